@@ -1,0 +1,31 @@
+#pragma once
+// The platform options of the `vorn` executable. The game itself is
+// configured by the settings asset, never by the command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;  // -1: until the game quits or the window closes
+  bool autoplay = false;
+  std::string dataDir;
+  std::string screenshot;
+  std::optional<int32_t> seed;
+  bool checkContent = false;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  AppOptions options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace vorn

@@ -1,0 +1,102 @@
+#pragma once
+// The base of every behaviour. The runtime calls the virtual callbacks with
+// the exact meanings of the runtime contract (see engine/scene/Runtime.h).
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Object;
+class Transform;
+class Runtime;
+class Collider;
+class Collision;
+struct RoutineHandle;
+class Routine;
+
+
+class Component : public Tracked {
+public:
+  Component() = default;
+  // A copy starts unattached, unawakened; it keeps the enabled flag.
+  Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  // A fresh copy of this component's fields (used by instantiation).
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual std::string_view TypeName() const = 0;
+  // Lower runs first; orders creation batches and every per-frame list.
+  virtual int ExecutionOrder() const { return 0; }
+
+  // Lifecycle.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() { skipUpdate_ = true; }
+  virtual void FixedUpdate() { skipFixedUpdate_ = true; }
+  virtual void LateUpdate() { skipLateUpdate_ = true; }
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnCollisionEnter(Collision& collision) {}
+  virtual void OnCollisionExit(Collision& collision) {}
+  virtual void OnApplicationPause(bool paused) {}
+  // Authored values were loaded or edited: correct what breaks the rules.
+  virtual void OnValidate() {}
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, awake, and on an object active in the scene.
+  bool IsActiveAndEnabled() const;
+
+  Object& GetObject() const { return *object_; }
+  Transform& GetTransform() const;
+  Runtime& GetRuntime() const;
+  bool HasRuntime() const;
+  std::string_view Name() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Routines belong to this component; see engine/routine/Routine.h.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+private:
+  friend class Object;
+  friend class Runtime;
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool awakened_ = false;
+  bool enabledNotified_ = false;  // OnEnable has been called and not yet OnDisable
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyQueued_ = false;
+  bool dying_ = false;
+  bool registered_ = false;
+  bool skipUpdate_ = false;
+  bool skipFixedUpdate_ = false;
+  bool skipLateUpdate_ = false;
+  int order_ = 0;
+  uint64_t sequence_ = 0;  // scene order of creation, breaks execution-order ties
+};
+
+}  // namespace engine
+
+// Declares the copy and name hooks of a concrete component type.
+#define ENGINE_COMPONENT(Type)                                                          \
+public:                                                                                 \
+  std::unique_ptr<::engine::Component> Clone() const override {                          \
+    return std::make_unique<Type>(*this);                                               \
+  }                                                                                     \
+  static constexpr std::string_view kTypeName = #Type;                                  \
+  std::string_view TypeName() const override { return kTypeName; }                      \
+                                                                                        \
+private:

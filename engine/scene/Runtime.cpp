@@ -1,0 +1,735 @@
+#include "engine/scene/Runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_set>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+Runtime* g_current = nullptr;
+
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Runtime::Runtime() : previousCurrent_(g_current) {
+  g_current = this;
+  startWall_ = WallSeconds();
+}
+
+Runtime::~Runtime() {
+  // Routine frames may hold Refs and locals of any kind: end them first.
+  for (auto& r : routines_) {
+    if (r->handle) r->handle.destroy();
+    r->handle = {};
+    r->done = true;
+  }
+  routines_.clear();
+  routineIndex_.clear();
+  std::vector<Ref<Object>> roots;
+  for (auto& r : roots_) roots.emplace_back(r.get());
+  for (auto& r : roots) {
+    if (Object* o = r.Get()) DestroyNow(*o);
+  }
+  RunDestruction();
+  roots_.clear();
+  resources_.Clear();
+  modules_.clear();
+  if (g_current == this) g_current = previousCurrent_;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+// --- frame ---------------------------------------------------------------------
+
+void Runtime::StepFrames(int frames, float unscaledDelta) {
+  for (int i = 0; i < frames; ++i) Step(unscaledDelta);
+}
+
+void Runtime::Step(float unscaledDelta) {
+  g_current = this;
+  unscaledDelta = std::max(unscaledDelta, 0.0f);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = unscaledDelta;
+  time_.unscaledTime += unscaledDelta;
+  time_.realtimeSinceStartup =
+      time_.simulatedClock ? time_.realtimeSinceStartup + unscaledDelta : WallSeconds() - startWall_;
+  time_.deltaTime = std::min(unscaledDelta, time_.maximumDeltaTime) * std::max(time_.timeScale, 0.0f);
+  time_.time += time_.deltaTime;
+
+  input_.BeginFrame();
+  for (auto& m : modules_) m->OnFrameStart(*this);
+
+  PhysicsSteps();
+  RunStarts();
+  RunList(updateList_, &Component::Update, &Component::skipUpdate_, "Update");
+  RunRoutines();
+  RunList(lateList_, &Component::LateUpdate, &Component::skipLateUpdate_, "LateUpdate");
+  for (auto& m : modules_) m->OnPresent(*this);
+  RunScheduledDestroys();
+  RunDestruction();
+  LoadPending();
+}
+
+void Runtime::PhysicsSteps() {
+  accumulator_ += time_.deltaTime;
+  const double fixed = time_.fixedDeltaTime;
+  if (fixed <= 0) return;
+  float frameDelta = time_.deltaTime;
+  // Tolerance so that frame times that are exact multiples of the step
+  // (in float) are not lost to rounding.
+  while (accumulator_ + 1e-6 >= fixed) {
+    accumulator_ -= fixed;
+    if (accumulator_ < 0) accumulator_ = 0;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.fixedTime += fixed;
+    RunList(fixedList_, &Component::FixedUpdate, &Component::skipFixedUpdate_, "FixedUpdate");
+    for (auto& m : modules_) m->OnPhysicsStep(*this, time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+  }
+}
+
+void Runtime::RunStarts() {
+  while (!startQueue_.empty()) {
+    std::vector<Component*> batch;
+    for (auto& r : startQueue_) {
+      if (Component* c = r.Get()) batch.push_back(c);
+    }
+    startQueue_.clear();
+    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+      if (a->order_ != b->order_) return a->order_ < b->order_;
+      return a->sequence_ < b->sequence_;
+    });
+    for (Component* c : batch) {
+      c->startQueued_ = false;
+      if (c->started_ || !c->enabledNotified_ || c->dying_) continue;
+      c->started_ = true;
+      Invoke(*c, "Start", [c] { c->Start(); });
+    }
+  }
+}
+
+void Runtime::RunList(BucketList& list, void (Component::*fn)(), bool Component::*skip,
+                      const char* name) {
+  MergePending();
+  // Index loops: callbacks may add components (they wait in pendingRegister_)
+  // or destroy them (they stay in the list until the end of the frame).
+  for (size_t b = 0; b < list.size(); ++b) {
+    auto& items = list[b].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+      Component* c = items[i];
+      if (!c->started_ || !c->enabledNotified_) continue;
+      Invoke(*c, name, [c, fn] { (c->*fn)(); });
+      if (c->*skip) listsDirty_ = true;
+    }
+  }
+}
+
+// --- routines ------------------------------------------------------------------
+
+RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
+  if (!routine.Valid()) return {};
+  Object* o = owner.object_;
+  if (!o || o->runtime_ != this || !o->activeInHierarchy_ || owner.dying_) {
+    Log::Error("Routine of " + std::string(owner.TypeName()) + " couldn't be started because the object '" +
+               (o ? o->Name() : std::string("?")) + "' is inactive");
+    return {};
+  }
+  auto st = std::make_unique<RoutineState>();
+  RoutineState& r = *st;
+  r.runtime = this;
+  r.id = nextRoutineId_++;
+  r.handle = routine.Release();
+  r.handle.promise().state = &r;
+  r.owner = &owner;
+  r.ownerLife = owner.Life();
+  routineIndex_[r.id] = &r;
+  routines_.push_back(std::move(st));
+  Resume(r);
+  return {r.id};
+}
+
+RoutineHandle Runtime::StartNested(Routine routine) {
+  if (!current_ || !current_->ownerLife->alive) return {};
+  return StartRoutine(*current_->owner, std::move(routine));
+}
+
+RoutineState* Runtime::FindRoutine(uint64_t id) const {
+  auto it = routineIndex_.find(id);
+  return it == routineIndex_.end() ? nullptr : it->second;
+}
+
+bool Runtime::IsRunning(const RoutineHandle& handle) const {
+  RoutineState* r = FindRoutine(handle.id);
+  return r && !r->done && !r->stopRequested;
+}
+
+size_t Runtime::RoutineCount() const {
+  size_t n = 0;
+  for (const auto& r : routines_) n += (!r->done && !r->stopRequested) ? 1 : 0;
+  return n;
+}
+
+void Runtime::Resume(RoutineState& r) {
+  if (r.done) return;
+  if (r.stopRequested || !r.ownerLife->alive) {
+    FinishRoutine(r);
+    return;
+  }
+  RoutineState* previous = current_;
+  current_ = &r;
+  r.running = true;
+  r.wait = WaitKind::None;
+  r.handle.resume();
+  r.running = false;
+  current_ = previous;
+  if (r.handle.done() || r.stopRequested) FinishRoutine(r);
+}
+
+void Runtime::FinishRoutine(RoutineState& r) {
+  if (r.done) return;
+  r.done = true;
+  if (r.handle) {
+    if (r.handle.done() && r.handle.promise().error && r.ownerLife->alive) {
+      try {
+        std::rethrow_exception(r.handle.promise().error);
+      } catch (const std::exception& e) {
+        ReportFault(*r.owner, "routine", e.what());
+      } catch (...) {
+        ReportFault(*r.owner, "routine", "unknown exception");
+      }
+    }
+    r.handle.destroy();
+    r.handle = {};
+  }
+  std::vector<uint64_t> waiters = std::move(r.waiters);
+  for (uint64_t id : waiters) {
+    RoutineState* w = FindRoutine(id);
+    if (w && !w->done && !w->running && w->wait == WaitKind::Routine && w->awaited == r.id) Resume(*w);
+  }
+}
+
+void Runtime::StopRoutine(const RoutineHandle& handle) {
+  RoutineState* r = FindRoutine(handle.id);
+  if (!r || r->done) return;
+  r->stopRequested = true;
+  if (!r->running) FinishRoutine(*r);
+}
+
+void Runtime::StopAllRoutines(Component& owner) { StopRoutinesOf({&owner}); }
+
+void Runtime::StopRoutinesOf(const std::vector<Component*>& comps) {
+  if (comps.empty() || routines_.empty()) return;
+  std::unordered_set<const Component*> set(comps.begin(), comps.end());
+  std::vector<RoutineState*> hit;
+  for (auto& r : routines_) {
+    if (!r->done && set.count(r->owner)) {
+      r->stopRequested = true;
+      hit.push_back(r.get());
+    }
+  }
+  for (RoutineState* r : hit) {
+    if (!r->running) FinishRoutine(*r);
+  }
+}
+
+void Runtime::RunRoutines() {
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineState& r = *routines_[i];
+    if (r.done || r.running) continue;
+    if (r.stopRequested || !r.ownerLife->alive) {
+      FinishRoutine(r);
+      continue;
+    }
+    bool later = time_.frameCount > r.frame;
+    bool ready = false;
+    switch (r.wait) {
+      case WaitKind::Frame: ready = later; break;
+      case WaitKind::GameSeconds: ready = later && time_.time >= r.until; break;
+      case WaitKind::RealSeconds: ready = later && time_.unscaledTime >= r.until; break;
+      case WaitKind::Routine:
+      case WaitKind::None: break;
+    }
+    if (ready) Resume(r);
+  }
+  auto dead = std::remove_if(routines_.begin(), routines_.end(), [this](const auto& r) {
+    if (!r->done) return false;
+    routineIndex_.erase(r->id);
+    return true;
+  });
+  routines_.erase(dead, routines_.end());
+}
+
+// --- joining the scene -----------------------------------------------------------
+
+void Runtime::CollectComponents(Object& o, std::vector<Component*>& out, bool activeOnly) {
+  if (activeOnly && !o.activeInHierarchy_) return;
+  for (auto& c : o.components_) out.push_back(c.get());
+  for (auto& ch : o.children_) CollectComponents(*ch, out, activeOnly);
+}
+
+void Runtime::Register(Component& c) {
+  if (c.registered_) return;
+  c.registered_ = true;
+  c.order_ = c.ExecutionOrder();
+  c.sequence_ = nextSequence_++;
+  pendingRegister_.push_back(&c);
+}
+
+void Runtime::MergePending() {
+  if (pendingRegister_.empty()) return;
+  auto insert = [](BucketList& list, Component* c) {
+    auto it = std::lower_bound(list.begin(), list.end(), c->order_,
+                               [](const Bucket& b, int order) { return b.order < order; });
+    if (it == list.end() || it->order != c->order_) it = list.insert(it, Bucket{c->order_, {}});
+    it->items.push_back(c);
+  };
+  for (Component* c : pendingRegister_) {
+    if (c->dying_) continue;
+    insert(updateList_, c);
+    insert(fixedList_, c);
+    insert(lateList_, c);
+  }
+  pendingRegister_.clear();
+}
+
+void Runtime::Join(const std::vector<Object*>& roots) {
+  std::vector<Component*> batch;
+  for (Object* root : roots) {
+    bool parentActive = !root->parent_ || root->parent_->activeInHierarchy_;
+    root->activeInHierarchy_ = root->activeSelf_ && parentActive;
+    root->ForEachInTree([this](Object& o) {
+      o.runtime_ = this;
+      if (o.parent_) o.activeInHierarchy_ = o.activeSelf_ && o.parent_->activeInHierarchy_;
+      for (auto& c : o.components_) Register(*c);
+    });
+    CollectComponents(*root, batch, true);
+  }
+  RunCreationBatch(std::move(batch));
+}
+
+void Runtime::OnAttached(Object& o, Component& c) {
+  Register(c);
+  if (o.activeInHierarchy_) RunCreationBatch({&c});
+}
+
+void Runtime::RunCreationBatch(std::vector<Component*> comps) {
+  std::stable_sort(comps.begin(), comps.end(),
+                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  for (Component* c : comps) {
+    if (c->destroyQueued_ || c->dying_ || !c->object_->activeInHierarchy_) continue;
+    if (!c->awakened_) {
+      c->awakened_ = true;
+      Invoke(*c, "Awake", [c] { c->Awake(); });
+    }
+    if (c->enabled_ && !c->enabledNotified_ && c->object_->activeInHierarchy_ && !c->destroyQueued_) {
+      EnableComponent(*c);
+    }
+  }
+}
+
+void Runtime::EnableComponent(Component& c) {
+  c.enabledNotified_ = true;
+  QueueStart(c);
+  Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
+}
+
+void Runtime::DisableComponent(Component& c) {
+  if (!c.enabledNotified_) return;
+  c.enabledNotified_ = false;
+  Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void Runtime::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  startQueue_.emplace_back(&c);
+}
+
+void Runtime::NotifyDisabled(const std::vector<Component*>& comps) {
+  for (Component* c : comps) DisableComponent(*c);
+}
+
+void Runtime::RefreshActive(Object& o) {
+  std::vector<Object*> activated;
+  std::vector<Object*> deactivated;
+  // An object whose state does not change leaves its descendants unchanged.
+  auto walk = [&](auto& self, Object& obj, bool parentActive) -> void {
+    bool now = obj.activeSelf_ && parentActive;
+    if (now == obj.activeInHierarchy_) return;
+    obj.activeInHierarchy_ = now;
+    (now ? activated : deactivated).push_back(&obj);
+    for (auto& ch : obj.children_) self(self, *ch, now);
+  };
+  walk(walk, o, !o.parent_ || o.parent_->activeInHierarchy_);
+
+  if (!deactivated.empty()) {
+    std::vector<Component*> comps;
+    for (Object* obj : deactivated) {
+      for (auto& c : obj->components_) comps.push_back(c.get());
+    }
+    NotifyDisabled(comps);
+    StopRoutinesOf(comps);
+  }
+  if (!activated.empty()) {
+    std::vector<Component*> comps;
+    for (Object* obj : activated) {
+      for (auto& c : obj->components_) comps.push_back(c.get());
+    }
+    RunCreationBatch(std::move(comps));
+  }
+}
+
+// --- objects ---------------------------------------------------------------------
+
+Object& Runtime::CreateObject(std::string name, Object* parent) {
+  return AddToScene(Object::Create(std::move(name)), parent);
+}
+
+Object& Runtime::AddToScene(std::unique_ptr<Object> root, Object* parent) {
+  Object& ref = *root;
+  if (parent && parent->runtime_ != this) {
+    Log::Error("Object '" + ref.Name() + "' can't join the scene under '" + parent->Name() +
+               "', which is not part of it");
+    parent = nullptr;
+  }
+  if (parent) {
+    parent->InsertChild(std::move(root), parent->children_.size());
+  } else {
+    roots_.push_back(std::move(root));
+  }
+  Join({&ref});
+  return ref;
+}
+
+std::unique_ptr<Object> Runtime::CloneTree(const Object& source) {
+  CloneContext ctx;
+  auto copy = [&ctx](auto& self, const Object& src) -> std::unique_ptr<Object> {
+    auto o = Object::Create(src.name_);
+    ctx.Map(&src, o.get());
+    o->tag_ = src.tag_;
+    o->layer_ = src.layer_;
+    o->activeSelf_ = src.activeSelf_;
+    o->activeInHierarchy_ = src.activeSelf_;
+    o->transform_.localPosition_ = src.transform_.localPosition_;
+    o->transform_.localRotation_ = src.transform_.localRotation_;
+    o->transform_.localScale_ = src.transform_.localScale_;
+    for (const auto& c : src.components_) {
+      std::unique_ptr<Component> cc = c->Clone();
+      ctx.Map(c.get(), cc.get());
+      cc->object_ = o.get();
+      o->components_.push_back(std::move(cc));
+    }
+    for (const auto& ch : src.children_) {
+      auto child = self(self, *ch);
+      child->activeInHierarchy_ = child->activeSelf_ && o->activeInHierarchy_;
+      o->InsertChild(std::move(child), o->children_.size());
+    }
+    return o;
+  };
+  std::unique_ptr<Object> root = copy(copy, source);
+  ctx.Remap();
+  return root;
+}
+
+Object& Runtime::Instantiate(const Object& source, Object* parent) {
+  return AddToScene(CloneTree(source), parent);
+}
+
+Object& Runtime::Instantiate(const Object& source, const Vec3& position, const Quat& rotation,
+                             Object* parent) {
+  auto copy = CloneTree(source);
+  if (parent && parent->runtime_ == this) {
+    // Place in world space under the parent before the copy joins the scene.
+    Transform& pt = parent->GetTransform();
+    copy->transform_.localPosition_ = pt.InverseTransformPoint(position);
+    copy->transform_.localRotation_ = math::Normalize(math::Inverse(pt.Rotation()) * rotation);
+  } else {
+    copy->transform_.localPosition_ = position;
+    copy->transform_.localRotation_ = math::Normalize(rotation);
+  }
+  copy->transform_.ForceInvalidate();
+  return AddToScene(std::move(copy), parent);
+}
+
+void Runtime::Destroy(Object& object) {
+  if (object.runtime_ != this) {
+    Log::Warning("Destroy of '" + object.Name() + "', which is not in the scene, ignored");
+    return;
+  }
+  if (object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  destroyObjects_.emplace_back(&object);
+}
+
+void Runtime::Destroy(Component& component) {
+  if (!component.object_ || component.object_->runtime_ != this) return;
+  if (component.destroyQueued_) return;
+  component.destroyQueued_ = true;
+  destroyComponents_.emplace_back(&component);
+}
+
+void Runtime::Destroy(Object& object, float seconds) {
+  if (seconds <= 0) {
+    Destroy(object);
+    return;
+  }
+  scheduled_.push_back({Ref<Object>(&object), time_.time + seconds});
+}
+
+void Runtime::DontDestroyOnLoad(Object& object) { object.Root().surviveLoad_ = true; }
+
+std::unique_ptr<Object> Runtime::Detach(Object& o) {
+  if (o.parent_) return o.DetachFromParent();
+  for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+    if (it->get() == &o) {
+      std::unique_ptr<Object> self = std::move(*it);
+      roots_.erase(it);
+      return self;
+    }
+  }
+  return nullptr;
+}
+
+void Runtime::SetParent(Object& child, Object* parent, bool worldPositionStays) {
+  if (child.parent_ == parent) return;
+  if (parent && (parent->runtime_ != this || parent->GetTransform().IsChildOf(child.GetTransform()))) {
+    Log::Error("Can't parent '" + child.Name() + "' under '" + parent->Name() + "'");
+    return;
+  }
+  Transform& t = child.transform_;
+  Vec3 wp = t.Position();
+  Quat wr = t.Rotation();
+  Vec3 ws = t.LossyScale();
+  std::unique_ptr<Object> self = Detach(child);
+  if (!self) return;
+  if (parent) {
+    parent->InsertChild(std::move(self), parent->children_.size());
+  } else {
+    roots_.push_back(std::move(self));
+  }
+  if (worldPositionStays) {
+    Vec3 ps = parent ? parent->GetTransform().LossyScale() : Vec3(1);
+    t.localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                         ps.z != 0 ? ws.z / ps.z : ws.z);
+    t.SetPositionAndRotation(wp, wr);
+  }
+  t.ForceInvalidate();
+  RefreshActive(child);
+}
+
+// --- destruction -----------------------------------------------------------------
+
+void Runtime::RunScheduledDestroys() {
+  if (scheduled_.empty()) return;
+  std::vector<Scheduled> keep;
+  std::vector<Ref<Object>> due;
+  for (auto& s : scheduled_) {
+    if (!s.object) continue;
+    if (time_.time >= s.when) {
+      due.push_back(s.object);
+    } else {
+      keep.push_back(std::move(s));
+    }
+  }
+  scheduled_ = std::move(keep);
+  for (auto& r : due) {
+    if (Object* o = r.Get()) Destroy(*o);
+  }
+}
+
+void Runtime::RunDestruction() {
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    auto comps = std::move(destroyComponents_);
+    auto objs = std::move(destroyObjects_);
+    destroyComponents_.clear();
+    destroyObjects_.clear();
+    for (auto& r : comps) {
+      if (Component* c = r.Get()) DestroyComponentNow(*c);
+    }
+    for (auto& r : objs) {
+      if (Object* o = r.Get()) DestroyNow(*o);
+    }
+  }
+  Compact();
+  graveyard_.clear();
+  componentGraveyard_.clear();
+}
+
+void Runtime::DestroyNow(Object& o) {
+  std::vector<Object*> objs;
+  o.ForEachInTree([&objs](Object& x) { objs.push_back(&x); });
+  std::vector<Component*> comps;
+  for (Object* x : objs) {
+    x->destroyQueued_ = true;
+    for (auto& c : x->components_) comps.push_back(c.get());
+  }
+  for (Component* c : comps) DisableComponent(*c);
+  for (Component* c : comps) {
+    if (c->awakened_ && !c->dying_) Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
+  }
+  StopRoutinesOf(comps);
+  for (Component* c : comps) {
+    c->dying_ = true;
+    c->MarkDead();
+  }
+  for (Object* x : objs) x->MarkDead();
+  listsDirty_ = true;
+  if (std::unique_ptr<Object> self = Detach(o)) graveyard_.push_back(std::move(self));
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+  if (c.dying_) return;
+  DisableComponent(c);
+  if (c.awakened_) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
+  StopRoutinesOf({&c});
+  c.dying_ = true;
+  c.MarkDead();
+  listsDirty_ = true;
+  auto& list = c.object_->components_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &c) {
+      componentGraveyard_.push_back(std::move(*it));
+      list.erase(it);
+      break;
+    }
+  }
+}
+
+void Runtime::Compact() {
+  MergePending();
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  auto compact = [](BucketList& list, bool Component::*skip) {
+    for (auto& b : list) {
+      std::erase_if(b.items, [skip](Component* c) { return c->dying_ || c->*skip; });
+    }
+    std::erase_if(list, [](const Bucket& b) { return b.items.empty(); });
+  };
+  compact(updateList_, &Component::skipUpdate_);
+  compact(fixedList_, &Component::skipFixedUpdate_);
+  compact(lateList_, &Component::skipLateUpdate_);
+}
+
+// --- scenes ----------------------------------------------------------------------
+
+void Runtime::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+void Runtime::LoadPending() {
+  if (pendingScene_ < 0) return;
+  int index = pendingScene_;
+  pendingScene_ = -1;
+  LoadSceneNow(index);
+}
+
+std::string Runtime::ActiveSceneName() const {
+  if (activeScene_ < 0 || activeScene_ >= SceneCount()) return {};
+  return buildList_[static_cast<size_t>(activeScene_)].name;
+}
+
+void Runtime::LoadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCount()) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded because it is not in the build list");
+    return;
+  }
+  for (auto& m : modules_) m->OnSceneUnloading(*this);
+  std::vector<Ref<Object>> leaving;
+  for (auto& r : roots_) {
+    if (!r->surviveLoad_) leaving.emplace_back(r.get());
+  }
+  for (auto& r : leaving) {
+    if (Object* o = r.Get()) DestroyNow(*o);
+  }
+  RunDestruction();
+
+  int previous = activeScene_;
+  std::vector<std::unique_ptr<Object>> built = buildList_[static_cast<size_t>(buildIndex)].build(*this);
+  activeScene_ = buildIndex;
+  std::vector<Object*> joined;
+  for (auto& r : built) {
+    if (!r) continue;
+    joined.push_back(r.get());
+    roots_.push_back(std::move(r));
+  }
+  Join(joined);
+  for (auto& m : modules_) m->OnSceneLoaded(*this);
+  onActiveSceneChanged.Invoke(previous, buildIndex);
+}
+
+// --- find ------------------------------------------------------------------------
+
+Object* Runtime::FindWithTag(std::string_view tag) const {
+  Object* found = nullptr;
+  auto walk = [&](auto& self, Object& o) -> bool {
+    if (!o.activeInHierarchy_) return false;
+    if (o.tag_ == tag) {
+      found = &o;
+      return true;
+    }
+    for (auto& ch : o.children_) {
+      if (self(self, *ch)) return true;
+    }
+    return false;
+  };
+  for (auto& r : roots_) {
+    if (walk(walk, *r)) break;
+  }
+  return found;
+}
+
+std::vector<Object*> Runtime::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (auto& r : roots_) {
+    r->ForEachInTree([&](Object& o) {
+      if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
+    });
+  }
+  return out;
+}
+
+Object* Runtime::FindByName(std::string_view name) const {
+  for (auto& r : roots_) {
+    Object* found = nullptr;
+    r->ForEachInTree([&](Object& o) {
+      if (!found && o.activeInHierarchy_ && o.name_ == name) found = &o;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+// --- application -----------------------------------------------------------------
+
+void Runtime::SetApplicationPaused(bool paused) {
+  paused_ = paused;
+  std::vector<Ref<Object>> objs;
+  for (auto& r : roots_) r->ForEachInTree([&](Object& o) { objs.emplace_back(&o); });
+  for (auto& r : objs) {
+    if (Object* o = r.Get()) {
+      SendToComponents(*o, "OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
+    }
+  }
+}
+
+void Runtime::ReportFault(const Component& c, std::string_view callback, std::string_view what) const {
+  std::string line = "Exception in ";
+  line += callback;
+  line += " of ";
+  line += c.TypeName();
+  line += " on object '";
+  line += c.object_ ? c.object_->Name() : std::string("?");
+  line += "': ";
+  line += what;
+  Log::Error(line);
+}
+
+}  // namespace engine

@@ -1,0 +1,308 @@
+#pragma once
+// The runtime: owns the scene, the clocks, input, the shared random generator,
+// packaged resources, routines and the platform modules, and runs frames.
+//
+// The frame, in order:
+//   platform events and input (modules' OnFrameStart)
+//   physics steps, 0..N, from accumulated scaled time: FixedUpdate on every
+//     component, then each module's OnPhysicsStep (simulation, contacts)
+//   Start for components that have not started
+//   Update
+//   routines
+//   LateUpdate
+//   modules' OnPresent (camera brain, rendering)
+//   scheduled and deferred destruction
+//   pending scene load
+//
+// Lifecycle: when an object becomes part of the scene while active in
+// hierarchy (scene load, instantiation, first activation), each of its
+// components gets Awake and then, if enabled, OnEnable, component by
+// component, ordered by execution order (ties: scene order, depth-first).
+// An object that joins inactive gets Awake when it is first activated.
+// Start runs once, just before the first Update, only while enabled and
+// active. Destruction is deferred to the end of the frame: OnDisable (if it
+// was enabled), OnDestroy, removal; from then on Refs to it read "none".
+//
+// Scene order of execution-order ties is the order in which components joined
+// the scene (a loaded scene joins depth-first, children after parents,
+// components in list order; later objects come after earlier ones).
+//
+// An exception escaping a callback or routine is logged as one error line
+// naming the object, the component and the callback; a routine then ends;
+// everything else goes on.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/random/Random.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Resources.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class Runtime;
+
+// A platform service that plugs into the frame (physics, rendering, UI...).
+class RuntimeModule {
+public:
+  virtual ~RuntimeModule() = default;
+  virtual void OnFrameStart(Runtime&) {}
+  virtual void OnPhysicsStep(Runtime&, float dt) {}
+  virtual void OnPresent(Runtime&) {}
+  // Before the objects of the scene being left are destroyed.
+  virtual void OnSceneUnloading(Runtime&) {}
+  virtual void OnSceneLoaded(Runtime&) {}
+};
+
+// Builds the roots of one scene of the build list.
+struct SceneEntry {
+  std::string name;
+  std::function<std::vector<std::unique_ptr<Object>>(Runtime&)> build;
+};
+
+struct RoutineState {
+  Runtime* runtime = nullptr;
+  uint64_t id = 0;
+  Routine::Handle handle;
+  Component* owner = nullptr;
+  std::shared_ptr<LifeToken> ownerLife;
+  WaitKind wait = WaitKind::None;
+  double until = 0;
+  int64_t frame = 0;  // frame in which the wait began
+  uint64_t awaited = 0;
+  bool running = false;  // inside resume()
+  bool stopRequested = false;
+  bool done = false;
+  std::vector<uint64_t> waiters;
+};
+
+class Runtime {
+public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime that was constructed last and is still alive.
+  static Runtime* Current();
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Input& GetInput() { return input_; }
+  Random& GetRandom() { return random_; }
+  Resources& GetResources() { return resources_; }
+
+  // Runs one frame; `unscaledDelta` is the real time since the last frame.
+  void Step(float unscaledDelta);
+  void StepFrames(int frames, float unscaledDelta);
+
+  // --- objects ---------------------------------------------------------------
+  Object& CreateObject(std::string name = "Object", Object* parent = nullptr);
+  // Adds a detached tree to the scene (as a root, or as the last child of
+  // `parent`), with its creation callbacks.
+  Object& AddToScene(std::unique_ptr<Object> root, Object* parent = nullptr);
+  // Copies a template or a live object (the whole tree, every component's
+  // fields; references into the copied tree are remapped to the copy) and adds
+  // the copy to the scene. The copy keeps the source's local pose.
+  Object& Instantiate(const Object& source, Object* parent = nullptr);
+  Object& Instantiate(const Object& source, const Vec3& position, const Quat& rotation,
+                      Object* parent = nullptr);
+  // A detached copy of a tree (the copying mechanism itself).
+  static std::unique_ptr<Object> CloneTree(const Object& source);
+
+  void Destroy(Object& object);
+  void Destroy(Component& component);
+  // Destroys after `seconds` of game time.
+  void Destroy(Object& object, float seconds);
+  void DontDestroyOnLoad(Object& object);
+  void SetParent(Object& child, Object* parent, bool worldPositionStays);
+
+  // --- find -----------------------------------------------------------------
+  // Components of a type (derived types included) on active objects of the
+  // scene, enabled or not, in scene order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& root : roots_) root->CollectInChildren<T>(out, false);
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& root : roots_) {
+      if (T* t = root->GetComponentInChildren<T>(false)) return t;
+    }
+    return nullptr;
+  }
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+  // Depth-first search by name among active objects.
+  Object* FindByName(std::string_view name) const;
+  const std::vector<std::unique_ptr<Object>>& Roots() const { return roots_; }
+
+  // --- scenes ----------------------------------------------------------------
+  void SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+  int SceneCount() const { return static_cast<int>(buildList_.size()); }
+  // Takes effect at the end of the frame.
+  void LoadScene(int buildIndex);
+  // Loads at once (start-up, tests).
+  void LoadSceneNow(int buildIndex);
+  int ActiveSceneIndex() const { return activeScene_; }
+  std::string ActiveSceneName() const;
+  // (previous build index, new build index), after the new scene's creation.
+  Event<int, int> onActiveSceneChanged;
+
+  // --- modules ---------------------------------------------------------------
+  template <class T, class... Args>
+  T& AddModule(Args&&... args) {
+    auto m = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *m;
+    moduleIndex_[std::type_index(typeid(T))] = m.get();
+    modules_.push_back(std::move(m));
+    return ref;
+  }
+  template <class T>
+  T* GetModule() const {
+    auto it = moduleIndex_.find(std::type_index(typeid(T)));
+    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // --- application -----------------------------------------------------------
+  // Sent to every awake component on an active object.
+  void SetApplicationPaused(bool paused);
+  bool ApplicationPaused() const { return paused_; }
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // --- routines --------------------------------------------------------------
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines(Component& owner);
+  bool IsRunning(const RoutineHandle& handle) const;
+  size_t RoutineCount() const;
+
+  // Runs `f` for a component callback; an escaping exception becomes one error
+  // line naming the object, the component and the callback.
+  template <class F>
+  void Invoke(Component& c, const char* callback, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportFault(c, callback, e.what());
+    } catch (...) {
+      ReportFault(c, callback, "unknown exception");
+    }
+  }
+  void ReportFault(const Component& c, std::string_view callback, std::string_view what) const;
+
+  // Delivers a contact or message callback to every component of an active object.
+  template <class F>
+  void SendToComponents(Object& o, const char* callback, F&& f) {
+    if (!o.ActiveInHierarchy()) return;
+    std::vector<Ref<Component>> comps;
+    comps.reserve(o.Components().size());
+    for (const auto& c : o.Components()) comps.emplace_back(c.get());
+    for (auto& c : comps) {
+      if (!c || c->destroyQueued_ || !c->awakened_ || !o.ActiveInHierarchy()) continue;
+      Invoke(*c, callback, [&] { f(*c); });
+    }
+  }
+
+private:
+  friend class Object;
+  friend class Component;
+  friend class Transform;
+  friend struct Routine::promise_type;
+
+  struct Bucket {
+    int order;
+    std::vector<Component*> items;
+  };
+  using BucketList = std::vector<Bucket>;
+
+  // joining and leaving the scene
+  void Join(const std::vector<Object*>& roots);
+  void MergePending();
+  void StopRoutinesOf(const std::vector<Component*>& comps);
+  static void CollectComponents(Object& o, std::vector<Component*>& out, bool activeOnly);
+  void Register(Component& c);
+  void OnAttached(Object& o, Component& c);
+  void RefreshActive(Object& o);
+  void RunCreationBatch(std::vector<Component*> comps);
+  void NotifyDisabled(const std::vector<Component*>& comps);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void QueueStart(Component& c);
+
+  // the frame
+  void PhysicsSteps();
+  void RunStarts();
+  void RunList(BucketList& list, void (Component::*fn)(), bool Component::*skip, const char* name);
+  void RunRoutines();
+  void RunScheduledDestroys();
+  void RunDestruction();
+  void DestroyNow(Object& o);
+  void DestroyComponentNow(Component& c);
+  void Compact();
+  void LoadPending();
+
+  // routines
+  void Resume(RoutineState& r);
+  void FinishRoutine(RoutineState& r);
+  void EndRoutine(RoutineState& r);
+  RoutineState* FindRoutine(uint64_t id) const;
+  RoutineState* CurrentRoutine() const { return current_; }
+  RoutineHandle StartNested(Routine routine);
+
+  std::unique_ptr<Object> Detach(Object& o);
+
+  Time time_;
+  Input input_;
+  Random random_;
+  Resources resources_;
+  double accumulator_ = 0;
+
+  std::vector<std::unique_ptr<Object>> roots_;
+  BucketList updateList_, fixedList_, lateList_;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Component*> pendingRegister_;
+  uint64_t nextSequence_ = 1;
+  bool listsDirty_ = false;
+
+  std::vector<Ref<Object>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  struct Scheduled {
+    Ref<Object> object;
+    double when;
+  };
+  std::vector<Scheduled> scheduled_;
+  std::vector<std::unique_ptr<Object>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+
+  std::vector<SceneEntry> buildList_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+
+  std::vector<std::unique_ptr<RuntimeModule>> modules_;
+  std::unordered_map<std::type_index, RuntimeModule*> moduleIndex_;
+
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  std::unordered_map<uint64_t, RoutineState*> routineIndex_;
+  uint64_t nextRoutineId_ = 1;
+  RoutineState* current_ = nullptr;
+
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  Runtime* previousCurrent_ = nullptr;
+  double startWall_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+
+Transform* Transform::Parent() const {
+  Object* p = owner_->Parent();
+  return p ? &p->GetTransform() : nullptr;
+}
+
+int Transform::ChildCount() const { return owner_->ChildCount(); }
+
+Transform& Transform::GetChild(int index) const { return owner_->Child(index).GetTransform(); }
+
+void Transform::Invalidate() {
+  // A dirty transform's descendants are all dirty: a descendant is only
+  // cleaned by Recompute, which cleans its ancestors first.
+  if (dirty_) return;
+  dirty_ = true;
+  for (const auto& ch : owner_->Children()) ch->GetTransform().Invalidate();
+}
+
+void Transform::ForceInvalidate() {
+  ++version_;
+  Invalidate();
+}
+
+void Transform::Recompute() const {
+  if (!dirty_) return;
+  Transform* p = Parent();
+  Mat4 local = math::Trs(localPosition_, localRotation_, localScale_);
+  if (p) {
+    world_ = p->LocalToWorldMatrix() * local;
+    worldRotation_ = math::Normalize(p->Rotation() * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldPosition_ = Vec3(world_[3]);
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  ForceInvalidate();
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = math::Normalize(q);
+  ForceInvalidate();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  ForceInvalidate();
+}
+
+const Mat4& Transform::LocalToWorldMatrix() const {
+  Recompute();
+  return world_;
+}
+
+Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vec3 Transform::Position() const {
+  Recompute();
+  return worldPosition_;
+}
+
+Quat Transform::Rotation() const {
+  Recompute();
+  return worldRotation_;
+}
+
+Vec3 Transform::LossyScale() const {
+  Transform* p = Parent();
+  if (!p) return localScale_;
+  return p->LossyScale() * localScale_;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  Transform* parent = Parent();
+  SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quat& q) {
+  Transform* parent = Parent();
+  SetLocalRotation(parent ? math::Inverse(parent->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  Transform* parent = Parent();
+  localPosition_ = parent ? parent->InverseTransformPoint(p) : p;
+  localRotation_ = math::Normalize(parent ? math::Inverse(parent->Rotation()) * q : q);
+  ForceInvalidate();
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+  return math::TransformPoint(LocalToWorldMatrix(), p);
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+  return math::TransformPoint(WorldToLocalMatrix(), p);
+}
+
+Vec3 Transform::TransformVector(const Vec3& v) const {
+  return math::TransformVector(LocalToWorldMatrix(), v);
+}
+
+void Transform::Translate(const Vec3& delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
+  Quat q = math::Euler(eulerDegrees);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * q);
+  } else {
+    SetRotation(q * Rotation());
+  }
+}
+
+void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
+  Quat q = math::AngleAxis(degrees, axis);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * q);
+  } else {
+    SetRotation(q * Rotation());
+  }
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+  Quat q = math::AngleAxis(degrees, axis);
+  SetPositionAndRotation(point + q * (Position() - point), q * Rotation());
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+  Vec3 dir = target - Position();
+  if (math::Length(dir) < 1e-6f) return;
+  SetRotation(math::LookRotation(dir, worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  Object* p = parent ? &parent->GetObject() : nullptr;
+  if (Runtime* rt = owner_->GetRuntime()) {
+    rt->SetParent(*owner_, p, worldPositionStays);
+    return;
+  }
+  // Detached trees.
+  if (owner_->Parent() == p) return;
+  if (!owner_->Parent() || (p && p->GetTransform().IsChildOf(*this))) return;
+  Vec3 wp = Position();
+  Quat wr = Rotation();
+  auto self = owner_->DetachFromParent();
+  if (p) p->InsertChild(std::move(self), p->children_.size());
+  if (worldPositionStays) SetPositionAndRotation(wp, wr);
+  ForceInvalidate();
+}
+
+int Transform::GetSiblingIndex() const {
+  Object* p = owner_->Parent();
+  if (p) return static_cast<int>(p->IndexOfChild(owner_));
+  if (Runtime* rt = owner_->GetRuntime()) {
+    const auto& roots = rt->Roots();
+    for (size_t i = 0; i < roots.size(); ++i) {
+      if (roots[i].get() == owner_) return static_cast<int>(i);
+    }
+  }
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  Object* p = owner_->Parent();
+  if (!p) return;
+  auto self = owner_->DetachFromParent();
+  p->InsertChild(std::move(self), static_cast<size_t>(std::max(index, 0)));
+}
+
+void Transform::SetAsLastSibling() {
+  Object* p = owner_->Parent();
+  if (p) SetSiblingIndex(p->ChildCount());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Object* o = owner_; o; o = o->Parent()) {
+    if (o == &ancestor.GetObject()) return true;
+  }
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (const auto& ch : owner_->Children()) {
+    if (ch->Name() != head) continue;
+    if (slash == std::string_view::npos) return &ch->GetTransform();
+    if (Transform* t = ch->GetTransform().Find(path.substr(slash + 1))) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

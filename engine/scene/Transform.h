@@ -1,0 +1,100 @@
+#pragma once
+// Position, rotation and scale of an object, local to its parent. World values
+// are computed from the parent chain on demand and cached until something in
+// the chain changes.
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Object;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+  explicit Transform(Object& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Object& GetObject() const { return *owner_; }
+  Transform* Parent() const;
+  int ChildCount() const;
+  Transform& GetChild(int index) const;
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  Quat LocalRotation() const { return localRotation_; }
+  Vec3 LocalScale() const { return localScale_; }
+  Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
+  void SetLocalPosition(const Vec3& p);
+  void SetLocalRotation(const Quat& q);
+  void SetLocalScale(const Vec3& s);
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
+
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
+  // Scale in world space as far as it can be expressed by three factors.
+  Vec3 LossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(math::Euler(degrees)); }
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Vec3 Forward() const { return Rotation() * math::kForward; }
+  Vec3 Right() const { return Rotation() * math::kRight; }
+  Vec3 Up() const { return Rotation() * math::kUp; }
+  void SetForward(const Vec3& f) { SetRotation(math::LookRotation(f)); }
+
+  const Mat4& LocalToWorldMatrix() const;
+  Mat4 WorldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const { return math::Inverse(Rotation()) * d; }
+  Vec3 TransformVector(const Vec3& v) const;
+
+  void Translate(const Vec3& delta, Space space = Space::Self);
+  void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+  void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  void LookAt(const Vec3& target, const Vec3& worldUp = math::kUp);
+  void LookAt(const Transform& target, const Vec3& worldUp = math::kUp) {
+    LookAt(target.Position(), worldUp);
+  }
+
+  // Reparent; with worldPositionStays the world pose is kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform& ancestor) const;
+  // Depth-first search of the descendants for a name; a path "a/b" walks down.
+  Transform* Find(std::string_view path) const;
+
+  // Counts edits of this transform's own local values.
+  uint64_t LocalVersion() const { return version_; }
+
+private:
+  friend class Object;
+  friend class Runtime;
+  void Invalidate();
+  void ForceInvalidate();
+  void Recompute() const;
+
+  Object* owner_;
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  mutable bool dirty_ = true;
+  mutable Mat4 world_{1};
+  mutable Vec3 worldPosition_{0};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  uint64_t version_ = 0;
+};
+
+}  // namespace engine
