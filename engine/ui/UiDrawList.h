@@ -1,0 +1,68 @@
+#pragma once
+// What the UI and particle systems hand to the renderer each frame: flat lists
+// of screen-space quads and text runs, and world-space camera-facing quads.
+// Filled headless too (so layout is testable); drawn only when a window exists.
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// A rectangle in screen pixels, origin bottom-left.
+struct ScreenRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+  bool operator==(const ScreenRect&) const = default;
+};
+
+struct UiQuad {
+  ScreenRect rect;
+  Color color;
+  std::string sprite;       // path of a sprite texture under content/, empty: plain colour
+  float rotationDegrees = 0;  // about the rect's pivot, counter-clockwise
+  Vec2 pivot{0.5f, 0.5f};     // 0..1 inside rect
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct UiText {
+  ScreenRect rect;
+  std::string text;  // UTF-8
+  float fontSize = 24;
+  Color color;
+  TextAlign align = TextAlign::Center;
+};
+
+// One draw item of a screen-space canvas, in back-to-front order.
+struct UiDrawItem {
+  enum class Kind { Quad, Text } kind = Kind::Quad;
+  UiQuad quad;
+  UiText text;
+};
+
+// A world-space canvas is drawn as quads on a plane in the 3D scene.
+struct WorldUiBatch {
+  Mat4 canvasToWorld{1};  // maps canvas pixels (x, y, 0) to world space
+  std::vector<UiDrawItem> items;
+};
+
+struct ParticleQuad {
+  Vec3 position{0};
+  float size = 1;
+  Color color;
+};
+
+struct UiDrawList {
+  std::vector<UiDrawItem> screen;  // drawn last, over everything
+  std::vector<WorldUiBatch> world;
+  std::vector<ParticleQuad> particles;
+  void Clear() {
+    screen.clear();
+    world.clear();
+    particles.clear();
+  }
+};
+
+}  // namespace engine
