@@ -66,3 +66,18 @@ struct UiDrawList {
 };
 
 }  // namespace engine
+
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+
+// Holds the frame's draw list between the systems that fill it (UI,
+// particles; during OnPresent) and the renderer that draws it (after them).
+// The app adds it before the UI, particle and render modules.
+class UiDrawListModule : public RuntimeModule {
+public:
+  UiDrawList list;
+  void OnFrameStart(Runtime&) override { list.Clear(); }
+};
+
+}  // namespace engine
