@@ -1,0 +1,80 @@
+#pragma once
+// The player's progress: int32 values by key in an SQLite file in the data
+// folder. Reads come from memory (the game reads a key every physics step);
+// every write reaches the disk before SetInt returns. A store that cannot be
+// read is set aside, reported and replaced by an empty one: the game goes on.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+  static constexpr std::string_view kFileName = "progress.sqlite";
+
+  KeyValueStore();
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // Opens (or creates) the store file in `folder`, closing any open one.
+  // Returns false when the store could not be used as found: it then starts
+  // empty, an error line says why, and a corrupt file was renamed aside
+  // (to "<file>.corrupt-<unix time>"). When no file can be opened at all the
+  // store works from memory only and writes are lost at exit.
+  bool Open(const std::filesystem::path& folder);
+  void Close();
+  // True while writes reach a file.
+  bool IsPersistent() const { return db_ != nullptr; }
+  const std::filesystem::path& FilePath() const { return path_; }
+
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+  }
+  bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+  size_t Count() const { return values_.size(); }
+
+  // A failed disk write is logged; the value is kept in memory regardless.
+  void SetInt(std::string_view key, int32_t value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+private:
+  // Transparent hashing: lookups by string_view allocate nothing.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  struct DbClose {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  };
+  struct StmtFinalize {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
+  enum class OpenOutcome { Ok, Corrupt, Unavailable };
+
+  OpenOutcome OpenFile(std::string& error);
+  OpenOutcome PrepareSchema(std::string& error);
+  OpenOutcome Load(std::string& error);
+  void SetAside();
+  bool Run(sqlite3_stmt* stmt, std::string_view what);
+
+  std::filesystem::path path_;
+  std::unique_ptr<sqlite3, DbClose> db_;
+  Statement set_;
+  Statement delete_;
+  Statement deleteAll_;
+  std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> values_;
+};
+
+}  // namespace engine
