@@ -18,6 +18,22 @@ double WallSeconds() {
 
 }  // namespace
 
+template <class Call>
+void Runtime::RunList(BucketList& list, Call call, bool Component::*skip, const char* name) {
+  MergePending();
+  // Index loops: callbacks may add components (they wait in pendingRegister_)
+  // or destroy them (they stay in the list until the end of the frame).
+  for (size_t b = 0; b < list.size(); ++b) {
+    auto& items = list[b].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+      Component* c = items[i];
+      if (!c->started_ || !c->enabledNotified_) continue;
+      Invoke(*c, name, [c, &call] { call(c); });
+      if (c->*skip) listsDirty_ = true;
+    }
+  }
+}
+
 Runtime::Runtime() : previousCurrent_(g_current) {
   g_current = this;
   startWall_ = WallSeconds();
@@ -34,10 +50,7 @@ Runtime::~Runtime() {
   routineIndex_.clear();
   std::vector<Ref<Object>> roots;
   for (auto& r : roots_) roots.emplace_back(r.get());
-  for (auto& r : roots) {
-    if (Object* o = r.Get()) DestroyNow(*o);
-  }
-  RunDestruction();
+  DestroyRoots(roots);
   roots_.clear();
   resources_.Clear();
   modules_.clear();
@@ -68,9 +81,10 @@ void Runtime::Step(float unscaledDelta) {
 
   PhysicsSteps();
   RunStarts();
-  RunList(updateList_, &Component::Update, &Component::skipUpdate_, "Update");
+  RunList(updateList_, [](Component* c) { c->Update(); }, &Component::skipUpdate_, "Update");
   RunRoutines();
-  RunList(lateList_, &Component::LateUpdate, &Component::skipLateUpdate_, "LateUpdate");
+  RunList(lateList_, [](Component* c) { c->LateUpdate(); }, &Component::skipLateUpdate_,
+          "LateUpdate");
   for (auto& m : modules_) m->OnPresent(*this);
   RunScheduledDestroys();
   RunDestruction();
@@ -90,7 +104,8 @@ void Runtime::PhysicsSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += fixed;
-    RunList(fixedList_, &Component::FixedUpdate, &Component::skipFixedUpdate_, "FixedUpdate");
+    RunList(fixedList_, [](Component* c) { c->FixedUpdate(); }, &Component::skipFixedUpdate_,
+            "FixedUpdate");
     for (auto& m : modules_) m->OnPhysicsStep(*this, time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
@@ -113,22 +128,6 @@ void Runtime::RunStarts() {
       if (c->started_ || !c->enabledNotified_ || c->dying_) continue;
       c->started_ = true;
       Invoke(*c, "Start", [c] { c->Start(); });
-    }
-  }
-}
-
-void Runtime::RunList(BucketList& list, void (Component::*fn)(), bool Component::*skip,
-                      const char* name) {
-  MergePending();
-  // Index loops: callbacks may add components (they wait in pendingRegister_)
-  // or destroy them (they stay in the list until the end of the frame).
-  for (size_t b = 0; b < list.size(); ++b) {
-    auto& items = list[b].items;
-    for (size_t i = 0; i < items.size(); ++i) {
-      Component* c = items[i];
-      if (!c->started_ || !c->enabledNotified_) continue;
-      Invoke(*c, name, [c, fn] { (c->*fn)(); });
-      if (c->*skip) listsDirty_ = true;
     }
   }
 }
@@ -489,10 +488,11 @@ void Runtime::DontDestroyOnLoad(Object& object) { object.Root().surviveLoad_ = t
 
 std::unique_ptr<Object> Runtime::Detach(Object& o) {
   if (o.parent_) return o.DetachFromParent();
-  for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+  // From the back: short-lived roots (flying pieces, effects) are the newest.
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
     if (it->get() == &o) {
       std::unique_ptr<Object> self = std::move(*it);
-      roots_.erase(it);
+      roots_.erase(std::next(it).base());
       return self;
     }
   }
@@ -564,7 +564,20 @@ void Runtime::RunDestruction() {
   componentGraveyard_.clear();
 }
 
-void Runtime::DestroyNow(Object& o) {
+void Runtime::DestroyRoots(const std::vector<Ref<Object>>& roots) {
+  // Callbacks first for all, then one pass over the root list: unloading a
+  // scene of many roots stays linear.
+  for (auto& r : roots) {
+    if (Object* o = r.Get()) DestroyNow(*o, false);
+  }
+  for (auto& r : roots_) {
+    if (!r->IsAlive()) graveyard_.push_back(std::move(r));
+  }
+  std::erase_if(roots_, [](const std::unique_ptr<Object>& r) { return !r; });
+  RunDestruction();
+}
+
+void Runtime::DestroyNow(Object& o, bool detach) {
   std::vector<Object*> objs;
   o.ForEachInTree([&objs](Object& x) { objs.push_back(&x); });
   std::vector<Component*> comps;
@@ -583,6 +596,7 @@ void Runtime::DestroyNow(Object& o) {
   }
   for (Object* x : objs) x->MarkDead();
   listsDirty_ = true;
+  if (!detach && !o.parent_) return;  // the caller sweeps the root list
   if (std::unique_ptr<Object> self = Detach(o)) graveyard_.push_back(std::move(self));
 }
 
@@ -646,10 +660,7 @@ void Runtime::LoadSceneNow(int buildIndex) {
   for (auto& r : roots_) {
     if (!r->surviveLoad_) leaving.emplace_back(r.get());
   }
-  for (auto& r : leaving) {
-    if (Object* o = r.Get()) DestroyNow(*o);
-  }
-  RunDestruction();
+  DestroyRoots(leaving);
 
   int previous = activeScene_;
   std::vector<std::unique_ptr<Object>> built = buildList_[static_cast<size_t>(buildIndex)].build(*this);

@@ -245,11 +245,13 @@ private:
   // the frame
   void PhysicsSteps();
   void RunStarts();
-  void RunList(BucketList& list, void (Component::*fn)(), bool Component::*skip, const char* name);
+  template <class Call>
+  void RunList(BucketList& list, Call call, bool Component::*skip, const char* name);
   void RunRoutines();
   void RunScheduledDestroys();
   void RunDestruction();
-  void DestroyNow(Object& o);
+  void DestroyNow(Object& o, bool detach = true);
+  void DestroyRoots(const std::vector<Ref<Object>>& roots);
   void DestroyComponentNow(Component& c);
   void Compact();
   void LoadPending();
