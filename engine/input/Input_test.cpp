@@ -13,7 +13,7 @@ struct Frame {
   bool down, held, up;
 };
 
-std::vector<Frame> Run(Input& in, const std::vector<std::function<void(Input&)>>& feed) {
+std::vector<Frame> Feed(Input& in, const std::vector<std::function<void(Input&)>>& feed) {
   std::vector<Frame> out;
   for (auto& f : feed) {
     if (f) f(in);
@@ -29,7 +29,7 @@ bool operator==(const Frame& a, const Frame& b) {
 
 TEST(Input, PressHoldReleaseGiveOneDownAndOneUpFrame) {
   Input in;
-  auto frames = Run(in, {[](Input& i) { i.SetPointer(true, {10, 20}); }, nullptr,
+  auto frames = Feed(in, {[](Input& i) { i.SetPointer(true, {10, 20}); }, nullptr,
                          [](Input& i) { i.SetPointer(false, {10, 20}); }, nullptr});
   EXPECT_EQ(frames, (std::vector<Frame>{{true, true, false}, {false, true, false},
                                         {false, false, true}, {false, false, false}}));
@@ -38,7 +38,7 @@ TEST(Input, PressHoldReleaseGiveOneDownAndOneUpFrame) {
 
 TEST(Input, TapBetweenFramesStillGivesADownThenAnUpFrame) {
   Input in;
-  auto frames = Run(in, {[](Input& i) { i.Tap({5, 5}); }, nullptr, nullptr});
+  auto frames = Feed(in, {[](Input& i) { i.Tap({5, 5}); }, nullptr, nullptr});
   EXPECT_EQ(frames, (std::vector<Frame>{{true, true, false}, {false, false, true},
                                         {false, false, false}}));
 }
