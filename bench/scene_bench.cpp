@@ -17,7 +17,7 @@ constexpr int kCount = 5000;
 
 class Spinner : public engine::Component {
   ENGINE_COMPONENT(Spinner)
-public:
+ public:
   void Update() override { angle += 0.5f * step; }
   float angle = 0;
   float step = 1;
@@ -25,18 +25,22 @@ public:
 
 void BM_RuntimeFrame5000(benchmark::State& state) {
   engine::Runtime rt;
-  for (int i = 0; i < kCount; ++i) rt.CreateObject("o").AddComponent<Spinner>();
+  for (int i = 0; i < kCount; ++i)
+    rt.CreateObject("o").AddComponent<Spinner>();
   rt.Step(1.0f / 60.0f);  // Start everything
-  for (auto _ : state) rt.Step(0.0f);  // no physics steps: the component loop itself
+  for (auto _ : state)
+    rt.Step(0.0f);  // no physics steps: the component loop itself
 }
 BENCHMARK(BM_RuntimeFrame5000);
 
 void BM_PlainVirtualLoop5000(benchmark::State& state) {
   engine::Runtime rt;
   std::vector<engine::Component*> items;
-  for (int i = 0; i < kCount; ++i) items.push_back(&rt.CreateObject("o").AddComponent<Spinner>());
+  for (int i = 0; i < kCount; ++i)
+    items.push_back(&rt.CreateObject("o").AddComponent<Spinner>());
   for (auto _ : state) {
-    for (engine::Component* c : items) c->Update();
+    for (engine::Component* c : items)
+      c->Update();
     benchmark::ClobberMemory();
   }
 }
@@ -46,7 +50,8 @@ BENCHMARK(BM_PlainVirtualLoop5000);
 void BM_RuntimeOverPlainRatio(benchmark::State& state) {
   engine::Runtime rt;
   std::vector<engine::Component*> items;
-  for (int i = 0; i < kCount; ++i) items.push_back(&rt.CreateObject("o").AddComponent<Spinner>());
+  for (int i = 0; i < kCount; ++i)
+    items.push_back(&rt.CreateObject("o").AddComponent<Spinner>());
   rt.Step(1.0f / 60.0f);
   using Clock = std::chrono::steady_clock;
   Clock::duration runtime{}, plain{};
@@ -54,13 +59,15 @@ void BM_RuntimeOverPlainRatio(benchmark::State& state) {
     auto t0 = Clock::now();
     rt.Step(0.0f);
     auto t1 = Clock::now();
-    for (engine::Component* c : items) c->Update();
+    for (engine::Component* c : items)
+      c->Update();
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
     runtime += t1 - t0;
     plain += t2 - t1;
   }
-  state.counters["ratio"] = static_cast<double>(runtime.count()) / static_cast<double>(plain.count());
+  state.counters["ratio"] =
+      static_cast<double>(runtime.count()) / static_cast<double>(plain.count());
 }
 BENCHMARK(BM_RuntimeOverPlainRatio);
 

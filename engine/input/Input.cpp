@@ -7,7 +7,9 @@ void Input::SetPointer(bool held, Vec2 position) {
   pendingPosition_ = position;
 }
 
-void Input::SetPointerPosition(Vec2 position) { pendingPosition_ = position; }
+void Input::SetPointerPosition(Vec2 position) {
+  pendingPosition_ = position;
+}
 
 void Input::Tap(Vec2 position) {
   pendingTap_ = true;

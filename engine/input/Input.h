@@ -11,7 +11,7 @@
 namespace engine {
 
 class Input {
-public:
+ public:
   // What the pointer is doing now; takes effect at the next frame's start.
   void SetPointer(bool held, Vec2 position);
   void SetPointerPosition(Vec2 position);
@@ -30,7 +30,7 @@ public:
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
 
-private:
+ private:
   bool pendingHeld_ = false;
   bool pendingTap_ = false;
   Vec2 pendingPosition_{0};

@@ -29,18 +29,26 @@ bool operator==(const Frame& a, const Frame& b) {
 
 TEST(Input, PressHoldReleaseGiveOneDownAndOneUpFrame) {
   Input in;
-  auto frames = Feed(in, {[](Input& i) { i.SetPointer(true, {10, 20}); }, nullptr,
-                         [](Input& i) { i.SetPointer(false, {10, 20}); }, nullptr});
-  EXPECT_EQ(frames, (std::vector<Frame>{{true, true, false}, {false, true, false},
-                                        {false, false, true}, {false, false, false}}));
+  auto frames = Feed(in, {[](Input& i) {
+                            i.SetPointer(true, {10, 20});
+                          },
+                          nullptr,
+                          [](Input& i) {
+                            i.SetPointer(false, {10, 20});
+                          },
+                          nullptr});
+  EXPECT_EQ(
+      frames,
+      (std::vector<Frame>{
+          {true, true, false}, {false, true, false}, {false, false, true}, {false, false, false}}));
   EXPECT_EQ(in.PointerPosition(), Vec2(10, 20));
 }
 
 TEST(Input, TapBetweenFramesStillGivesADownThenAnUpFrame) {
   Input in;
   auto frames = Feed(in, {[](Input& i) { i.Tap({5, 5}); }, nullptr, nullptr});
-  EXPECT_EQ(frames, (std::vector<Frame>{{true, true, false}, {false, false, true},
-                                        {false, false, false}}));
+  EXPECT_EQ(frames,
+            (std::vector<Frame>{{true, true, false}, {false, false, true}, {false, false, false}}));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Curve::Curve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+Curve::Curve(std::vector<Keyframe> keys) {
+  SetKeys(std::move(keys));
+}
 
 void Curve::SetKeys(std::vector<Keyframe> keys) {
   keys_ = std::move(keys);

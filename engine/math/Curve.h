@@ -15,7 +15,7 @@ struct Keyframe {
 };
 
 class Curve {
-public:
+ public:
   Curve() = default;
   explicit Curve(std::vector<Keyframe> keys);
 
@@ -31,7 +31,7 @@ public:
   bool Empty() const { return keys_.empty(); }
   bool operator==(const Curve&) const = default;
 
-private:
+ private:
   std::vector<Keyframe> keys_;  // sorted by time
 };
 

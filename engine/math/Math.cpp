@@ -39,10 +39,18 @@ float SmoothStep(float from, float to, float t) {
   return to * t + from * (1.0f - t);
 }
 
-float Length(const Vec3& v) { return std::sqrt(glm::dot(v, v)); }
-float Distance(const Vec3& a, const Vec3& b) { return Length(a - b); }
-float Dot(const Vec3& a, const Vec3& b) { return glm::dot(a, b); }
-Vec3 Cross(const Vec3& a, const Vec3& b) { return glm::cross(a, b); }
+float Length(const Vec3& v) {
+  return std::sqrt(glm::dot(v, v));
+}
+float Distance(const Vec3& a, const Vec3& b) {
+  return Length(a - b);
+}
+float Dot(const Vec3& a, const Vec3& b) {
+  return glm::dot(a, b);
+}
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return glm::cross(a, b);
+}
 
 Vec3 Normalize(const Vec3& v) {
   float len = Length(v);
@@ -137,7 +145,9 @@ Quat FromToRotation(const Vec3& from, const Vec3& to) {
   return glm::angleAxis(std::acos(d), Normalize(glm::cross(a, b)));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  return glm::slerp(a, b, Clamp01(t));
+}
 
 Quat Nlerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
@@ -157,7 +167,9 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-Quat Inverse(const Quat& q) { return glm::inverse(q); }
+Quat Inverse(const Quat& q) {
+  return glm::inverse(q);
+}
 
 Quat Normalize(const Quat& q) {
   float len = std::sqrt(glm::dot(q, q));
@@ -174,8 +186,12 @@ Mat4 Trs(const Vec3& p, const Quat& r, const Vec3& s) {
   return m;
 }
 
-Vec3 TransformPoint(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.0f)); }
-Vec3 TransformVector(const Mat4& m, const Vec3& v) { return Vec3(m * Vec4(v, 0.0f)); }
+Vec3 TransformPoint(const Mat4& m, const Vec3& p) {
+  return Vec3(m * Vec4(p, 1.0f));
+}
+Vec3 TransformVector(const Mat4& m, const Vec3& v) {
+  return Vec3(m * Vec4(v, 0.0f));
+}
 
 bool IsFinite(const Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

@@ -31,8 +31,8 @@ TEST(Math, LookRotationOfForwardIsIdentityAndYawTurnsForwardTowardsRight) {
 
 TEST(Math, EulerIsAppliedAboutZThenXThenY) {
   Vec3 e(30, 40, 50);
-  Quat expected =
-      math::AngleAxis(e.y, math::kUp) * math::AngleAxis(e.x, math::kRight) * math::AngleAxis(e.z, math::kForward);
+  Quat expected = math::AngleAxis(e.y, math::kUp) * math::AngleAxis(e.x, math::kRight) *
+                  math::AngleAxis(e.z, math::kForward);
   ExpectSameRotation(math::Euler(e), expected);
   ExpectNear(math::ToEuler(math::Euler(e)), e, 1e-3f);
   ExpectNear(math::ToEuler(math::Euler(-10, 200, 0)), Vec3(350, 200, 0), 1e-3f);

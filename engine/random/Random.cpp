@@ -12,13 +12,16 @@ uint32_t SplitMix32(uint32_t& x) {
   return z ^ (z >> 16);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
 void Random::InitState(int32_t seed) {
   uint32_t x = static_cast<uint32_t>(seed);
-  for (uint32_t& s : state_.s) s = SplitMix32(x);
+  for (uint32_t& s : state_.s)
+    s = SplitMix32(x);
   if ((state_.s[0] | state_.s[1] | state_.s[2] | state_.s[3]) == 0) state_.s[0] = 1;
 }
 
@@ -61,7 +64,9 @@ Vec3 Random::OnUnitSphere() {
   return {r * std::cos(phi), r * std::sin(phi), z};
 }
 
-Vec3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vec3 Random::InsideUnitSphere() {
+  return OnUnitSphere() * std::cbrt(Value());
+}
 
 Vec2 Random::InsideUnitCircle() {
   float phi = Range(0.0f, 2.0f * math::kPi);
@@ -76,7 +81,8 @@ Quat Random::Rotation() {
   float u3 = Range(0.0f, 2.0f * math::kPi);
   float a = std::sqrt(1.0f - u1);
   float b = std::sqrt(u1);
-  return math::Normalize(Quat(b * std::cos(u3), a * std::sin(u2), a * std::cos(u2), b * std::sin(u3)));
+  return math::Normalize(
+      Quat(b * std::cos(u3), a * std::sin(u2), a * std::cos(u2), b * std::sin(u3)));
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Random {
-public:
+ public:
   Random() { InitState(0); }
   explicit Random(int32_t seed) { InitState(seed); }
 
@@ -37,7 +37,7 @@ public:
   State GetState() const { return state_; }
   void SetState(const State& s) { state_ = s; }
 
-private:
+ private:
   State state_{};
 };
 

@@ -10,7 +10,8 @@ namespace {
 TEST(Random, SameSeedGivesTheSameSequenceOnEveryPlatform) {
   Random a(42);
   Random b(42);
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(a.NextUInt(), b.NextUInt());
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(a.NextUInt(), b.NextUInt());
   // Pinned values: a change here changes every generated level.
   Random c(1);
   EXPECT_EQ(c.NextUInt(), 2442144158u);

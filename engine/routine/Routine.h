@@ -52,7 +52,7 @@ struct WaitRealSeconds {
 enum class WaitKind { None, Frame, GameSeconds, RealSeconds, Routine };
 
 class Routine {
-public:
+ public:
   struct promise_type {
     RoutineState* state = nullptr;
     std::exception_ptr error;
@@ -97,7 +97,7 @@ public:
   Handle Release() { return std::exchange(handle_, {}); }
   bool Valid() const { return static_cast<bool>(handle_); }
 
-private:
+ private:
   void Reset() {
     if (handle_) handle_.destroy();
     handle_ = {};

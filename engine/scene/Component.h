@@ -17,9 +17,8 @@ class Collision;
 struct RoutineHandle;
 class Routine;
 
-
 class Component : public Tracked {
-public:
+ public:
   Component() = default;
   // A copy starts unattached, unawakened; it keeps the enabled flag.
   Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
@@ -69,7 +68,7 @@ public:
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
 
-private:
+ private:
   friend class Object;
   friend class Runtime;
   Object* object_ = nullptr;
@@ -91,12 +90,14 @@ private:
 }  // namespace engine
 
 // Declares the copy and name hooks of a concrete component type.
-#define ENGINE_COMPONENT(Type)                                                          \
-public:                                                                                 \
-  std::unique_ptr<::engine::Component> Clone() const override {                          \
-    return std::make_unique<Type>(*this);                                               \
-  }                                                                                     \
-  static constexpr std::string_view kTypeName = #Type;                                  \
-  std::string_view TypeName() const override { return kTypeName; }                      \
-                                                                                        \
-private:
+#define ENGINE_COMPONENT(Type)                                  \
+ public:                                                        \
+  std::unique_ptr<::engine::Component> Clone() const override { \
+    return std::make_unique<Type>(*this);                       \
+  }                                                             \
+  static constexpr std::string_view kTypeName = #Type;          \
+  std::string_view TypeName() const override {                  \
+    return kTypeName;                                           \
+  }                                                             \
+                                                                \
+ private:

@@ -19,7 +19,7 @@ using ListenerId = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+ public:
   using Callback = std::function<void(Args...)>;
 
   Event() = default;
@@ -48,10 +48,11 @@ public:
   void Invoke(Args... args) const {
     if (listeners_.empty()) return;
     auto snapshot = listeners_;
-    for (const auto& l : snapshot) (*l.callback)(args...);
+    for (const auto& l : snapshot)
+      (*l.callback)(args...);
   }
 
-private:
+ private:
   struct Listener {
     ListenerId id;
     std::shared_ptr<Callback> callback;

@@ -12,7 +12,7 @@ using testing::TestRuntime;
 
 class Probe : public Component {
   ENGINE_COMPONENT(Probe)
-public:
+ public:
   Probe() = default;
   Probe(CallLog* log, std::string id, int order = 0) : log(log), id(std::move(id)), order(order) {}
   int ExecutionOrder() const override { return order; }
@@ -31,7 +31,7 @@ public:
   int order = 0;
   std::function<void(Probe&)> onUpdate;
 
-private:
+ private:
   void Add(const char* what) {
     if (log) log->Add(id + "." + what);
   }

@@ -13,7 +13,8 @@ Object::~Object() {
   // Children and components die with us; mark them dead first so no Ref
   // reads a half-destroyed tree.
   MarkDead();
-  for (auto& c : components_) c->MarkDead();
+  for (auto& c : components_)
+    c->MarkDead();
 }
 
 std::unique_ptr<Object> Object::Create(std::string name) {
@@ -30,7 +31,8 @@ void Object::SetLayer(int layer) {
 
 Object& Object::Root() {
   Object* o = this;
-  while (o->parent_) o = o->parent_;
+  while (o->parent_)
+    o = o->parent_;
   return *o;
 }
 
@@ -47,7 +49,9 @@ void Object::SetActive(bool active) {
   });
 }
 
-Object& Object::AddChild(std::string name) { return AdoptChild(Create(std::move(name))); }
+Object& Object::AddChild(std::string name) {
+  return AdoptChild(Create(std::move(name)));
+}
 
 Object& Object::AdoptChild(std::unique_ptr<Object> child) {
   if (runtime_) return runtime_->AddToScene(std::move(child), this);
@@ -103,18 +107,26 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabledNotified_; }
+bool Component::IsActiveAndEnabled() const {
+  return enabledNotified_;
+}
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
 
 Runtime& Component::GetRuntime() const {
   if (object_ && object_->runtime_) return *object_->runtime_;
   return *Runtime::Current();
 }
 
-bool Component::HasRuntime() const { return object_ && object_->runtime_; }
+bool Component::HasRuntime() const {
+  return object_ && object_->runtime_;
+}
 
-std::string_view Component::Name() const { return object_ ? object_->Name() : std::string_view(); }
+std::string_view Component::Name() const {
+  return object_ ? object_->Name() : std::string_view();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   return GetRuntime().StartRoutine(*this, std::move(routine));

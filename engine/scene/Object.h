@@ -18,7 +18,7 @@
 namespace engine {
 
 class Object : public Tracked {
-public:
+ public:
   explicit Object(std::string name = "Object");
   ~Object() override;
   Object(const Object&) = delete;
@@ -115,10 +115,11 @@ public:
   template <class F>
   void ForEachInTree(F&& f) {
     f(*this);
-    for (auto& ch : children_) ch->ForEachInTree(f);
+    for (auto& ch : children_)
+      ch->ForEachInTree(f);
   }
 
-private:
+ private:
   friend class Runtime;
   friend class Transform;
   friend class Component;
@@ -126,7 +127,8 @@ private:
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && InScene() && !activeInHierarchy_) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (T* t : GetComponents<T>())
+      out.push_back(t);
     for (const auto& ch : children_) {
       if (!includeInactive && !ch->activeSelf_) continue;
       ch->CollectInChildren<T>(out, includeInactive);

@@ -4,9 +4,13 @@ namespace engine {
 
 thread_local CloneContext* CloneContext::active_ = nullptr;
 
-CloneContext::CloneContext() : previous_(active_) { active_ = this; }
+CloneContext::CloneContext() : previous_(active_) {
+  active_ = this;
+}
 
-CloneContext::~CloneContext() { active_ = previous_; }
+CloneContext::~CloneContext() {
+  active_ = previous_;
+}
 
 void CloneContext::Remap() {
   // Stop recording first: retargeting must not record anything new.

@@ -24,7 +24,7 @@ struct LifeToken {
 };
 
 class Tracked {
-public:
+ public:
   Tracked() : life_(std::make_shared<LifeToken>()) {}
   // A copy is a new thing with its own life.
   Tracked(const Tracked&) : life_(std::make_shared<LifeToken>()) {}
@@ -34,11 +34,11 @@ public:
   bool IsAlive() const { return life_->alive; }
   const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
-protected:
+ protected:
   friend class Runtime;
   void MarkDead() { life_->alive = false; }
 
-private:
+ private:
   std::shared_ptr<LifeToken> life_;
 };
 
@@ -46,7 +46,7 @@ class RefBase;
 
 // Collects the Refs made while a tree is copied, and the source → copy map.
 class CloneContext {
-public:
+ public:
   CloneContext();
   ~CloneContext();
   CloneContext(const CloneContext&) = delete;
@@ -60,7 +60,7 @@ public:
   void Record(RefBase* ref) { refs_.insert(ref); }
   void Forget(RefBase* ref) { refs_.erase(ref); }
 
-private:
+ private:
   std::unordered_map<const Tracked*, Tracked*> map_;
   std::unordered_set<RefBase*> refs_;
   CloneContext* previous_;
@@ -68,7 +68,7 @@ private:
 };
 
 class RefBase {
-public:
+ public:
   RefBase() = default;
   explicit RefBase(Tracked* t) : target_(t), life_(t ? t->Life() : nullptr) {}
   RefBase(const RefBase& o) : target_(o.target_), life_(o.life_) { Record(); }
@@ -91,14 +91,14 @@ public:
     life_.reset();
   }
 
-protected:
+ protected:
   friend class CloneContext;
   void Retarget(Tracked* t) {
     target_ = t;
     life_ = t ? t->Life() : nullptr;
   }
 
-private:
+ private:
   void Record() {
     if (CloneContext* c = CloneContext::Active()) c->Record(this);
   }
@@ -108,10 +108,10 @@ private:
 
 template <class T>
 class Ref : public RefBase {
-public:
+ public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: reads as "none"
-  Ref(T* t) : RefBase(t) {}  // NOLINT: implicit like a pointer
+  Ref(std::nullptr_t) {}      // NOLINT: reads as "none"
+  Ref(T* t) : RefBase(t) {}   // NOLINT: implicit like a pointer
   Ref(T& t) : RefBase(&t) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
   Ref(const Ref<U>& o) : RefBase(o.Get()) {}  // NOLINT

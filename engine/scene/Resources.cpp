@@ -43,7 +43,8 @@ std::vector<std::string> Resources::List(std::string_view prefix) const {
     if (p.starts_with(prefix)) out.insert(p);
   }
   if (provider_) {
-    for (std::string& p : provider_->List(prefix)) out.insert(std::move(p));
+    for (std::string& p : provider_->List(prefix))
+      out.insert(std::move(p));
   }
   return {out.begin(), out.end()};
 }

@@ -16,7 +16,7 @@ namespace engine {
 
 // Authored data that is not an object tree (settings, level data, curves...).
 class Asset : public Tracked {
-public:
+ public:
   ~Asset() override = default;
   virtual std::string_view AssetTypeName() const = 0;
   // Authored values were loaded or edited: correct what breaks the rules.
@@ -24,12 +24,12 @@ public:
   const std::string& Path() const { return path_; }
   void SetPath(std::string p) { path_ = std::move(p); }
 
-private:
+ private:
   std::string path_;
 };
 
 class ResourceProvider {
-public:
+ public:
   virtual ~ResourceProvider() = default;
   virtual std::unique_ptr<Object> LoadTemplate(std::string_view path) = 0;
   virtual std::shared_ptr<Asset> LoadAsset(std::string_view path) = 0;
@@ -38,7 +38,7 @@ public:
 };
 
 class Resources {
-public:
+ public:
   void SetProvider(std::shared_ptr<ResourceProvider> provider) { provider_ = std::move(provider); }
   ResourceProvider* Provider() const { return provider_.get(); }
 
@@ -66,7 +66,7 @@ public:
   std::vector<std::string> List(std::string_view prefix) const;
   void Clear();
 
-private:
+ private:
   std::shared_ptr<ResourceProvider> provider_;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> templates_;
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets_;

@@ -49,7 +49,8 @@ Runtime::~Runtime() {
   routines_.clear();
   routineIndex_.clear();
   std::vector<Ref<Object>> roots;
-  for (auto& r : roots_) roots.emplace_back(r.get());
+  for (auto& r : roots_)
+    roots.emplace_back(r.get());
   DestroyRoots(roots);
   roots_.clear();
   resources_.Clear();
@@ -57,12 +58,15 @@ Runtime::~Runtime() {
   if (g_current == this) g_current = previousCurrent_;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+  return g_current;
+}
 
 // --- frame ---------------------------------------------------------------------
 
 void Runtime::StepFrames(int frames, float unscaledDelta) {
-  for (int i = 0; i < frames; ++i) Step(unscaledDelta);
+  for (int i = 0; i < frames; ++i)
+    Step(unscaledDelta);
 }
 
 void Runtime::Step(float unscaledDelta) {
@@ -71,21 +75,25 @@ void Runtime::Step(float unscaledDelta) {
   ++time_.frameCount;
   time_.unscaledDeltaTime = unscaledDelta;
   time_.unscaledTime += unscaledDelta;
-  time_.realtimeSinceStartup =
-      time_.simulatedClock ? time_.realtimeSinceStartup + unscaledDelta : WallSeconds() - startWall_;
-  time_.deltaTime = std::min(unscaledDelta, time_.maximumDeltaTime) * std::max(time_.timeScale, 0.0f);
+  time_.realtimeSinceStartup = time_.simulatedClock ? time_.realtimeSinceStartup + unscaledDelta
+                                                    : WallSeconds() - startWall_;
+  time_.deltaTime =
+      std::min(unscaledDelta, time_.maximumDeltaTime) * std::max(time_.timeScale, 0.0f);
   time_.time += time_.deltaTime;
 
   input_.BeginFrame();
-  for (auto& m : modules_) m->OnFrameStart(*this);
+  for (auto& m : modules_)
+    m->OnFrameStart(*this);
 
   PhysicsSteps();
   RunStarts();
-  RunList(updateList_, [](Component* c) { c->Update(); }, &Component::skipUpdate_, "Update");
+  RunList(
+      updateList_, [](Component* c) { c->Update(); }, &Component::skipUpdate_, "Update");
   RunRoutines();
-  RunList(lateList_, [](Component* c) { c->LateUpdate(); }, &Component::skipLateUpdate_,
-          "LateUpdate");
-  for (auto& m : modules_) m->OnPresent(*this);
+  RunList(
+      lateList_, [](Component* c) { c->LateUpdate(); }, &Component::skipLateUpdate_, "LateUpdate");
+  for (auto& m : modules_)
+    m->OnPresent(*this);
   RunScheduledDestroys();
   RunDestruction();
   LoadPending();
@@ -104,9 +112,11 @@ void Runtime::PhysicsSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += fixed;
-    RunList(fixedList_, [](Component* c) { c->FixedUpdate(); }, &Component::skipFixedUpdate_,
-            "FixedUpdate");
-    for (auto& m : modules_) m->OnPhysicsStep(*this, time_.fixedDeltaTime);
+    RunList(
+        fixedList_, [](Component* c) { c->FixedUpdate(); }, &Component::skipFixedUpdate_,
+        "FixedUpdate");
+    for (auto& m : modules_)
+      m->OnPhysicsStep(*this, time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
@@ -138,8 +148,9 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
   if (!routine.Valid()) return {};
   Object* o = owner.object_;
   if (!o || o->runtime_ != this || !o->activeInHierarchy_ || owner.dying_) {
-    Log::Error("Routine of " + std::string(owner.TypeName()) + " couldn't be started because the object '" +
-               (o ? o->Name() : std::string("?")) + "' is inactive");
+    Log::Error("Routine of " + std::string(owner.TypeName()) +
+               " couldn't be started because the object '" + (o ? o->Name() : std::string("?")) +
+               "' is inactive");
     return {};
   }
   auto st = std::make_unique<RoutineState>();
@@ -173,7 +184,8 @@ bool Runtime::IsRunning(const RoutineHandle& handle) const {
 
 size_t Runtime::RoutineCount() const {
   size_t n = 0;
-  for (const auto& r : routines_) n += (!r->done && !r->stopRequested) ? 1 : 0;
+  for (const auto& r : routines_)
+    n += (!r->done && !r->stopRequested) ? 1 : 0;
   return n;
 }
 
@@ -212,7 +224,8 @@ void Runtime::FinishRoutine(RoutineState& r) {
   std::vector<uint64_t> waiters = std::move(r.waiters);
   for (uint64_t id : waiters) {
     RoutineState* w = FindRoutine(id);
-    if (w && !w->done && !w->running && w->wait == WaitKind::Routine && w->awaited == r.id) Resume(*w);
+    if (w && !w->done && !w->running && w->wait == WaitKind::Routine && w->awaited == r.id)
+      Resume(*w);
   }
 }
 
@@ -223,7 +236,9 @@ void Runtime::StopRoutine(const RoutineHandle& handle) {
   if (!r->running) FinishRoutine(*r);
 }
 
-void Runtime::StopAllRoutines(Component& owner) { StopRoutinesOf({&owner}); }
+void Runtime::StopAllRoutines(Component& owner) {
+  StopRoutinesOf({&owner});
+}
 
 void Runtime::StopRoutinesOf(const std::vector<Component*>& comps) {
   if (comps.empty() || routines_.empty()) return;
@@ -251,11 +266,18 @@ void Runtime::RunRoutines() {
     bool later = time_.frameCount > r.frame;
     bool ready = false;
     switch (r.wait) {
-      case WaitKind::Frame: ready = later; break;
-      case WaitKind::GameSeconds: ready = later && time_.time >= r.until; break;
-      case WaitKind::RealSeconds: ready = later && time_.unscaledTime >= r.until; break;
+      case WaitKind::Frame:
+        ready = later;
+        break;
+      case WaitKind::GameSeconds:
+        ready = later && time_.time >= r.until;
+        break;
+      case WaitKind::RealSeconds:
+        ready = later && time_.unscaledTime >= r.until;
+        break;
       case WaitKind::Routine:
-      case WaitKind::None: break;
+      case WaitKind::None:
+        break;
     }
     if (ready) Resume(r);
   }
@@ -271,8 +293,10 @@ void Runtime::RunRoutines() {
 
 void Runtime::CollectComponents(Object& o, std::vector<Component*>& out, bool activeOnly) {
   if (activeOnly && !o.activeInHierarchy_) return;
-  for (auto& c : o.components_) out.push_back(c.get());
-  for (auto& ch : o.children_) CollectComponents(*ch, out, activeOnly);
+  for (auto& c : o.components_)
+    out.push_back(c.get());
+  for (auto& ch : o.children_)
+    CollectComponents(*ch, out, activeOnly);
 }
 
 void Runtime::Register(Component& c) {
@@ -308,7 +332,8 @@ void Runtime::Join(const std::vector<Object*>& roots) {
     root->ForEachInTree([this](Object& o) {
       o.runtime_ = this;
       if (o.parent_) o.activeInHierarchy_ = o.activeSelf_ && o.parent_->activeInHierarchy_;
-      for (auto& c : o.components_) Register(*c);
+      for (auto& c : o.components_)
+        Register(*c);
     });
     CollectComponents(*root, batch, true);
   }
@@ -329,7 +354,8 @@ void Runtime::RunCreationBatch(std::vector<Component*> comps) {
       c->awakened_ = true;
       Invoke(*c, "Awake", [c] { c->Awake(); });
     }
-    if (c->enabled_ && !c->enabledNotified_ && c->object_->activeInHierarchy_ && !c->destroyQueued_) {
+    if (c->enabled_ && !c->enabledNotified_ && c->object_->activeInHierarchy_ &&
+        !c->destroyQueued_) {
       EnableComponent(*c);
     }
   }
@@ -354,7 +380,8 @@ void Runtime::QueueStart(Component& c) {
 }
 
 void Runtime::NotifyDisabled(const std::vector<Component*>& comps) {
-  for (Component* c : comps) DisableComponent(*c);
+  for (Component* c : comps)
+    DisableComponent(*c);
 }
 
 void Runtime::RefreshActive(Object& o) {
@@ -366,14 +393,16 @@ void Runtime::RefreshActive(Object& o) {
     if (now == obj.activeInHierarchy_) return;
     obj.activeInHierarchy_ = now;
     (now ? activated : deactivated).push_back(&obj);
-    for (auto& ch : obj.children_) self(self, *ch, now);
+    for (auto& ch : obj.children_)
+      self(self, *ch, now);
   };
   walk(walk, o, !o.parent_ || o.parent_->activeInHierarchy_);
 
   if (!deactivated.empty()) {
     std::vector<Component*> comps;
     for (Object* obj : deactivated) {
-      for (auto& c : obj->components_) comps.push_back(c.get());
+      for (auto& c : obj->components_)
+        comps.push_back(c.get());
     }
     NotifyDisabled(comps);
     StopRoutinesOf(comps);
@@ -381,7 +410,8 @@ void Runtime::RefreshActive(Object& o) {
   if (!activated.empty()) {
     std::vector<Component*> comps;
     for (Object* obj : activated) {
-      for (auto& c : obj->components_) comps.push_back(c.get());
+      for (auto& c : obj->components_)
+        comps.push_back(c.get());
     }
     RunCreationBatch(std::move(comps));
   }
@@ -484,7 +514,9 @@ void Runtime::Destroy(Object& object, float seconds) {
   scheduled_.push_back({Ref<Object>(&object), time_.time + seconds});
 }
 
-void Runtime::DontDestroyOnLoad(Object& object) { object.Root().surviveLoad_ = true; }
+void Runtime::DontDestroyOnLoad(Object& object) {
+  object.Root().surviveLoad_ = true;
+}
 
 std::unique_ptr<Object> Runtime::Detach(Object& o) {
   if (o.parent_) return o.DetachFromParent();
@@ -501,7 +533,8 @@ std::unique_ptr<Object> Runtime::Detach(Object& o) {
 
 void Runtime::SetParent(Object& child, Object* parent, bool worldPositionStays) {
   if (child.parent_ == parent) return;
-  if (parent && (parent->runtime_ != this || parent->GetTransform().IsChildOf(child.GetTransform()))) {
+  if (parent &&
+      (parent->runtime_ != this || parent->GetTransform().IsChildOf(child.GetTransform()))) {
     Log::Error("Can't parent '" + child.Name() + "' under '" + parent->Name() + "'");
     return;
   }
@@ -583,9 +616,11 @@ void Runtime::DestroyNow(Object& o, bool detach) {
   std::vector<Component*> comps;
   for (Object* x : objs) {
     x->destroyQueued_ = true;
-    for (auto& c : x->components_) comps.push_back(c.get());
+    for (auto& c : x->components_)
+      comps.push_back(c.get());
   }
-  for (Component* c : comps) DisableComponent(*c);
+  for (Component* c : comps)
+    DisableComponent(*c);
   for (Component* c : comps) {
     if (c->awakened_ && !c->dying_) Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
   }
@@ -594,7 +629,8 @@ void Runtime::DestroyNow(Object& o, bool detach) {
     c->dying_ = true;
     c->MarkDead();
   }
-  for (Object* x : objs) x->MarkDead();
+  for (Object* x : objs)
+    x->MarkDead();
   listsDirty_ = true;
   if (!detach && !o.parent_) return;  // the caller sweeps the root list
   if (std::unique_ptr<Object> self = Detach(o)) graveyard_.push_back(std::move(self));
@@ -635,7 +671,9 @@ void Runtime::Compact() {
 
 // --- scenes ----------------------------------------------------------------------
 
-void Runtime::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void Runtime::LoadScene(int buildIndex) {
+  pendingScene_ = buildIndex;
+}
 
 void Runtime::LoadPending() {
   if (pendingScene_ < 0) return;
@@ -655,7 +693,8 @@ void Runtime::LoadSceneNow(int buildIndex) {
                " couldn't be loaded because it is not in the build list");
     return;
   }
-  for (auto& m : modules_) m->OnSceneUnloading(*this);
+  for (auto& m : modules_)
+    m->OnSceneUnloading(*this);
   std::vector<Ref<Object>> leaving;
   for (auto& r : roots_) {
     if (!r->surviveLoad_) leaving.emplace_back(r.get());
@@ -663,7 +702,8 @@ void Runtime::LoadSceneNow(int buildIndex) {
   DestroyRoots(leaving);
 
   int previous = activeScene_;
-  std::vector<std::unique_ptr<Object>> built = buildList_[static_cast<size_t>(buildIndex)].build(*this);
+  std::vector<std::unique_ptr<Object>> built =
+      buildList_[static_cast<size_t>(buildIndex)].build(*this);
   activeScene_ = buildIndex;
   std::vector<Object*> joined;
   for (auto& r : built) {
@@ -672,7 +712,8 @@ void Runtime::LoadSceneNow(int buildIndex) {
     roots_.push_back(std::move(r));
   }
   Join(joined);
-  for (auto& m : modules_) m->OnSceneLoaded(*this);
+  for (auto& m : modules_)
+    m->OnSceneLoaded(*this);
   onActiveSceneChanged.Invoke(previous, buildIndex);
 }
 
@@ -723,15 +764,18 @@ Object* Runtime::FindByName(std::string_view name) const {
 void Runtime::SetApplicationPaused(bool paused) {
   paused_ = paused;
   std::vector<Ref<Object>> objs;
-  for (auto& r : roots_) r->ForEachInTree([&](Object& o) { objs.emplace_back(&o); });
+  for (auto& r : roots_)
+    r->ForEachInTree([&](Object& o) { objs.emplace_back(&o); });
   for (auto& r : objs) {
     if (Object* o = r.Get()) {
-      SendToComponents(*o, "OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
+      SendToComponents(*o, "OnApplicationPause",
+                       [paused](Component& c) { c.OnApplicationPause(paused); });
     }
   }
 }
 
-void Runtime::ReportFault(const Component& c, std::string_view callback, std::string_view what) const {
+void Runtime::ReportFault(const Component& c, std::string_view callback,
+                          std::string_view what) const {
   std::string line = "Exception in ";
   line += callback;
   line += " of ";

@@ -53,7 +53,7 @@ class Runtime;
 
 // A platform service that plugs into the frame (physics, rendering, UI...).
 class RuntimeModule {
-public:
+ public:
   virtual ~RuntimeModule() = default;
   virtual void OnFrameStart(Runtime&) {}
   virtual void OnPhysicsStep(Runtime&, float dt) {}
@@ -86,7 +86,7 @@ struct RoutineState {
 };
 
 class Runtime {
-public:
+ public:
   Runtime();
   ~Runtime();
   Runtime(const Runtime&) = delete;
@@ -132,7 +132,8 @@ public:
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (const auto& root : roots_) root->CollectInChildren<T>(out, false);
+    for (const auto& root : roots_)
+      root->CollectInChildren<T>(out, false);
     return out;
   }
   template <class T>
@@ -209,14 +210,15 @@ public:
     if (!o.ActiveInHierarchy()) return;
     std::vector<Ref<Component>> comps;
     comps.reserve(o.Components().size());
-    for (const auto& c : o.Components()) comps.emplace_back(c.get());
+    for (const auto& c : o.Components())
+      comps.emplace_back(c.get());
     for (auto& c : comps) {
       if (!c || c->destroyQueued_ || !c->awakened_ || !o.ActiveInHierarchy()) continue;
       Invoke(*c, callback, [&] { f(*c); });
     }
   }
 
-private:
+ private:
   friend class Object;
   friend class Component;
   friend class Transform;

@@ -12,7 +12,7 @@ using testing::TestRuntime;
 
 class Stepper : public Component {
   ENGINE_COMPONENT(Stepper)
-public:
+ public:
   void FixedUpdate() override {
     ++steps;
     EXPECT_FLOAT_EQ(GetRuntime().GetTime().deltaTime, 0.02f);
@@ -49,7 +49,7 @@ TEST(Runtime, PhysicsStepsFollowAccumulatedScaledTime) {
 
 class Marker : public Component {
   ENGINE_COMPONENT(Marker)
-public:
+ public:
   Marker() = default;
   Marker(CallLog* log, std::string id) : log(log), id(std::move(id)) {}
   void Awake() override {
@@ -74,8 +74,9 @@ TEST(Runtime, SceneLoadReplacesObjectsKeepsSurvivorsAndNotifiesAfterCreation) {
   TestRuntime t;
   t.SetScenes({[&](Object& root) { root.AddComponent<Marker>(&log, "scene0"); },
                [&](Object& root) { root.AddComponent<Marker>(&log, "scene1"); }});
-  t->onActiveSceneChanged.AddListener(
-      [&](int from, int to) { log.Add("changed " + std::to_string(from) + "->" + std::to_string(to)); });
+  t->onActiveSceneChanged.AddListener([&](int from, int to) {
+    log.Add("changed " + std::to_string(from) + "->" + std::to_string(to));
+  });
   t->LoadSceneNow(0);
   Object& survivor = t->CreateObject("survivor");
   survivor.AddComponent<Marker>(&log, "survivor");
@@ -84,8 +85,9 @@ TEST(Runtime, SceneLoadReplacesObjectsKeepsSurvivorsAndNotifiesAfterCreation) {
   EXPECT_EQ(t->ActiveSceneIndex(), 0);  // only at the end of the frame
   t.Frame();
   EXPECT_EQ(t->ActiveSceneIndex(), 1);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"scene0.Awake", "changed -1->0", "survivor.Awake",
-                                                 "scene0.OnDestroy", "scene1.Awake", "changed 0->1"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"scene0.Awake", "changed -1->0", "survivor.Awake",
+                                      "scene0.OnDestroy", "scene1.Awake", "changed 0->1"}));
   EXPECT_EQ(t->Roots().size(), 2u);
   t->LoadScene(7);
   t.Frame();

@@ -10,16 +10,21 @@ Transform* Transform::Parent() const {
   return p ? &p->GetTransform() : nullptr;
 }
 
-int Transform::ChildCount() const { return owner_->ChildCount(); }
+int Transform::ChildCount() const {
+  return owner_->ChildCount();
+}
 
-Transform& Transform::GetChild(int index) const { return owner_->Child(index).GetTransform(); }
+Transform& Transform::GetChild(int index) const {
+  return owner_->Child(index).GetTransform();
+}
 
 void Transform::Invalidate() {
   // A dirty transform's descendants are all dirty: a descendant is only
   // cleaned by Recompute, which cleans its ancestors first.
   if (dirty_) return;
   dirty_ = true;
-  for (const auto& ch : owner_->Children()) ch->GetTransform().Invalidate();
+  for (const auto& ch : owner_->Children())
+    ch->GetTransform().Invalidate();
 }
 
 void Transform::ForceInvalidate() {
@@ -62,7 +67,9 @@ const Mat4& Transform::LocalToWorldMatrix() const {
   return world_;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+  return glm::inverse(LocalToWorldMatrix());
+}
 
 Vec3 Transform::Position() const {
   Recompute();

@@ -15,7 +15,7 @@ class Object;
 enum class Space { Self, World };
 
 class Transform {
-public:
+ public:
   explicit Transform(Object& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -79,7 +79,7 @@ public:
   // Counts edits of this transform's own local values.
   uint64_t LocalVersion() const { return version_; }
 
-private:
+ private:
   friend class Object;
   friend class Runtime;
   void Invalidate();

@@ -13,7 +13,7 @@
 namespace engine::testing {
 
 class TestRuntime {
-public:
+ public:
   explicit TestRuntime(float frameTime = 1.0f / 60.0f);
   ~TestRuntime();
 
@@ -38,7 +38,7 @@ public:
   }
   void Tap(Vec2 position) { runtime_->GetInput().Tap(position); }
 
-private:
+ private:
   std::unique_ptr<Runtime> runtime_;
   float frameTime_;
 };

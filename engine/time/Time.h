@@ -14,17 +14,17 @@ struct Time {
   static constexpr float kDefaultFixedDeltaTime = 0.02f;
   static constexpr float kDefaultMaximumDeltaTime = 1.0f / 3.0f;
 
-  float deltaTime = 0;          // scaled; equals fixedDeltaTime inside a physics step
+  float deltaTime = 0;  // scaled; equals fixedDeltaTime inside a physics step
   float unscaledDeltaTime = 0;
-  double time = 0;              // scaled seconds since start-up
+  double time = 0;  // scaled seconds since start-up
   double unscaledTime = 0;
-  double fixedTime = 0;         // scaled time of the current/last physics step
+  double fixedTime = 0;  // scaled time of the current/last physics step
   double realtimeSinceStartup = 0;
   float timeScale = 1;
   float fixedDeltaTime = kDefaultFixedDeltaTime;
   float maximumDeltaTime = kDefaultMaximumDeltaTime;
   int64_t frameCount = 0;
-  int targetFrameRate = -1;     // -1: platform default
+  int targetFrameRate = -1;  // -1: platform default
   bool inFixedStep = false;
   bool simulatedClock = true;
   double simulatedUnixStart = 1767225600.0;  // fixed epoch for reproducible simulated runs
