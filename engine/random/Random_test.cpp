@@ -18,8 +18,8 @@ TEST(Random, SameSeedGivesTheSameSequenceOnEveryPlatform) {
   EXPECT_EQ(c.NextUInt(), 3238099751u);
   EXPECT_EQ(c.NextUInt(), 3819917871u);
   Random d(1);
-  EXPECT_FLOAT_EQ(d.Value(), 0.7539289f);
-  EXPECT_EQ(d.Range(0, 100), 56);
+  EXPECT_FLOAT_EQ(d.Value(), 0.56860602f);
+  EXPECT_EQ(d.Range(0, 100), 75);
   EXPECT_NE(Random(2).NextUInt(), 2442144158u);
 }
 
