@@ -6,25 +6,73 @@
 // Copying an event (instantiation copies every component field) copies no
 // code-added listener: those belong to the code that added them on the
 // original.
+//
+// An event also holds authored listeners (from content): a target object, a
+// component type and method on it, and an optional constant argument. They
+// run before the code-added ones, in authored order, and are copied with the
+// event; their target is a Ref, so instantiation remaps it into the copy. The
+// call itself is bound per type (by the content loader), never to an instance.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
+class Object;
+
 using ListenerId = uint64_t;
 
+// The constant argument of an authored listener (none, or one value).
+using ListenerArgument = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
+
+// Calls a method of a component type on a target object (type-level binding).
+class AuthoredCall {
+ public:
+  virtual ~AuthoredCall() = default;
+  virtual void Call(Object& target, const ListenerArgument& argument) const = 0;
+};
+
+struct AuthoredListener {
+  Ref<Object> target;
+  std::string component;
+  std::string method;
+  ListenerArgument argument;
+  std::shared_ptr<const AuthoredCall> call;
+};
+
+// The authored part of every Event, reachable without knowing its arguments.
+class AuthoredListeners {
+ public:
+  void AddAuthoredListener(AuthoredListener listener) { authored_.push_back(std::move(listener)); }
+  void ClearAuthoredListeners() { authored_.clear(); }
+  const std::vector<AuthoredListener>& AuthoredListenerList() const { return authored_; }
+
+ protected:
+  // Each listener whose target is alive; a missing target is skipped.
+  void InvokeAuthored() const;
+
+ private:
+  std::vector<AuthoredListener> authored_;
+};
+
 template <class... Args>
-class Event {
+class Event : public AuthoredListeners {
  public:
   using Callback = std::function<void(Args...)>;
 
   Event() = default;
-  Event(const Event&) {}
-  Event& operator=(const Event&) { return *this; }
+  Event(const Event& other) : AuthoredListeners(other) {}
+  Event& operator=(const Event& other) {
+    AuthoredListeners::operator=(other);
+    return *this;
+  }
   Event(Event&&) noexcept = default;
   Event& operator=(Event&&) noexcept = default;
 
@@ -46,6 +94,7 @@ class Event {
   size_t ListenerCount() const { return listeners_.size(); }
 
   void Invoke(Args... args) const {
+    InvokeAuthored();
     if (listeners_.empty()) return;
     auto snapshot = listeners_;
     for (const auto& l : snapshot)

@@ -1,0 +1,86 @@
+#include "engine/content/ContentFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+ContentFileKind ClassifyContent(std::string_view text) {
+  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded()) return ContentFileKind::Malformed;
+  if (!j.is_object()) return ContentFileKind::Unknown;
+  if (j.contains("scenes")) return ContentFileKind::BuildList;
+  if (j.contains("objects")) return ContentFileKind::Scene;
+  if (j.contains("type")) return ContentFileKind::Asset;
+  return ContentFileKind::Template;
+}
+
+std::vector<std::string> ListContentFiles(const std::string& contentRoot) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(contentRoot, ec)) return out;
+  for (fs::recursive_directory_iterator it(contentRoot, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    out.push_back(fs::relative(it->path(), contentRoot, ec).generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<BuildListEntry> ReadBuildList(const std::string& contentRoot,
+                                          std::string_view buildFile) {
+  std::vector<BuildListEntry> out;
+  std::string file = contentRoot + "/" + std::string(buildFile);
+  auto error = [&](const std::string& where, const std::string& what) {
+    Log::Error(file + ": " + (where.empty() ? "" : where + ": ") + what);
+  };
+  std::ifstream in(std::filesystem::path(contentRoot) / std::string(buildFile));
+  if (!in) {
+    error("", "missing file");
+    return out;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Json j;
+  try {
+    j = Json::parse(ss.str());
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    size_t close = what.find("] ");
+    error("", "malformed JSON: " + (close == std::string::npos ? what : what.substr(close + 2)));
+    return out;
+  }
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    error("", "expected {\"scenes\": [scene files by build index]}");
+    return out;
+  }
+  const Json& scenes = j["scenes"];
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    const Json& s = scenes[i];
+    std::string where = "/scenes/" + std::to_string(i);
+    BuildListEntry e;
+    if (s.is_string()) {
+      e.path = s.get<std::string>();
+    } else if (s.is_object() && s.contains("path") && s["path"].is_string()) {
+      e.path = s["path"].get<std::string>();
+      if (s.contains("name") && s["name"].is_string()) e.name = s["name"].get<std::string>();
+    } else {
+      error(where, "expected a scene path or {\"name\": name, \"path\": path}");
+      // Keep the index of the scenes after it: an empty entry builds nothing.
+    }
+    if (e.name.empty() && !e.path.empty()) e.name = std::filesystem::path(e.path).stem().string();
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace engine

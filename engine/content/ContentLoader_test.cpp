@@ -1,0 +1,330 @@
+#include "engine/content/ContentLoader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/content/BuildList.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/content/ContentProvider.h"
+#include "engine/log/Log.h"
+#include "engine/testing/TestRuntime.h"
+
+namespace engine {
+namespace {
+
+enum class PickKind { Money, Oxygen };
+
+struct Stat {
+  int hp = 1;
+  std::string label;
+};
+
+class TestSettings : public Asset {
+ public:
+  std::string_view AssetTypeName() const override { return "TestSettings"; }
+  void OnValidate() override { lives = std::max(lives, 1); }
+  int lives = 3;
+  std::string title;
+};
+
+// Calls made by authored and code listeners, in order.
+std::vector<std::string> gJournal;
+
+class Probe : public Component {
+  ENGINE_COMPONENT(Probe)
+ public:
+  float speed = 0;
+  Vec3 axis{0};
+  PickKind kind = PickKind::Money;
+  Color tint;
+  Quat turn{1, 0, 0, 0};
+  Curve fade;
+  std::vector<Stat> stats;
+  Ref<Object> target;
+  Ref<Probe> spark;
+  Ref<Object> self;
+  Ref<Object> other;
+  std::shared_ptr<TestSettings> settings;
+  Event<> onHit;
+  bool toggled = false;
+  int added = 0;
+
+  void Note(std::string s) { gJournal.push_back(std::string(Name()) + ":" + s); }
+  void Add(int n) {
+    added += n;
+    gJournal.push_back(std::string(Name()) + ":add " + std::to_string(n));
+  }
+  void Toggle() {
+    toggled = !toggled;
+    gJournal.push_back(std::string(Name()) + ":toggle");
+  }
+  void OnValidate() override {
+    speed = std::max(speed, 0.0f);
+    if (speed > 100) {
+      Log::Error("Probe speed above 100");
+      speed = 100;
+    }
+  }
+};
+
+std::shared_ptr<TypeRegistry> MakeRegistry() {
+  auto reg = std::make_shared<TypeRegistry>();
+  reg->Enum<PickKind>("PickKind", {{"Money", PickKind::Money}, {"Oxygen", PickKind::Oxygen}});
+  reg->Record<Stat>("Stat").Field("hp", &Stat::hp).Field("label", &Stat::label);
+  reg->Asset<TestSettings>("TestSettings")
+      .Field("lives", &TestSettings::lives)
+      .Field("title", &TestSettings::title);
+  reg->Component<Probe>()
+      .Field("speed", &Probe::speed)
+      .Field("axis", &Probe::axis)
+      .Field("kind", &Probe::kind)
+      .Field("tint", &Probe::tint)
+      .Field("turn", &Probe::turn)
+      .Field("fade", &Probe::fade)
+      .Field("stats", &Probe::stats)
+      .Field("target", &Probe::target)
+      .Field("spark", &Probe::spark)
+      .Field("self", &Probe::self)
+      .Field("other", &Probe::other)
+      .Field("settings", &Probe::settings)
+      .Field("onHit", &Probe::onHit)
+      .Method("Note", &Probe::Note)
+      .Method("Add", &Probe::Add)
+      .Method("Toggle", &Probe::Toggle);
+  return reg;
+}
+
+std::string TestData(const std::string& name) {
+  const char* src = std::getenv("VORN_SOURCE_DIR");
+  return std::string(src ? src : ".") + "/engine/content/testdata/" + name;
+}
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::Clear();
+    Log::SetEcho(false);
+    gJournal.clear();
+    resources.SetProvider(provider);
+  }
+  void TearDown() override { Log::SetEcho(true); }
+
+  std::shared_ptr<TypeRegistry> reg = MakeRegistry();
+  Resources resources;
+  std::shared_ptr<ContentProvider> provider =
+      std::make_shared<ContentProvider>(reg, TestData("good"), resources);
+  ContentLoader& loader = provider->Loader();
+};
+
+struct BadCase {
+  const char* json;
+  const char* error;
+  bool yieldsTree;
+};
+
+TEST_F(ContentTest, BadInputIsOneErrorLineNamingFileAndLocationAndTheRestLoads) {
+  const BadCase cases[] = {
+      {R"({"name": "X",)", "t.json: malformed JSON: parse error at line 1", false},
+      {R"([1, 2])", "t.json: expected a template (an object node)", false},
+      {R"({"components": [{"type": "Nope"}]})",
+       "t.json: /components/0/type: unknown component type 'Nope'", true},
+      {R"({"components": [{"type": "Probe", "fields": {"sped": 1}}]})",
+       "t.json: /components/0/fields/sped: unknown field of Probe", true},
+      {R"({"components": [{"type": "Probe", "fields": {"speed": "fast"}}]})",
+       "t.json: /components/0/fields/speed: expected a number, got a string", true},
+      {R"({"components": [{"type": "Probe", "fields": {"stats": [{}, {"hp": 1.5}]}}]})",
+       "t.json: /components/0/fields/stats/1/hp: expected a whole number in the int range", true},
+      {R"({"components": [{"type": "Probe", "fields": {"kind": "Gold"}}]})",
+       "t.json: /components/0/fields/kind: unknown PickKind 'Gold' (one of Money, Oxygen)", true},
+      {R"({"components": [{"type": "Probe", "fields": {"axis": [1, 2]}}]})",
+       "t.json: /components/0/fields/axis: expected an array of 3 numbers, got an array", true},
+      {R"({"components": [{"type": "Probe", "fields": {"tint": "#12"}}]})",
+       "t.json: /components/0/fields/tint: expected [r, g, b], [r, g, b, a] or \"#rrggbb\"", true},
+      {R"({"components": [{"type": "Probe", "fields": {"target": "Nope/Deeper"}}]})",
+       "t.json: /components/0/fields/target: no object at path 'Nope/Deeper'", true},
+      {R"({"children": [{"name": "Bare"}],
+           "components": [{"type": "Probe", "fields": {"spark": "Bare"}}]})",
+       "t.json: /components/0/fields/spark: object 'Bare' has no Probe", true},
+      {R"({"components": [{"type": "Probe", "fields": {"settings": "templates/coin.json"}}]})",
+       "t.json: /components/0/fields/settings: no asset at 'templates/coin.json'", true},
+      {R"({"children": [{"name": "A"}, {"template": "templates/none.json"}]})",
+       "t.json: /children/1/template: no template at 'templates/none.json'", true},
+      {R"({"components": [{"type": "Probe", "fields": {"onHit": [
+           {"target": "", "component": "Probe", "method": "Fly"}]}}]})",
+       "t.json: /components/0/fields/onHit/0/method: no method 'Fly' on Probe", true},
+      {R"({"components": [{"type": "Probe", "fields": {"onHit": [
+           {"target": "", "component": "Probe", "method": "Add", "argument": "x"}]}}]})",
+       "t.json: /components/0/fields/onHit/0/argument: expected an integer, got a string", true},
+      {R"({"components": [{"type": "Probe", "fields": {"onHit": [
+           {"target": "Gone", "component": "Probe", "method": "Toggle"}]}}]})",
+       "t.json: /components/0/fields/onHit/0/target: no object at path 'Gone'", true},
+      {R"({"layer": 40})", "t.json: /layer: expected a layer number 0..31", true},
+      {R"({"nmae": "X"})", "t.json: /nmae: unknown key", true},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.json);
+    Log::Clear();
+    std::unique_ptr<Object> root = loader.TemplateFromText("t.json", c.json);
+    EXPECT_EQ(root != nullptr, c.yieldsTree);
+    EXPECT_TRUE(Log::Contains(c.error)) << ::testing::PrintToString(Log::Errors());
+  }
+}
+
+TEST_F(ContentTest, ABadFieldKeepsItsDefaultAndTheOtherFieldsLoad) {
+  auto root = loader.TemplateFromText("t.json", R"({"components": [{"type": "Probe",
+      "fields": {"speed": "fast", "axis": [1, 2, 3]}}, {"type": "Nope"}, {"type": "Probe"}]})");
+  ASSERT_NE(root, nullptr);
+  auto probes = root->GetComponents<Probe>();
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_EQ(probes[0]->speed, 0);
+  EXPECT_EQ(probes[0]->axis, Vec3(1, 2, 3));
+}
+
+TEST_F(ContentTest, EveryFieldKindLoadsFromATemplate) {
+  Object* coin = resources.LoadTemplate("templates/coin.json");
+  ASSERT_NE(coin, nullptr) << ::testing::PrintToString(Log::Errors());
+  EXPECT_TRUE(Log::Errors().empty()) << ::testing::PrintToString(Log::Errors());
+  Probe* p = coin->GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->speed, 2);
+  EXPECT_EQ(p->kind, PickKind::Oxygen);
+  EXPECT_NEAR(p->tint.g, 128 / 255.0f, 1e-6);
+  EXPECT_NEAR(p->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_NEAR(math::Angle(p->turn, math::Euler(0, 90, 0)), 0, 1e-3);
+  EXPECT_EQ(p->fade.Keys().size(), 2u);
+  EXPECT_FLOAT_EQ(p->fade.Evaluate(0), 1);
+  ASSERT_EQ(p->stats.size(), 2u);
+  EXPECT_EQ(p->stats[1].hp, 4);
+  EXPECT_EQ(p->stats[1].label, "b");
+  EXPECT_EQ(p->target.Get(), &coin->Child(0));
+  EXPECT_EQ(p->spark.Get(), coin->Child(0).GetComponent<Probe>());
+  EXPECT_EQ(p->self.Get(), coin);  // a template may refer to itself
+  ASSERT_NE(p->settings, nullptr);
+  EXPECT_EQ(p->settings->title, "Vorn");
+  EXPECT_EQ(p->onHit.AuthoredListenerList().size(), 3u);
+}
+
+TEST_F(ContentTest, AuthoredListenersRunBeforeCodeListenersInAuthoredOrder) {
+  Object* coin = resources.LoadTemplate("templates/coin.json");
+  ASSERT_NE(coin, nullptr);
+  Probe* p = coin->GetComponent<Probe>();
+  p->onHit.AddListener([] { gJournal.push_back("code"); });
+  p->onHit.Invoke();
+  EXPECT_THAT(gJournal, ::testing::ElementsAre("Coin:first", "Spark:add 2", "Coin:toggle", "code"));
+}
+
+TEST_F(ContentTest, ValidationRunsAtLoad) {
+  Log::Clear();
+  auto low = loader.TemplateFromText(
+      "t.json", R"({"components": [{"type": "Probe", "fields": {"speed": -5}}]})");
+  ASSERT_NE(low, nullptr);
+  EXPECT_EQ(low->GetComponent<Probe>()->speed, 0);
+  auto high = loader.TemplateFromText(
+      "t.json",
+      R"({"components": [{"type": "Probe"}, {"type": "Probe", "fields": {"speed": 500}}]})");
+  EXPECT_EQ(high->GetComponents<Probe>()[1]->speed, 100);
+  EXPECT_TRUE(
+      Log::Contains("t.json: /components/1: validation of Probe reported the problem above"));
+  auto settings = resources.Load<TestSettings>("settings/game.json");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->lives, 1);
+}
+
+TEST_F(ContentTest, NestedTemplateOverridesChangeOnlyTheirInstance) {
+  Object* pair = resources.LoadTemplate("templates/pair.json");
+  ASSERT_NE(pair, nullptr);
+  EXPECT_TRUE(Log::Errors().empty()) << ::testing::PrintToString(Log::Errors());
+  ASSERT_EQ(pair->ChildCount(), 2);
+  Object& left = pair->Child(0);
+  Object& right = pair->Child(1);
+  EXPECT_EQ(left.Name(), "Left");
+  Probe* l = left.GetComponent<Probe>();
+  EXPECT_EQ(l->speed, 5);
+  ASSERT_EQ(l->stats.size(), 1u);
+  EXPECT_EQ(l->stats[0].hp, 9);
+  EXPECT_EQ(l->target.Get(), &left.Child(0));  // internal reference points into the instance
+  EXPECT_EQ(right.GetComponent<Probe>()->speed, 2);
+  EXPECT_EQ(right.Child(0).GetComponent<Probe>()->speed, 7);
+  EXPECT_FALSE(right.Child(0).ActiveSelf());
+  Object* coin = resources.LoadTemplate("templates/coin.json");
+  EXPECT_EQ(coin->GetComponent<Probe>()->speed, 2);
+  EXPECT_TRUE(coin->Child(0).ActiveSelf());
+}
+
+TEST_F(ContentTest, OverridingAFieldTwiceOrAMissingComponentIsAnError) {
+  auto root = loader.TemplateFromText("t.json", R"({"children": [
+      {"template": "templates/coin.json", "overrides": [
+        {"component": "Probe", "fields": {"speed": 1}},
+        {"component": "Probe", "fields": {"speed": 3}},
+        {"path": "Nope", "active": false},
+        {"path": "Spark", "component": "Nope", "fields": {}}]}]})");
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(
+      Log::Contains("t.json: /children/0/overrides/1/fields/speed: field overridden twice"));
+  EXPECT_TRUE(Log::Contains("t.json: /children/0/overrides/2/path: no object at path 'Nope'"));
+  EXPECT_TRUE(Log::Contains("t.json: /children/0/overrides/3/component: unknown component type"));
+}
+
+TEST_F(ContentTest, SceneRoundTripRemapsInternalReferencesAndKeepsExternalOnes) {
+  testing::TestRuntime t;
+  InstallContent(t.rt(), reg, TestData("good"));
+  ASSERT_EQ(t->SceneCount(), 2);
+  t->LoadSceneNow(1);
+  EXPECT_EQ(t->ActiveSceneName(), "game");
+  EXPECT_TRUE(Log::Errors().empty()) << ::testing::PrintToString(Log::Errors());
+  Object* world = t->FindByName("World");
+  Object* coin = t->FindByName("Coin");
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(world->Tag(), "Respawn");
+  EXPECT_EQ(world->Layer(), 2);
+  EXPECT_NEAR(coin->GetTransform().Position().y, 1, 1e-6);
+  Probe* p = coin->GetComponent<Probe>();
+  EXPECT_EQ(p->other.Get(), world);
+  EXPECT_EQ(p->target.Get(), &coin->Child(0));
+
+  Object& a = t->Instantiate(*coin);
+  Object& b = t->Instantiate(*coin);
+  for (Object* copy : {&a, &b}) {
+    Probe* c = copy->GetComponent<Probe>();
+    EXPECT_EQ(c->target.Get(), &copy->Child(0));
+    EXPECT_EQ(c->spark.Get(), copy->Child(0).GetComponent<Probe>());
+    EXPECT_EQ(c->other.Get(), world);  // outside the copied tree: kept
+    // The template's reference to itself became the instance's, then the copy's.
+    EXPECT_EQ(c->self.Get(), copy);
+  }
+  // A copied authored listener calls into its own copy.
+  b.GetComponent<Probe>()->onHit.Invoke();
+  EXPECT_EQ(b.Child(0).GetComponent<Probe>()->added, 2);
+  EXPECT_TRUE(b.GetComponent<Probe>()->toggled);
+  EXPECT_EQ(a.Child(0).GetComponent<Probe>()->added, 0);
+  EXPECT_EQ(coin->Child(0).GetComponent<Probe>()->added, 0);
+  // Code-added listeners are not copied.
+  p->onHit.AddListener([] { gJournal.push_back("code"); });
+  Object& c = t->Instantiate(*coin);
+  EXPECT_EQ(c.GetComponent<Probe>()->onHit.ListenerCount(), 0u);
+  EXPECT_EQ(c.GetComponent<Probe>()->onHit.AuthoredListenerList().size(), 3u);
+}
+
+TEST_F(ContentTest, ContentCheckPassesOnGoodContentAndReportsEveryProblemInBroken) {
+  EXPECT_EQ(CheckContent(TestData("good"), *reg), 0) << ::testing::PrintToString(Log::Errors());
+  Log::Clear();
+  int problems = CheckContent(TestData("broken"), *reg);
+  EXPECT_GE(problems, 4);
+  std::vector<std::string> errors = Log::Errors();
+  EXPECT_EQ(problems, static_cast<int>(errors.size()));
+  for (const char* expected : {
+           "broken/scenes/missing.json: missing file",
+           "broken/templates/cycle_b.json: /children/0/template: cycle of nested templates: "
+           "templates/cycle_a.json -> templates/cycle_b.json -> templates/cycle_a.json",
+           "broken/templates/bad.json: /components/0/fields/sped: unknown field of Probe",
+           "broken/templates/malformed.json: malformed JSON: parse error at line 2",
+       }) {
+    EXPECT_TRUE(Log::Contains(expected)) << expected << "\n" << ::testing::PrintToString(errors);
+  }
+}
+
+}  // namespace
+}  // namespace engine

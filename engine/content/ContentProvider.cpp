@@ -1,0 +1,44 @@
+#include "engine/content/ContentProvider.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/ContentFiles.h"
+
+namespace engine {
+
+ContentProvider::ContentProvider(std::shared_ptr<const TypeRegistry> registry,
+                                 std::string contentRoot, Resources& resources)
+    : registry_(std::move(registry)), loader_(*registry_, resources, std::move(contentRoot)) {}
+
+std::unique_ptr<Object> ContentProvider::LoadTemplate(std::string_view path) {
+  if (failed_.count(path)) return nullptr;
+  std::unique_ptr<Object> root = loader_.LoadTemplate(path);
+  if (!root) failed_.emplace(path);
+  return root;
+}
+
+std::shared_ptr<Asset> ContentProvider::LoadAsset(std::string_view path) {
+  if (failed_.count(path)) return nullptr;
+  std::shared_ptr<Asset> asset = loader_.LoadAsset(path);
+  if (!asset) failed_.emplace(path);
+  return asset;
+}
+
+std::vector<std::string> ContentProvider::List(std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const std::string& p : ListContentFiles(loader_.ContentRoot())) {
+    if (!p.starts_with(prefix)) continue;
+    std::string text;
+    // Listing is quiet: problems are reported when a file is loaded.
+    std::ifstream in(std::filesystem::path(loader_.ContentRoot()) / p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ContentFileKind kind = ClassifyContent(ss.str());
+    if (kind == ContentFileKind::Template || kind == ContentFileKind::Asset) out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace engine
