@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 class Fd {
-public:
+ public:
   explicit Fd(int fd) : fd_(fd) {}
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
@@ -31,7 +31,7 @@ public:
     return rc;
   }
 
-private:
+ private:
   int fd_;
 };
 
@@ -69,7 +69,10 @@ Result<void> AtomicFile::WriteAtomically(const std::filesystem::path& path,
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   // Same folder as the target: rename is only atomic within one file system.
-  std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".tmp-XXXXXX";
+  std::string temp = (folder / name).string();
   Fd file(::mkostemp(temp.data(), O_CLOEXEC));
   if (file.Get() < 0) return SystemFailure("cannot create temporary file for", path);
 

@@ -14,7 +14,7 @@
 namespace engine {
 
 class AtomicFile {
-public:
+ public:
   static constexpr size_t kDefaultMaxRead = size_t{64} << 20;
 
   // Errors carry errno in ErrorCode(). Nothing is logged: the caller knows

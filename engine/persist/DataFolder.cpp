@@ -30,8 +30,7 @@ std::string_view HomeFolder() {
 
 }  // namespace
 
-std::filesystem::path DataFolder::DefaultPath(std::string_view xdgDataHome,
-                                              std::string_view home) {
+std::filesystem::path DataFolder::DefaultPath(std::string_view xdgDataHome, std::string_view home) {
   if (!xdgDataHome.empty() && xdgDataHome.front() == '/') {
     return std::filesystem::path(xdgDataHome) / kAppFolder;
   }
@@ -55,8 +54,7 @@ Result<std::filesystem::path> DataFolder::Ensure() const {
   std::filesystem::create_directories(path, ec);
   if (!ec && std::filesystem::is_directory(path, ec)) return path;
   if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
-  std::string message =
-      "data folder: cannot create '" + path.string() + "': " + ec.message();
+  std::string message = "data folder: cannot create '" + path.string() + "': " + ec.message();
   Log::Error(message);
   return Result<std::filesystem::path>::Fail(std::move(message), ec.value());
 }

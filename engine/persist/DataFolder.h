@@ -11,7 +11,7 @@
 namespace engine {
 
 class DataFolder {
-public:
+ public:
   // An empty path goes back to the per-user default.
   void SetOverride(std::filesystem::path path) { override_ = std::move(path); }
   const std::filesystem::path& Override() const { return override_; }
@@ -28,7 +28,7 @@ public:
   // XDG_DATA_HOME counts only when absolute, as the XDG rules say.
   static std::filesystem::path DefaultPath(std::string_view xdgDataHome, std::string_view home);
 
-private:
+ private:
   std::filesystem::path override_;
 };
 

@@ -4,8 +4,6 @@
 // every write reaches the disk before SetInt returns. A store that cannot be
 // read is set aside, reported and replaced by an empty one: the game goes on.
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,10 +12,13 @@
 #include <string_view>
 #include <unordered_map>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace engine {
 
 class KeyValueStore {
-public:
+ public:
   static constexpr std::string_view kFileName = "progress.sqlite";
 
   KeyValueStore();
@@ -48,26 +49,27 @@ public:
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-private:
+ private:
   // Transparent hashing: lookups by string_view allocate nothing.
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
   struct DbClose {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+    void operator()(sqlite3* db) const;
   };
   struct StmtFinalize {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+    void operator()(sqlite3_stmt* stmt) const;
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
   enum class OpenOutcome { Ok, Corrupt, Unavailable };
 
   OpenOutcome OpenFile(std::string& error);
-  OpenOutcome PrepareSchema(std::string& error);
+  OpenOutcome Inspect(std::string& error, bool& fresh);
+  OpenOutcome Configure(std::string& error, bool fresh);
   OpenOutcome Load(std::string& error);
   void SetAside();
-  bool Run(sqlite3_stmt* stmt, std::string_view what);
+  bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
 
   std::filesystem::path path_;
   std::unique_ptr<sqlite3, DbClose> db_;

@@ -16,7 +16,7 @@ struct Failure {
 
 template <class T>
 class Result {
-public:
+ public:
   Result(T value) : state_(std::move(value)) {}
   Result(Failure failure) : state_(std::move(failure)) {}
   static Result Fail(std::string message, int code = 0) {
@@ -50,13 +50,13 @@ public:
   }
   int ErrorCode() const { return Ok() ? 0 : std::get<1>(state_).code; }
 
-private:
+ private:
   std::variant<T, Failure> state_;
 };
 
 template <>
 class Result<void> {
-public:
+ public:
   Result() = default;
   Result(Failure failure) : failure_(std::move(failure)), ok_(false) {}
   static Result Fail(std::string message, int code = 0) {
@@ -68,7 +68,7 @@ public:
   const std::string& Error() const { return failure_.message; }
   int ErrorCode() const { return failure_.code; }
 
-private:
+ private:
   Failure failure_;
   bool ok_ = true;
 };

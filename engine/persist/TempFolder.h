@@ -8,7 +8,7 @@
 namespace engine {
 
 class TempFolder {
-public:
+ public:
   explicit TempFolder(std::string_view prefix = "vorn-test");
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
@@ -17,7 +17,7 @@ public:
   // Empty when the folder could not be made (an error line says why).
   const std::filesystem::path& Path() const { return path_; }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 

@@ -1,0 +1,293 @@
+#include "engine/persist/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <system_error>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+// Marks the file as ours, so that another database dropped in its place is
+// reported instead of being written into. ("VoRn")
+constexpr int32_t kApplicationId = 0x566f526e;
+
+std::string CreateSchemaSql() {
+  return "BEGIN;"
+         "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+         "PRAGMA application_id = " +
+         std::to_string(kApplicationId) + ";COMMIT;";
+}
+
+bool IsCorruption(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string Message(sqlite3* db, int rc) {
+  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return text.empty() ? sqlite3_errstr(rc) : text;
+}
+
+std::filesystem::path AsideName(const std::filesystem::path& path) {
+  std::string base = path.string() + ".corrupt-" + std::to_string(std::time(nullptr));
+  std::filesystem::path candidate = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(candidate, ec) && n < 1000; ++n) {
+    candidate = base + "-" + std::to_string(n);
+  }
+  return candidate;
+}
+
+}  // namespace
+
+void KeyValueStore::DbClose::operator()(sqlite3* db) const {
+  sqlite3_close_v2(db);
+}
+void KeyValueStore::StmtFinalize::operator()(sqlite3_stmt* stmt) const {
+  sqlite3_finalize(stmt);
+}
+
+KeyValueStore::KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+  Close();
+}
+
+void KeyValueStore::Close() {
+  set_.reset();
+  delete_.reset();
+  deleteAll_.reset();
+  db_.reset();
+}
+
+bool KeyValueStore::Open(const std::filesystem::path& folder) {
+  Close();
+  values_.clear();
+  path_ = folder / kFileName;
+
+  std::string error;
+  OpenOutcome outcome = OpenFile(error);
+  if (outcome == OpenOutcome::Ok) return true;
+  Close();
+  values_.clear();
+  if (outcome == OpenOutcome::Unavailable) {
+    Log::Error("progress store: cannot open '" + path_.string() + "': " + error +
+               "; progress is kept in memory only");
+    return false;
+  }
+
+  // Never overwrite a store we could not read: it may still be rescued by hand.
+  std::filesystem::path aside = AsideName(path_);
+  std::error_code ec;
+  std::filesystem::rename(path_, aside, ec);
+  if (ec) {
+    Log::Error("progress store: '" + path_.string() + "' is unreadable (" + error +
+               ") and cannot be renamed aside (" + ec.message() +
+               "); progress is kept in memory only");
+    return false;
+  }
+  // The journal of a bad file must not be replayed into the new one.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::filesystem::path side = path_.string() + suffix;
+    if (std::filesystem::exists(side, ec)) {
+      std::filesystem::rename(side, aside.string() + suffix, ec);
+      if (ec) std::filesystem::remove(side, ec);
+    }
+  }
+  std::string retryError;
+  if (OpenFile(retryError) != OpenOutcome::Ok) {
+    Close();
+    values_.clear();
+    Log::Error("progress store: '" + path_.string() + "' is unreadable (" + error +
+               "), renamed to '" + aside.string() + "', and a new store cannot be made (" +
+               retryError + "); progress is kept in memory only");
+    return false;
+  }
+  Log::Error("progress store: '" + path_.string() + "' is unreadable (" + error +
+             "); renamed to '" + aside.string() + "', starting with empty progress");
+  return false;
+}
+
+KeyValueStore::OpenOutcome KeyValueStore::OpenFile(std::string& error) {
+  sqlite3* raw = nullptr;
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db_.reset(raw);  // sqlite hands out a handle even on failure; it must be closed
+  if (rc != SQLITE_OK) {
+    error = Message(raw, rc);
+    return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
+  }
+  sqlite3_busy_timeout(raw, 2000);
+  // Everything is checked and read before anything is written, so that a file
+  // that turns out bad is set aside exactly as it was found.
+  bool fresh = false;
+  OpenOutcome outcome = Inspect(error, fresh);
+  if (outcome == OpenOutcome::Ok && !fresh) outcome = Load(error);
+  if (outcome != OpenOutcome::Ok) return outcome;
+  return Configure(error, fresh);
+}
+
+KeyValueStore::OpenOutcome KeyValueStore::Inspect(std::string& error, bool& fresh) {
+  sqlite3* db = db_.get();
+  auto fail = [&](int rc) {
+    error = Message(db, rc);
+    return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
+  };
+  auto singleInt = [&](const char* sql, int64_t& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    out = sqlite3_column_int64(raw, 0);
+    return SQLITE_OK;
+  };
+
+  // Reading the header is what finds a file that is not a database at all.
+  int64_t objects = 0;
+  int64_t appId = 0;
+  if (int rc = singleInt("SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) {
+    return fail(rc);
+  }
+  if (int rc = singleInt("PRAGMA application_id", appId); rc != SQLITE_OK) return fail(rc);
+  fresh = objects == 0 && appId == 0;
+  if (!fresh && appId != kApplicationId) {
+    error = "not a progress store (application id " + std::to_string(appId) + ")";
+    return OpenOutcome::Corrupt;
+  }
+  if (!fresh) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr);
+    Statement check(raw);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) return fail(rc);
+    const unsigned char* verdict = sqlite3_column_text(raw, 0);
+    if (!verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
+      std::string detail = verdict ? reinterpret_cast<const char*>(verdict) : "no result";
+      for (char& c : detail)
+        c = c == '\n' ? ' ' : c;  // one error line
+      error = "integrity check failed: " + detail.substr(0, 160);
+      return OpenOutcome::Corrupt;
+    }
+  }
+
+  return OpenOutcome::Ok;
+}
+
+KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& error, bool fresh) {
+  sqlite3* db = db_.get();
+  auto fail = [&](int rc) {
+    error = Message(db, rc);
+    return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
+  };
+  // WAL with synchronous=FULL: a commit is appended to the log and fsynced
+  // before SetInt returns, so it survives a crash of the process and a loss
+  // of power too; one fsync per write instead of the three a rollback journal
+  // needs. Writes are rare (a level won, a land unlocked), reads never touch
+  // the file.
+  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
+    int rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  if (fresh) {
+    int rc = sqlite3_exec(db, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return fail(rc);
+    }
+  }
+
+  auto prepare = [&](const char* sql, Statement& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    return rc;
+  };
+  int rc = prepare(
+      "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+      "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      set_);
+  if (rc == SQLITE_OK) rc = prepare("DELETE FROM kv WHERE key = ?1", delete_);
+  if (rc == SQLITE_OK) rc = prepare("DELETE FROM kv", deleteAll_);
+  if (rc != SQLITE_OK) return fail(rc);
+  return OpenOutcome::Ok;
+}
+
+KeyValueStore::OpenOutcome KeyValueStore::Load(std::string& error) {
+  sqlite3* db = db_.get();
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &raw, nullptr);
+  Statement select(raw);
+  if (rc != SQLITE_OK) {
+    // A missing table or column is a wrong schema; a locked file is not.
+    error = "wrong schema: " + Message(db, rc);
+    return IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenOutcome::Corrupt
+                                                           : OpenOutcome::Unavailable;
+  }
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (sqlite3_column_type(raw, 0) != SQLITE_TEXT ||
+        sqlite3_column_type(raw, 1) != SQLITE_INTEGER) {
+      error = "wrong schema: a row is not text and integer";
+      return OpenOutcome::Corrupt;
+    }
+    int64_t value = sqlite3_column_int64(raw, 1);
+    if (value < INT32_MIN || value > INT32_MAX) {
+      error = "wrong schema: value " + std::to_string(value) + " is not an int32";
+      return OpenOutcome::Corrupt;
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    int size = sqlite3_column_bytes(raw, 0);
+    values_.insert_or_assign(std::string(text, static_cast<size_t>(size)),
+                             static_cast<int32_t>(value));
+  }
+  if (rc != SQLITE_DONE) {
+    error = Message(db, rc);
+    return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
+  }
+  return OpenOutcome::Ok;
+}
+
+bool KeyValueStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+  // One statement in autocommit mode is one transaction, committed (and, with
+  // synchronous=FULL, synced) before step returns.
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc == SQLITE_DONE) return true;
+  std::string line = "progress store: cannot " + std::string(what);
+  if (!key.empty()) line += " '" + std::string(key) + "'";
+  Log::Error(line + " in '" + path_.string() + "': " + Message(db_.get(), rc));
+  return false;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int32_t value) {
+  if (auto it = values_.find(key); it != values_.end()) {
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
+  if (!db_ || key.size() > INT_MAX) return;
+  sqlite3_bind_text(set_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(set_.get(), 2, value);
+  Run(set_.get(), "save", key);
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  if (!db_ || key.size() > INT_MAX) return;
+  sqlite3_bind_text(delete_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  Run(delete_.get(), "delete", key);
+}
+
+void KeyValueStore::DeleteAll() {
+  values_.clear();
+  if (!db_) return;
+  Run(deleteAll_.get(), "delete all progress", {});
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "engine/persist/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "engine/persist/TempFolder.h"
+
+namespace engine {
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+ public:  // the corruption cases below spoil the store through these
+  void SetUp() override {
+    Log::Clear();
+    file = temp.Path() / KeyValueStore::kFileName;
+  }
+
+  void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string ReadFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void RunSql(const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  std::vector<std::filesystem::path> AsideFiles() const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
+      if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  TempFolder temp;
+  std::filesystem::path file;
+};
+
+TEST_F(KeyValueStoreTest, NewStoreIsEmptyAndGivesDefaults) {
+  KeyValueStore store;
+  EXPECT_TRUE(store.Open(temp.Path()));
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(store.GetInt("Level"), 0);
+  EXPECT_EQ(store.GetInt("Level", 7), 7);
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(KeyValueStoreTest, WritesSurviveReopen) {
+  // Keys are bound, never spliced into SQL.
+  const std::string awkward = "it's'); DROP TABLE kv; --";
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(temp.Path()));
+    store.SetInt("Level", 3);
+    store.SetInt("Level", 4);
+    store.SetInt("Min", INT32_MIN);
+    store.SetInt("Max", INT32_MAX);
+    store.SetInt(awkward, -5);
+    store.SetInt("Gone", 1);
+    store.DeleteKey("Gone");
+    store.DeleteKey("NeverThere");
+    EXPECT_EQ(store.GetInt("Level"), 4);
+  }
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(temp.Path()));
+  EXPECT_EQ(store.Count(), 4u);
+  EXPECT_EQ(store.GetInt("Level"), 4);
+  EXPECT_EQ(store.GetInt("Min"), INT32_MIN);
+  EXPECT_EQ(store.GetInt("Max"), INT32_MAX);
+  EXPECT_EQ(store.GetInt(awkward), -5);
+  EXPECT_FALSE(store.HasKey("Gone"));
+
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("Level"));
+  KeyValueStore reopened;
+  ASSERT_TRUE(reopened.Open(temp.Path()));
+  EXPECT_EQ(reopened.Count(), 0u);
+  EXPECT_TRUE(Log::Errors().empty());
+}
+
+// SetInt returns only once the value is on disk: a process killed right
+// after it, without closing the store, loses nothing.
+TEST_F(KeyValueStoreTest, WriteSurvivesKilledProcess) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    KeyValueStore store;
+    store.Open(temp.Path());
+    store.SetInt("Level", 12);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(temp.Path()));
+  EXPECT_EQ(store.GetInt("Level"), 12);
+}
+
+TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void(KeyValueStoreTest&)> spoil;
+  };
+  const Case cases[] = {
+      {"garbage",
+       [](KeyValueStoreTest& t) { t.WriteFile(t.file, "this is no database, just text"); }},
+      {"another program's database",
+       [](KeyValueStoreTest& t) { t.RunSql("CREATE TABLE scores(name TEXT, points REAL)"); }},
+      {"our id, wrong table",
+       [](KeyValueStoreTest& t) {
+         t.RunSql("CREATE TABLE other(x); PRAGMA application_id = 1450136174;");
+       }},
+      {"values that are not int32",
+       [](KeyValueStoreTest& t) {
+         {
+           KeyValueStore store;
+           store.Open(t.temp.Path());
+           store.SetInt("Level", 1);
+         }
+         t.RunSql("UPDATE kv SET value = 'text'");
+       }},
+      {"damaged pages",
+       [](KeyValueStoreTest& t) {
+         {
+           KeyValueStore store;
+           store.Open(t.temp.Path());
+           for (int i = 0; i < 3000; ++i)
+             store.SetInt("Land" + std::to_string(i), i);
+         }
+         std::string bytes = ReadFileText(t.file);
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         for (size_t i = 4096; i < 3 * 4096; ++i)
+           bytes[i] = static_cast<char>(i * 7);
+         t.WriteFile(t.file, bytes);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(temp.Path());
+    std::filesystem::create_directory(temp.Path());
+    c.spoil(*this);
+    if (HasFatalFailure()) return;
+    const std::string spoiled = ReadFileText(file);
+    Log::Clear();
+
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(temp.Path()));
+    EXPECT_EQ(Log::Errors().size(), 1u);
+    EXPECT_TRUE(Log::Contains("renamed to"));
+    std::vector<std::filesystem::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadFileText(aside[0]) == spoiled) << "the set-aside file differs";
+    EXPECT_EQ(store.Count(), 0u);
+
+    store.SetInt("Level", 9);
+    KeyValueStore reopened;
+    EXPECT_TRUE(reopened.Open(temp.Path()));
+    EXPECT_EQ(reopened.GetInt("Level"), 9);
+  }
+}
+
+TEST_F(KeyValueStoreTest, StoreThatCannotBeOpenedWorksFromMemory) {
+  std::filesystem::create_directory(file);  // a folder where the file should be
+  KeyValueStore store;
+  EXPECT_FALSE(store.Open(temp.Path()));
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_TRUE(Log::Contains("kept in memory only"));
+  EXPECT_TRUE(AsideFiles().empty());  // nothing was corrupt; nothing moved
+
+  store.SetInt("Level", 2);
+  EXPECT_EQ(store.GetInt("Level"), 2);
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("Level"));
+}
+
+}  // namespace
+}  // namespace engine
