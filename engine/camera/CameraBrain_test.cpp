@@ -1,0 +1,176 @@
+// The brain: which virtual camera is live, how it blends, what "live" means.
+
+#include "engine/camera/CameraBrain.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/TestRuntime.h"
+
+namespace engine {
+namespace {
+
+using testing::TestRuntime;
+
+struct Rig {
+  explicit Rig(TestRuntime& t) : t(t) {
+    Object& main = t->CreateObject("Main Camera");
+    camera = &main.AddComponent<Camera>();
+    brain = &main.AddComponent<CameraBrain>();
+    brain->defaultBlend = {CameraBlend::Style::Linear, 1.0f};
+  }
+  VirtualCamera& Add(const std::string& name, Vec3 position, bool active = true) {
+    Object& o = t->CreateObject(name);
+    o.GetTransform().SetPosition(position);
+    auto& vc = o.AddComponent<VirtualCamera>();
+    o.SetActive(active);
+    return vc;
+  }
+  Vec3 Position() const { return camera->GetTransform().Position(); }
+  TestRuntime& t;
+  Camera* camera;
+  CameraBrain* brain;
+};
+
+void ExpectNear(Vec3 a, Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-3f);
+  EXPECT_NEAR(a.y, b.y, 1e-3f);
+  EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+
+TEST(CameraBrain, FirstActivationIsLiveAtOnce) {
+  TestRuntime t(0.1f);
+  Rig rig(t);
+  VirtualCamera& a = rig.Add("A", {1, 2, 3});
+  a.lens.fieldOfView = 40;
+  t.Frame();
+  ExpectNear(rig.Position(), {1, 2, 3});
+  EXPECT_EQ(rig.camera->lens.fieldOfView, 40);
+  EXPECT_TRUE(rig.brain->IsLive(a));
+  EXPECT_FALSE(rig.brain->IsBlending());
+  EXPECT_EQ(rig.brain->ActiveCamera(), &a);
+}
+
+TEST(CameraBrain, SwitchBlendsOverAuthoredTimeAndBothEndsAreLiveMeanwhile) {
+  TestRuntime t(0.1f);
+  Rig rig(t);
+  VirtualCamera& a = rig.Add("A", {0, 0, 0});
+  VirtualCamera& b = rig.Add("B", {10, 0, 0}, false);
+  a.lens.fieldOfView = 40;
+  b.lens.fieldOfView = 80;
+  t.Frame();
+  // The way the game switches: the old camera's object goes inactive at once.
+  a.GetObject().SetActive(false);
+  b.GetObject().SetActive(true);
+  t.Frame();
+  EXPECT_EQ(rig.brain->ActiveCamera(), &b);
+  ExpectNear(rig.Position(), {0, 0, 0});
+  t.Frames(5);
+  ExpectNear(rig.Position(), {5, 0, 0});
+  EXPECT_NEAR(rig.camera->lens.fieldOfView, 60, 1e-3f);
+  EXPECT_TRUE(rig.brain->IsLive(a));
+  EXPECT_TRUE(rig.brain->IsLive(b));
+  EXPECT_TRUE(rig.brain->IsBlending());
+  t.Frames(5);
+  ExpectNear(rig.Position(), {10, 0, 0});
+  EXPECT_FALSE(rig.brain->IsLive(a));
+  EXPECT_TRUE(rig.brain->IsLive(b));
+  EXPECT_FALSE(rig.brain->IsBlending());
+}
+
+TEST(CameraBrain, TiesGoToTheMostRecentlyActivatedAndPriorityBeatsRecency) {
+  TestRuntime t(0.1f);
+  Rig rig(t);
+  rig.brain->defaultBlend = {CameraBlend::Style::Cut, 0};
+  VirtualCamera& a = rig.Add("A", {0, 0, 0});
+  t.Frame();
+  VirtualCamera& b = rig.Add("B", {1, 0, 0});
+  t.Frame();
+  EXPECT_EQ(rig.brain->ActiveCamera(), &b);
+  a.GetObject().SetActive(false);
+  a.GetObject().SetActive(true);
+  t.Frame();
+  EXPECT_EQ(rig.brain->ActiveCamera(), &a);
+  b.priority = 11;
+  t.Frame();
+  EXPECT_EQ(rig.brain->ActiveCamera(), &b);
+  b.SetEnabled(false);
+  t.Frame();
+  EXPECT_EQ(rig.brain->ActiveCamera(), &a);
+  EXPECT_FALSE(rig.brain->IsLive(b));
+  ExpectNear(rig.Position(), {0, 0, 0});
+}
+
+TEST(CameraBrain, PairRulesChooseTheBlendAndEaseInOutStartsAndEndsSlowly) {
+  TestRuntime t(0.1f);
+  Rig rig(t);
+  rig.brain->customBlends = {
+      {"", "B", {CameraBlend::Style::Linear, 3}},
+      {"A", "B", {CameraBlend::Style::EaseInOut, 2}},
+      {"B", "", {CameraBlend::Style::Cut, 0}},
+  };
+  VirtualCamera& a = rig.Add("A", {0, 0, 0});
+  VirtualCamera& b = rig.Add("B", {10, 0, 0}, false);
+  VirtualCamera& c = rig.Add("C", {0, 0, 0}, false);
+  EXPECT_EQ(rig.brain->BlendBetween(&a, b).time, 2);
+  EXPECT_EQ(rig.brain->BlendBetween(&c, b).time, 3);
+  EXPECT_TRUE(rig.brain->BlendBetween(&b, a).IsCut());
+  EXPECT_EQ(rig.brain->BlendBetween(&c, a).time, 1);  // the default
+
+  const CameraBlend ease{CameraBlend::Style::EaseInOut, 2};
+  EXPECT_LT(ease.Weight(0.2f), 0.1f * 0.5f);
+  EXPECT_NEAR(ease.Weight(1), 0.5f, 1e-6f);
+  EXPECT_GT(ease.Weight(1.8f), 0.95f);
+  EXPECT_EQ(ease.Weight(5), 1);
+
+  t.Frame();
+  a.GetObject().SetActive(false);
+  b.GetObject().SetActive(true);
+  t.Frames(11);  // switch frame + 1 s of the 2 s ease
+  ExpectNear(rig.Position(), {5, 0, 0});
+}
+
+TEST(CameraBrain, SwitchMidBlendKeepsEveryCameraInvolvedLiveAndSurvivesDestruction) {
+  TestRuntime t(0.1f);
+  Rig rig(t);
+  VirtualCamera& a = rig.Add("A", {0, 0, 0});
+  VirtualCamera& b = rig.Add("B", {10, 0, 0}, false);
+  VirtualCamera& c = rig.Add("C", {0, 10, 0}, false);
+  t.Frame();
+  a.GetObject().SetActive(false);
+  b.GetObject().SetActive(true);
+  t.Frames(4);
+  b.GetObject().SetActive(false);
+  c.GetObject().SetActive(true);
+  t.Frame();
+  EXPECT_TRUE(rig.brain->IsLive(a));
+  EXPECT_TRUE(rig.brain->IsLive(b));
+  EXPECT_TRUE(rig.brain->IsLive(c));
+  const Vec3 before = rig.Position();
+  t->Destroy(a.GetObject());
+  t.Frame();
+  EXPECT_TRUE(math::IsFinite(rig.Position()));
+  EXPECT_LT(math::Distance(before, rig.Position()), 5.0f);
+  t.Frames(10);
+  ExpectNear(rig.Position(), {0, 10, 0});
+  EXPECT_FALSE(rig.brain->IsLive(b));
+  EXPECT_TRUE(rig.brain->IsLive(c));
+}
+
+TEST(CameraBrain, NothingActiveLeavesTheMainCameraWhereItIs) {
+  TestRuntime t(0.1f);
+  Rig rig(t);
+  VirtualCamera& a = rig.Add("A", {3, 0, 0});
+  t.Frame();
+  a.GetObject().SetActive(false);
+  t.Frame();
+  EXPECT_EQ(rig.brain->ActiveCamera(), nullptr);
+  EXPECT_FALSE(rig.brain->IsLive(a));
+  ExpectNear(rig.Position(), {3, 0, 0});
+  VirtualCamera& b = rig.Add("B", {7, 0, 0});
+  t.Frame();
+  ExpectNear(rig.Position(), {7, 0, 0});  // a fresh start cuts
+  EXPECT_EQ(rig.brain->ActiveCamera(), &b);
+}
+
+}  // namespace
+}  // namespace engine

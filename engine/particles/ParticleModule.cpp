@@ -1,0 +1,20 @@
+#include "engine/particles/ParticleModule.h"
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+void ParticleModule::OnPresent(Runtime& rt) {
+  auto* drawList = rt.GetModule<UiDrawListModule>();
+  if (!drawList) return;
+  for (ParticleSystem* s : rt.FindObjectsOfType<ParticleSystem>()) {
+    if (!s->IsActiveAndEnabled()) continue;
+    for (const Particle& p : s->Particles()) {
+      drawList->list.particles.push_back(
+          {s->WorldPosition(p), s->CurrentSize(p), s->CurrentColor(p)});
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// The root of a UI tree. Every object below it (a UiRect on each, or none:
+// then it fills its parent) is a UI element.
+//
+// Screen space: drawn over everything in screen pixels; its rectangle is the
+// screen divided by the scale factor, which maps the reference resolution to
+// the screen (matching width at 0, height at 1, a geometric blend between).
+// World space: a plane in the scene, placed by the canvas object's transform
+// (its local XY plane, 1 canvas unit = 1 local unit, the transform's position
+// at the canvas pivot); it is drawn and not touched by the pointer.
+//
+// A disabled canvas hides its whole tree. A canvas below another canvas is an
+// element of the outer one that can hide its subtree the same way.
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Canvas : public Component {
+  ENGINE_COMPONENT(Canvas)
+ public:
+  enum class RenderMode { ScreenSpace, WorldSpace };
+
+  RenderMode renderMode = RenderMode::ScreenSpace;
+  // Screen space.
+  Vec2 referenceResolution{540, 960};
+  float matchWidthOrHeight = 0.5f;
+  int sortOrder = 0;  // higher draws later (on top) and is hit first
+  // World space.
+  Vec2 size{100, 100};
+  Vec2 pivot{0.5f, 0.5f};
+
+  // Canvas units to screen pixels for a screen of this size.
+  float ScaleFactor(Vec2 screen) const;
+  void OnValidate() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Something a UI element draws (image, label). Also what the pointer hits,
+// when raycastTarget is set.
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiFrame.h"
+
+namespace engine {
+
+class UiGraphic : public Component {
+ public:
+  Color color;
+  bool raycastTarget = true;
+
+  // Appends what it draws at `frame` (in target pixels).
+  virtual void Draw(const UiFrame& frame, std::vector<UiDrawItem>& out) const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+// Layout of rectangle elements: anchors, pivots, sizes, nesting, scaling.
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSlider.h"
+
+namespace engine {
+namespace {
+
+using testing::TestRuntime;
+
+struct Ui {
+  explicit Ui(TestRuntime& t, Vec2 screen = {540, 960}) : t(t) {
+    t->GetInput().SetScreenSize(int(screen.x), int(screen.y));
+    t->AddModule<UiDrawListModule>();
+    module = &t->AddModule<UiModule>();
+    root = &t->CreateObject("Canvas");
+    canvas = &root->AddComponent<Canvas>();
+  }
+  UiRect& Add(Object& parent, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec3 pos, Vec2 size) {
+    Object& o = parent.AddChild("Element");
+    auto& r = o.AddComponent<UiRect>();
+    r.anchorMin = aMin;
+    r.anchorMax = aMax;
+    r.pivot = pivot;
+    r.anchoredPosition = pos;
+    r.sizeDelta = size;
+    return r;
+  }
+  UiDrawList& List() { return t->GetModule<UiDrawListModule>()->list; }
+  TestRuntime& t;
+  UiModule* module;
+  Object* root;
+  Canvas* canvas;
+};
+
+void ExpectRect(const ScreenRect& r, ScreenRect e) {
+  EXPECT_NEAR(r.x, e.x, 1e-3f);
+  EXPECT_NEAR(r.y, e.y, 1e-3f);
+  EXPECT_NEAR(r.width, e.width, 1e-3f);
+  EXPECT_NEAR(r.height, e.height, 1e-3f);
+}
+
+TEST(UiLayout, AnchorsPivotsAndSizesGiveTheseScreenRects) {
+  struct Case {
+    const char* name;
+    Vec2 aMin, aMax, pivot;
+    Vec3 pos;
+    Vec2 size;
+    Vec3 scale;
+    ScreenRect expected;
+  };
+  const Vec3 one{1};
+  const Case cases[] = {
+      {"centred",
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {0, 0, 0},
+       {100, 50},
+       one,
+       {220, 455, 100, 50}},
+      {"bottom-left", {0, 0}, {0, 0}, {0, 0}, {10, 20, 0}, {100, 50}, one, {10, 20, 100, 50}},
+      {"top-right inset",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -20, 0},
+       {100, 50},
+       one,
+       {430, 890, 100, 50}},
+      {"pivot corner at centre",
+       {.5f, .5f},
+       {.5f, .5f},
+       {0, 0},
+       {0, 0, 0},
+       {100, 100},
+       one,
+       {270, 480, 100, 100}},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {0, 0, 0},
+       {-40, -40},
+       one,
+       {20, 20, 500, 920}},
+      {"top bar", {0, 1}, {1, 1}, {.5f, 1}, {0, 0, 0}, {0, 100}, one, {0, 860, 540, 100}},
+      {"stretched, offset pivot", {0, 0}, {1, 1}, {0, 0}, {5, 5, 0}, {0, 0}, one, {5, 5, 540, 960}},
+      {"scaled about pivot",
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {0, 0, 0},
+       {100, 100},
+       {2, 2, 1},
+       {170, 380, 200, 200}},
+      {"scaled to nothing",
+       {.5f, .5f},
+       {.5f, .5f},
+       {0, 0},
+       {0, 0, 0},
+       {100, 100},
+       {0, 0, 0},
+       {270, 480, 0, 0}},
+      {"z does not move it on screen",
+       {0, 0},
+       {0, 0},
+       {0, 0},
+       {0, 0, 50},
+       {10, 10},
+       one,
+       {0, 0, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRuntime t;
+    Ui ui(t);
+    UiRect& r = ui.Add(*ui.root, c.aMin, c.aMax, c.pivot, c.pos, c.size);
+    r.SetLocalScale(c.scale);
+    t.Frame();
+    ExpectRect(r.Rect(), c.expected);
+  }
+}
+
+TEST(UiLayout, ScreenCanvasScalesFromTheReferenceResolution) {
+  struct Case {
+    Vec2 screen;
+    float match;
+    float scale;
+  };
+  const Case cases[] = {
+      {{1080, 1920}, 0.5f, 2},
+      {{1080, 960}, 0, 2},
+      {{1080, 960}, 1, 1},
+      {{1080, 960}, 0.5f, std::sqrt(2.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+    TestRuntime t;
+    Ui ui(t, c.screen);
+    ui.canvas->matchWidthOrHeight = c.match;
+    UiRect& r = ui.Add(*ui.root, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0, 0}, {100, 50});
+    UiRect& corner = ui.Add(*ui.root, {1, 1}, {1, 1}, {1, 1}, {0, 0, 0}, {10, 10});
+    t.Frame();
+    const float w = 100 * c.scale, h = 50 * c.scale;
+    ExpectRect(r.Rect(), {c.screen.x / 2 - w / 2, c.screen.y / 2 - h / 2, w, h});
+    ExpectRect(corner.Rect(),
+               {c.screen.x - 10 * c.scale, c.screen.y - 10 * c.scale, 10 * c.scale, 10 * c.scale});
+  }
+}
+
+TEST(UiLayout, ChildrenLayOutInTheirParentsTurnedAndScaledRectangle) {
+  TestRuntime t;
+  Ui ui(t);
+  UiRect& parent = ui.Add(*ui.root, {0, 0}, {0, 0}, {0, 0}, {100, 100, 0}, {200, 200});
+  UiRect& child = ui.Add(parent.GetObject(), {1, 1}, {1, 1}, {1, 1}, {0, 0, 0}, {50, 50});
+  UiRect& stretched = ui.Add(parent.GetObject(), {0, 0}, {1, 0.5f}, {.5f, .5f}, {0, 0, 0}, {0, 0});
+  Object& group = parent.GetObject().AddChild("Group without a rect");
+  UiRect& inGroup = ui.Add(group, {0, 0}, {0, 0}, {0, 0}, {0, 0, 0}, {10, 10});
+  t.Frame();
+  ExpectRect(child.Rect(), {250, 250, 50, 50});
+  ExpectRect(stretched.Rect(), {100, 100, 200, 100});
+  ExpectRect(inGroup.Rect(), {100, 100, 10, 10});
+
+  // Turning the parent a quarter about the view axis carries the child around its pivot.
+  UiRect& spinner = ui.Add(*ui.root, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0, 0}, {200, 100});
+  UiRect& tip = ui.Add(spinner.GetObject(), {1, .5f}, {1, .5f}, {.5f, .5f}, {0, 0, 0}, {10, 10});
+  spinner.SetLocalEulerAngles({0, 0, 90});
+  parent.SetLocalScale({0.5f, 0.5f, 1});
+  t.Frame();
+  EXPECT_NEAR(tip.ScreenPosition().x, 270, 1e-3f);
+  EXPECT_NEAR(tip.ScreenPosition().y, 580, 1e-3f);
+  EXPECT_NEAR(tip.Frame().RotationDegrees(), 90, 1e-3f);
+  ExpectRect(child.Rect(), {175, 175, 25, 25});
+}
+
+TEST(UiLayout, SetScreenPositionPutsThePivotAtThePointUnderAnyParent) {
+  TestRuntime t;
+  Ui ui(t);
+  UiRect& parent = ui.Add(*ui.root, {1, 0}, {1, 0}, {1, 0}, {-20, 30, 0}, {300, 300});
+  parent.SetLocalScale({2, 2, 1});
+  UiRect& knob =
+      ui.Add(parent.GetObject(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0, 7}, {20, 20});
+  t.Frame();
+  knob.SetScreenPosition({123, 456});
+  EXPECT_NEAR(knob.ScreenPosition().x, 123, 1e-3f);
+  t.Frame();
+  EXPECT_NEAR(knob.ScreenPosition().x, 123, 1e-3f);
+  EXPECT_NEAR(knob.ScreenPosition().y, 456, 1e-3f);
+  EXPECT_EQ(knob.anchoredPosition.z, 7);
+}
+
+TEST(UiLayout, DrawListHoldsScreenItemsInOrderAndWorldCanvasesAsBatches) {
+  TestRuntime t;
+  Ui ui(t);
+  UiRect& bar = ui.Add(*ui.root, {0, 0}, {0, 0}, {0, 0}, {0, 0, 0}, {200, 20});
+  auto& image = bar.GetObject().AddComponent<UiImage>();
+  image.color = {1, 0, 0, 1};
+  image.sprite = "sprites/bar.png";
+  UiRect& fill = ui.Add(bar.GetObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0, 0}, {0, 0});
+  fill.GetObject().AddComponent<UiImage>().color = {0, 1, 0, 1};
+  auto& slider = bar.GetObject().AddComponent<UiSlider>();
+  slider.fillRect = fill;
+  slider.SetValue(0.25f);
+  UiRect& labelRect = ui.Add(*ui.root, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0, 0}, {100, 40});
+  labelRect.SetLocalScale({2, 2, 1});
+  auto& label = labelRect.GetObject().AddComponent<UiLabel>();
+  label.text = "12";
+  label.fontSize = 20;
+  Object& hidden = ui.Add(*ui.root, {0, 0}, {1, 1}, {0, 0}, {0, 0, 0}, {0, 0}).GetObject();
+  hidden.AddComponent<UiImage>();
+  hidden.SetActive(false);
+
+  Object& worldRoot = t->CreateObject("World canvas");
+  worldRoot.GetTransform().SetPosition({0, 2, 0});
+  worldRoot.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  auto& world = worldRoot.AddComponent<Canvas>();
+  world.renderMode = Canvas::RenderMode::WorldSpace;
+  world.size = {200, 100};
+  Object& sign = worldRoot.AddChild("Sign");
+  sign.AddComponent<UiRect>().sizeDelta = {50, 50};
+  sign.AddComponent<UiImage>();
+
+  t.Frame();
+  const auto& items = ui.List().screen;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].quad.sprite, "sprites/bar.png");
+  ExpectRect(items[1].quad.rect, {0, 0, 50, 20});
+  EXPECT_EQ(items[1].quad.color, Color(0, 1, 0, 1));
+  ASSERT_EQ(items[2].kind, UiDrawItem::Kind::Text);
+  EXPECT_EQ(items[2].text.text, "12");
+  EXPECT_NEAR(items[2].text.fontSize, 40, 1e-4f);
+
+  ASSERT_EQ(ui.List().world.size(), 1u);
+  const WorldUiBatch& batch = ui.List().world[0];
+  ASSERT_EQ(batch.items.size(), 1u);
+  ExpectRect(batch.items[0].quad.rect, {75, 25, 50, 50});
+  const Vec3 corner = math::TransformPoint(batch.canvasToWorld, {0, 0, 0});
+  EXPECT_NEAR(corner.x, -1, 1e-4f);
+  EXPECT_NEAR(corner.y, 1.5f, 1e-4f);
+
+  slider.SetValue(2);
+  world.SetEnabled(false);
+  t.Frame();
+  EXPECT_EQ(slider.Value(), 1);
+  ExpectRect(ui.List().screen[1].quad.rect, {0, 0, 200, 20});
+  EXPECT_TRUE(ui.List().world.empty());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/ui/UiModule.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSlider.h"
+
+namespace engine {
+namespace {
+
+bool IsHittable(const Object& o) {
+  for (const auto& c : o.Components()) {
+    if (!c->Enabled()) continue;
+    if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->raycastTarget) return true;
+    if (dynamic_cast<const PointerHandler*>(c.get())) return true;
+  }
+  return false;
+}
+
+bool HasHandler(const Object& o) {
+  if (!o.ActiveInHierarchy()) return false;
+  for (const auto& c : o.Components()) {
+    if (c->IsActiveAndEnabled() && dynamic_cast<const PointerHandler*>(c.get())) return true;
+  }
+  return false;
+}
+
+Canvas* EnclosingCanvas(const Object& o) {
+  for (const Object* p = o.Parent(); p; p = p->Parent()) {
+    if (Canvas* c = p->GetComponent<Canvas>()) return c;
+  }
+  return nullptr;
+}
+
+// The nearest object from `hit` upwards with a handler, within the UI tree.
+Object* HandlerObject(Object* hit) {
+  for (Object* o = hit; o; o = o->Parent()) {
+    if (HasHandler(*o)) return o;
+    if (o->GetComponent<Canvas>() && !EnclosingCanvas(*o)) break;
+  }
+  return nullptr;
+}
+
+template <class F>
+void SendPointer(Runtime& rt, Object& o, const char* name, F&& f) {
+  std::vector<Ref<Component>> comps;
+  for (const auto& c : o.Components())
+    comps.emplace_back(c.get());
+  for (auto& c : comps) {
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    auto* h = dynamic_cast<PointerHandler*>(c.Get());
+    if (!h) continue;
+    rt.Invoke(*c, name, [&] { f(*h); });
+  }
+}
+
+}  // namespace
+
+void UiModule::OnFrameStart(Runtime& rt) {
+  LayOut(rt);
+  Dispatch(rt);
+}
+
+void UiModule::OnPresent(Runtime& rt) {
+  LayOut(rt);
+  Draw(rt);
+}
+
+void UiModule::LayOut(Runtime& rt) {
+  screen_.clear();
+  world_.clear();
+  const Vec2 screen(rt.GetInput().ScreenWidth(), rt.GetInput().ScreenHeight());
+  for (Canvas* canvas : rt.FindObjectsOfType<Canvas>()) {
+    if (!canvas->Enabled() || EnclosingCanvas(canvas->GetObject())) continue;
+    Pass pass;
+    pass.canvas = canvas;
+    UiFrame root;
+    if (canvas->renderMode == Canvas::RenderMode::ScreenSpace) {
+      const float scale = canvas->ScaleFactor(screen);
+      root.toTarget = glm::scale(Mat4(1), Vec3(scale, scale, 1));
+      root.size = screen / scale;
+    } else {
+      root.size = canvas->size;
+      root.pivot = canvas->pivot;
+      root.toTarget = glm::translate(Mat4(1), Vec3(canvas->pivot * canvas->size, 0));
+      pass.canvasToWorld = canvas->GetTransform().LocalToWorldMatrix() *
+                           glm::translate(Mat4(1), Vec3(-canvas->pivot * canvas->size, 0));
+    }
+    Object& o = canvas->GetObject();
+    pass.elements.push_back({Ref<Object>(o), root});
+    if (auto* r = o.GetComponent<UiRect>()) r->SetLayout(root, root, canvas);
+    for (const auto& child : o.Children())
+      Visit(*child, root, pass);
+    (canvas->renderMode == Canvas::RenderMode::ScreenSpace ? screen_ : world_)
+        .push_back(std::move(pass));
+  }
+  std::stable_sort(screen_.begin(), screen_.end(), [](const Pass& a, const Pass& b) {
+    return a.canvas->sortOrder < b.canvas->sortOrder;
+  });
+}
+
+void UiModule::Visit(Object& o, const UiFrame& parent, Pass& pass) {
+  if (!o.ActiveInHierarchy()) return;
+  if (Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
+  if (auto* slider = o.GetComponent<UiSlider>()) slider->ApplyFill();
+  UiFrame frame = parent;
+  if (auto* rect = o.GetComponent<UiRect>()) {
+    frame = rect->LayOut(parent);
+    rect->SetLayout(parent, frame, pass.canvas.Get());
+  }
+  pass.elements.push_back({Ref<Object>(o), frame});
+  for (const auto& child : o.Children())
+    Visit(*child, frame, pass);
+}
+
+Object* UiModule::Raycast(Vec2 screenPoint) const {
+  for (auto pass = screen_.rbegin(); pass != screen_.rend(); ++pass) {
+    if (!pass->canvas || !pass->canvas->IsActiveAndEnabled()) continue;
+    for (auto e = pass->elements.rbegin(); e != pass->elements.rend(); ++e) {
+      Object* o = e->object.Get();
+      if (!o || !o->ActiveInHierarchy() || !IsHittable(*o)) continue;
+      if (e->frame.Contains(screenPoint)) return o;
+    }
+  }
+  return nullptr;
+}
+
+bool UiModule::IsPointerOverUi(Runtime& rt) const {
+  return Raycast(rt.GetInput().PointerPosition()) != nullptr;
+}
+
+void UiModule::Dispatch(Runtime& rt) {
+  const Input& in = rt.GetInput();
+  const Vec2 at = in.PointerPosition();
+  if (in.PointerDown()) {
+    Object* hit = Raycast(at);
+    Object* target = HandlerObject(hit);
+    pressed_ = target;
+    pressPosition_ = at;
+    if (target) {
+      PointerEvent ev{at, at, Ref<Object>(target), Ref<Object>(hit)};
+      SendPointer(rt, *target, "OnPointerDown", [&](PointerHandler& h) { h.OnPointerDown(ev); });
+    }
+  }
+  if (in.PointerUp() && pressed_) {
+    Ref<Object> target = pressed_;
+    pressed_.Reset();
+    Object* hit = Raycast(at);
+    PointerEvent ev{at, pressPosition_, target, Ref<Object>(hit)};
+    SendPointer(rt, *target, "OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(ev); });
+    if (target && HandlerObject(Raycast(at)) == target.Get()) {
+      SendPointer(rt, *target, "OnPointerClick", [&](PointerHandler& h) { h.OnPointerClick(ev); });
+    }
+  } else if (in.PointerUp()) {
+    pressed_.Reset();
+  }
+}
+
+void UiModule::Draw(Runtime& rt) {
+  auto* module = rt.GetModule<UiDrawListModule>();
+  if (!module) return;
+  UiDrawList& list = module->list;
+  auto drawPass = [](const Pass& pass, std::vector<UiDrawItem>& out) {
+    for (const Element& e : pass.elements) {
+      Object* o = e.object.Get();
+      if (!o || !o->ActiveInHierarchy()) continue;
+      for (const auto& c : o->Components()) {
+        auto* g = dynamic_cast<const UiGraphic*>(c.get());
+        if (g && g->Enabled()) g->Draw(e.frame, out);
+      }
+    }
+  };
+  for (const Pass& p : screen_)
+    drawPass(p, list.screen);
+  for (const Pass& p : world_) {
+    WorldUiBatch batch;
+    batch.canvasToWorld = p.canvasToWorld;
+    drawPass(p, batch.items);
+    if (!batch.items.empty()) list.world.push_back(std::move(batch));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Lays out every canvas and dispatches the pointer at the start of the frame
+// (after input), and fills the UI parts of the draw list in OnPresent (laid
+// out again, so changes made during the frame are drawn). Add it after
+// UiDrawListModule; without that module nothing is drawn, layout and pointer
+// dispatch still run.
+//
+// Draw order: screen canvases by sortOrder (ties in scene order), each tree
+// depth-first, parents before children, an object's graphics in component
+// order. The topmost element is the one drawn last.
+
+#include <vector>
+
+#include "engine/scene/Runtime.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiFrame.h"
+
+namespace engine {
+
+class Canvas;
+class UiRect;
+
+class UiModule : public RuntimeModule {
+ public:
+  void OnFrameStart(Runtime& rt) override;
+  void OnPresent(Runtime& rt) override;
+
+  void LayOut(Runtime& rt);
+  // The topmost element that can be hit at a screen point (as of the last
+  // layout), or null.
+  Object* Raycast(Vec2 screenPoint) const;
+  bool IsPointerOverUi(Runtime& rt) const;
+  // The object that received the current press, if any.
+  Object* PressedObject() const { return pressed_.Get(); }
+
+ private:
+  struct Element {
+    Ref<Object> object;
+    UiFrame frame;
+  };
+  struct Pass {
+    Ref<Canvas> canvas;
+    Mat4 canvasToWorld{1};
+    std::vector<Element> elements;  // draw order
+  };
+
+  void Visit(Object& o, const UiFrame& parent, Pass& pass);
+  void Dispatch(Runtime& rt);
+  void Draw(Runtime& rt);
+
+  std::vector<Pass> screen_;  // sorted by sortOrder
+  std::vector<Pass> world_;
+  Ref<Object> pressed_;
+  Vec2 pressPosition_{0};
+};
+
+}  // namespace engine
