@@ -2,40 +2,86 @@
 // headless with --headless.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "engine/app/App.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace {
 
-bool DisplayAvailable() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
+// A still view of the sea until the authored scenes are loaded from content.
+std::vector<std::unique_ptr<engine::Object>> PlaceholderView(engine::Runtime&) {
+  std::vector<std::unique_ptr<engine::Object>> roots;
+  auto camera = engine::Object::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<engine::Camera>();
+  camera->GetTransform().SetLocalPosition({0, 6, -12});
+  camera->GetTransform().SetLocalEulerAngles({22, 0, 0});
+  roots.push_back(std::move(camera));
+
+  auto sun = engine::Object::Create("Sun");
+  sun->AddComponent<engine::Light>();
+  sun->GetTransform().SetLocalEulerAngles({50, -30, 0});
+  roots.push_back(std::move(sun));
+
+  auto water = engine::Object::Create("Water");
+  water->AddComponent<engine::MeshFilter>().mesh = engine::MeshBuilder::Plane(200, 200, 40, 40);
+  water->AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>(
+      engine::ShaderKind::Water, engine::Color{0.12f, 0.45f, 0.72f, 0.9f}));
+  roots.push_back(std::move(water));
+
+  auto raft = engine::Object::Create("Raft");
+  raft->AddComponent<engine::MeshFilter>().mesh =
+      engine::MeshBuilder::Box({3, 0.4f, 3}, {0.72f, 0.52f, 0.3f, 1});
+  raft->AddComponent<engine::MeshRenderer>().SetSharedMaterial(
+      std::make_shared<engine::Material>(engine::ShaderKind::Lit));
+  raft->GetTransform().SetLocalPosition({0, 0.1f, 0});
+  roots.push_back(std::move(raft));
+  return roots;
 }
 
 // The build list until the authored scenes are loaded from content.
 std::vector<engine::SceneEntry> BuildList() {
   auto empty = [](engine::Runtime&) { return std::vector<std::unique_ptr<engine::Object>>{}; };
-  return {{"Preload", empty}, {"Game", empty}};
+  return {{"Preload", PlaceholderView}, {"Game", empty}};
 }
 
-int RunHeadless(const vorn::AppOptions& options) {
+int Play(const vorn::AppOptions& options) {
   engine::Runtime runtime;
-  runtime.GetTime().simulatedClock = true;
   if (options.seed) runtime.GetRandom().InitState(*options.seed);
+  // Platform modules, in frame order; the app adds the renderer after them.
+  runtime.AddModule<engine::UiDrawListModule>();
+  runtime.AddModule<engine::RenderSettings>();
   runtime.SetBuildList(BuildList());
   runtime.LoadSceneNow(0);
-  const float frameTime = 1.0f / 60.0f;
-  int frames = options.frames < 0 ? 600 : options.frames;
-  for (int i = 0; i < frames && !runtime.QuitRequested(); ++i) runtime.Step(frameTime);
-  std::printf("vorn: ran %d frames headless in scene %d (%s)\n", frames, runtime.ActiveSceneIndex(),
-              runtime.ActiveSceneName().c_str());
-  return 0;
+
+  engine::AppConfig config;
+  config.headless = options.headless;
+  config.frames = options.frames;
+  config.screenshot = options.screenshot;
+  const int code = engine::App::Run(runtime, config);
+  if (code == engine::App::kExitNoWindow) {
+    std::fprintf(stderr,
+                 "vorn: could not open a window; run 'vorn --headless' to play without one\n");
+    return code;
+  }
+  if (options.headless) {
+    std::printf("vorn: ran %lld frames headless in scene %d (%s)\n",
+                static_cast<long long>(runtime.GetTime().frameCount), runtime.ActiveSceneIndex(),
+                runtime.ActiveSceneName().c_str());
+  }
+  return code;
 }
 
 }  // namespace
@@ -52,13 +98,10 @@ int main(int argc, char** argv) {
     std::printf("%s", vorn::UsageText().c_str());
     return 0;
   }
-  if (!options.headless && !DisplayAvailable()) {
+  if (!options.headless && !engine::App::DisplayAvailable()) {
     std::fprintf(stderr,
                  "vorn: no display found; run 'vorn --headless' to play without a window\n");
     return 3;
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "vorn: the windowed game is not built yet; running headless\n");
-  }
-  return RunHeadless(options);
+  return Play(options);
 }

@@ -1,0 +1,93 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/app/FramePacer.h"
+#include "engine/app/Window.h"
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+namespace {
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool App::DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+int App::Run(Runtime& rt, const AppConfig& config) {
+  return config.headless ? RunHeadless(rt, config) : RunWindowed(rt, config);
+}
+
+int App::RunHeadless(Runtime& rt, const AppConfig& config) {
+  if (!config.screenshot.empty()) {
+    Log::Warning("App: a screenshot needs a window; none is taken headless");
+  }
+  rt.GetTime().simulatedClock = true;
+  const int frames = config.frames < 0 ? config.headlessDefaultFrames : config.frames;
+  for (int i = 0; i < frames && !rt.QuitRequested(); ++i) {
+    const int rate = rt.GetTime().targetFrameRate;
+    if (config.beforeFrame) config.beforeFrame(rt);
+    rt.Step(1.0f / static_cast<float>(rate > 0 ? rate : FramePacer::kDefaultFrameRate));
+  }
+  return kExitOk;
+}
+
+int App::RunWindowed(Runtime& rt, const AppConfig& config) {
+  std::string error;
+  std::unique_ptr<Window> window =
+      Window::Open({config.width, config.height, config.title, true}, rt, error);
+  if (!window) {
+    Log::Error("App: " + error);
+    return kExitNoWindow;
+  }
+  rt.GetTime().simulatedClock = false;
+  Renderer& renderer = rt.AddModule<Renderer>(Renderer::Options{config.contentRoot});
+
+  const bool wantShot = !config.screenshot.empty();
+  const int shotFrame = !wantShot           ? -1
+                        : config.frames > 0 ? config.frames
+                                            : config.screenshotDefaultFrames;
+  const int frameLimit = wantShot ? shotFrame : config.frames;
+  int exitCode = kExitOk;
+  FramePacer pacer;
+  double last = Now();
+  for (int frame = 0; frameLimit < 0 || frame < frameLimit;) {
+    if (rt.QuitRequested() || !window->PumpEvents()) break;
+    if (rt.ApplicationPaused()) {
+      // Asleep until the window comes back; no time passes for the game.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = Now();
+      continue;
+    }
+    const double wait = pacer.WaitTime(Now(), rt.GetTime().targetFrameRate);
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    const double now = Now();
+    const float delta = static_cast<float>(now - last);
+    last = now;
+    if (config.beforeFrame) config.beforeFrame(rt);
+    rt.Step(delta);
+    ++frame;
+    if (frame == shotFrame && !renderer.SaveScreenshot(config.screenshot)) {
+      exitCode = kExitScreenshotFailed;
+    }
+    window->Swap();
+  }
+  // GPU objects go while their context still exists.
+  renderer.Shutdown();
+  return exitCode;
+}
+
+}  // namespace engine

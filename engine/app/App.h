@@ -1,0 +1,54 @@
+#pragma once
+// The application loop. Run() drives a runtime until it quits, the window
+// closes or the frame limit is reached:
+//   windowed: opens the window, adds the Renderer as the last module (so it
+//     draws after every module the caller added), paces frames to
+//     Time::targetFrameRate, pauses while the window is unfocused or
+//     minimised (OnApplicationPause), and can save a screenshot;
+//   headless: no window and no GPU object at all, a simulated clock stepping
+//     by a fixed frame time.
+// The caller sets up the runtime first: build list, modules (draw list,
+// render settings, UI, particles, camera brain), the first scene.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Runtime;
+
+struct AppConfig {
+  bool headless = false;
+  // Frames to run; -1: until the game quits or the window closes (headless:
+  // headlessDefaultFrames).
+  int frames = -1;
+  int headlessDefaultFrames = 600;
+  // Written after `frames` frames (or screenshotDefaultFrames), then the run
+  // ends. Window mode only.
+  std::string screenshot;
+  int screenshotDefaultFrames = 30;
+  int width = 540;
+  int height = 960;
+  std::string title = "Vorn";
+  std::string contentRoot = "content";
+  // Called before each frame (e.g. a bot injecting pointer input).
+  std::function<void(Runtime&)> beforeFrame;
+};
+
+class App {
+ public:
+  static constexpr int kExitOk = 0;
+  static constexpr int kExitNoWindow = 3;
+  static constexpr int kExitScreenshotFailed = 4;
+
+  // An X11 or Wayland display is named in the environment.
+  static bool DisplayAvailable();
+  // Returns the process exit code.
+  static int Run(Runtime& rt, const AppConfig& config);
+
+ private:
+  static int RunHeadless(Runtime& rt, const AppConfig& config);
+  static int RunWindowed(Runtime& rt, const AppConfig& config);
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/app/FramePacer.h"
+#include "engine/app/PauseTracker.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/TestRuntime.h"
+
+namespace engine {
+namespace {
+
+class PauseLog : public Component {
+  ENGINE_COMPONENT(PauseLog)
+ public:
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+TEST(App, HeadlessRunsTheFramesOnASimulatedClockWithoutWindowOrRenderer) {
+  testing::TestRuntime t;
+  t->GetTime().simulatedClock = false;
+  t->GetTime().targetFrameRate = 30;
+  int before = 0;
+  AppConfig config;
+  config.headless = true;
+  config.frames = 12;
+  config.beforeFrame = [&](Runtime&) { ++before; };
+  EXPECT_EQ(App::Run(t.rt(), config), App::kExitOk);
+  EXPECT_EQ(t->GetTime().frameCount, 12);
+  EXPECT_EQ(before, 12);
+  EXPECT_TRUE(t->GetTime().simulatedClock);
+  EXPECT_NEAR(t->GetTime().realtimeSinceStartup, 12.0 / 30, 1e-4);
+  EXPECT_EQ(t->GetModule<Renderer>(), nullptr);
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+TEST(App, HeadlessStopsWhenTheGameQuits) {
+  testing::TestRuntime t;
+  AppConfig config;
+  config.headless = true;
+  config.beforeFrame = [](Runtime& rt) {
+    if (rt.GetTime().frameCount == 5) rt.Quit();
+  };
+  App::Run(t.rt(), config);
+  EXPECT_EQ(t->GetTime().frameCount, 6);
+}
+
+TEST(PauseTracker, FocusAndMinimiseTogetherPauseOnceAndResumeOnce) {
+  testing::TestRuntime t;
+  PauseLog& log = t->CreateObject("Listener").AddComponent<PauseLog>();
+  PauseTracker p;
+  p.Apply(t.rt());
+  p.SetFocused(false);
+  p.Apply(t.rt());
+  p.SetMinimised(true);
+  p.Apply(t.rt());
+  p.SetMinimised(false);  // restored but not yet focused: still paused
+  p.Apply(t.rt());
+  p.SetFocused(true);
+  p.Apply(t.rt());
+  p.Apply(t.rt());
+  EXPECT_EQ(log.calls, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(t->ApplicationPaused());
+}
+
+TEST(FramePacer, FramesAreSpacedByTheTargetRateAndAStallRestartsTheSchedule) {
+  struct Case {
+    int rate;
+    double period;
+  };
+  for (Case c : {Case{30, 1.0 / 30}, Case{-1, 1.0 / 60}, Case{120, 1.0 / 120}}) {
+    SCOPED_TRACE(c.rate);
+    FramePacer p;
+    EXPECT_EQ(p.WaitTime(10.0, c.rate), 0);
+    // The frame took a quarter of its slot: wait out the rest.
+    EXPECT_NEAR(p.WaitTime(10.0 + c.period / 4, c.rate), c.period * 3 / 4, 1e-9);
+    // A little late: no wait, and the schedule keeps its beat.
+    EXPECT_EQ(p.WaitTime(10.0 + c.period * 2.5, c.rate), 0);
+    EXPECT_NEAR(p.WaitTime(10.0 + c.period * 2.75, c.rate), c.period / 4, 1e-9);
+    // A long stall: start over instead of rushing to catch up.
+    EXPECT_EQ(p.WaitTime(100.0, c.rate), 0);
+    EXPECT_NEAR(p.WaitTime(100.0, c.rate), c.period, 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace engine

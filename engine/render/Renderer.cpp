@@ -1,0 +1,549 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSpace.h"
+#include "engine/render/Shaders.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+namespace {
+
+enum SceneMode { kModeLit = 0, kModePrintable = 1, kModeUnlit = 2 };
+enum TextureMode { kNoTexture = 0, kColorTexture = 1, kAlphaTexture = 2 };
+
+struct QuadVertex {
+  Vec3 position;
+  Vec2 uv;
+  Color color;
+};
+
+struct GpuMesh {
+  std::weak_ptr<Mesh> source;
+  uint64_t version = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct Lighting {
+  Vec3 sunDirection{0, -1, 0};
+  Vec3 sunColor{0};
+  Vec3 ambient{0.4f};
+  int pointCount = 0;
+  Vec3 pointPosition[Light::kMaxPointLights];
+  Vec3 pointColor[Light::kMaxPointLights];
+  float pointRange[Light::kMaxPointLights];
+  bool fog = false;
+  Vec3 fogColor{0};
+  Vec2 fogRange{0, 1};
+};
+
+Vec3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+
+const Material& DefaultMaterial() {
+  static const Material m(ShaderKind::Lit);
+  return m;
+}
+
+void AppendQuad(std::vector<QuadVertex>& out, const Vec3 corners[4], const Vec2 uv[4],
+                const Color& color) {
+  for (int i : {0, 1, 2, 0, 2, 3})
+    out.push_back({corners[i], uv[i], color});
+}
+
+}  // namespace
+
+struct Renderer::Gpu {
+  Options options;
+  GlProgram scene, water, quad;
+  GLuint quadVao = 0, quadVbo = 0;
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::map<std::string, GLuint, std::less<>> sprites;  // 0: failed to load
+  std::map<int, GLuint> atlases;                       // by baked pixel size
+  std::shared_ptr<Font> font;
+  bool fontTried = false;
+  int width = 1, height = 1;
+  bool ready = false;
+
+  ~Gpu() {
+    for (auto& [k, m] : meshes)
+      Release(m);
+    for (auto& [k, t] : sprites) {
+      if (t) glDeleteTextures(1, &t);
+    }
+    for (auto& [k, t] : atlases)
+      glDeleteTextures(1, &t);
+    if (quadVbo) glDeleteBuffers(1, &quadVbo);
+    if (quadVao) glDeleteVertexArrays(1, &quadVao);
+  }
+
+  static void Release(GpuMesh& m) {
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    m = {};
+  }
+
+  void Init() {
+    ready = scene.Compile("scene", shaders::kSceneVertex, shaders::kSceneFragment);
+    ready = water.Compile("water", shaders::kWaterVertex, shaders::kWaterFragment) && ready;
+    ready = quad.Compile("quad", shaders::kQuadVertex, shaders::kQuadFragment) && ready;
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    const GLsizei stride = sizeof(QuadVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(QuadVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(QuadVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(QuadVertex, color));
+    glBindVertexArray(0);
+  }
+
+  // --- meshes ------------------------------------------------------------------
+
+  GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& g = meshes[mesh.get()];
+    if (g.vao && g.source.lock() == mesh && g.version == mesh->Version()) return &g;
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ibo);
+    }
+    g.source = mesh;
+    g.version = mesh->Version();
+    const auto& v = mesh->Vertices();
+    const auto& n = mesh->Normals();
+    const auto& c = mesh->Colors();
+    std::vector<float> data;
+    data.reserve(v.size() * 10);
+    for (size_t i = 0; i < v.size(); ++i) {
+      Vec3 normal = i < n.size() && n.size() == v.size() ? n[i] : Vec3(0, 1, 0);
+      Color color = c.size() == v.size() ? c[i] : Color{};
+      data.insert(data.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, color.r,
+                               color.g, color.b, color.a});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    const auto& t = mesh->Triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(uint32_t)),
+                 t.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(t.size());
+    glBindVertexArray(0);
+    return &g;
+  }
+
+  // GPU copies of meshes nobody holds any more.
+  void PruneMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.source.expired()) {
+        Release(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // --- textures ----------------------------------------------------------------
+
+  GLuint Sprite(const std::string& path) {
+    auto it = sprites.find(path);
+    if (it != sprites.end()) return it->second;
+    GLuint tex = 0;
+    if (auto img = Image::LoadPng(options.contentRoot + "/" + path)) {
+      glGenTextures(1, &tex);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->Width(), img->Height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, img->Pixels().data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+      Log::Error("Renderer: sprite '" + path + "' not found; drawn as plain colour");
+    }
+    sprites.emplace(path, tex);
+    return tex;
+  }
+
+  Font* GetFont() {
+    if (!fontTried) {
+      fontTried = true;
+      font = Font::LoadDefault();
+    }
+    return font.get();
+  }
+
+  GLuint AtlasTexture(const Font::Atlas& a) {
+    auto it = atlases.find(a.pixelSize);
+    if (it != atlases.end()) return it->second;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width, a.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 a.alpha.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlases.emplace(a.pixelSize, tex);
+    return tex;
+  }
+
+  // --- quads -------------------------------------------------------------------
+
+  void DrawQuads(const std::vector<QuadVertex>& verts, const Mat4& transform, GLuint texture,
+                 TextureMode mode, GLint wrap = GL_CLAMP_TO_EDGE) {
+    if (verts.empty()) return;
+    quad.Use();
+    quad.Set("uTransform", transform);
+    quad.Set("uTextureMode", texture ? static_cast<int>(mode) : static_cast<int>(kNoTexture));
+    quad.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (texture) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)),
+                 verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    glBindVertexArray(0);
+  }
+
+  void DrawUiQuad(const UiQuad& q, const Mat4& transform) {
+    const ScreenRect& r = q.rect;
+    const Vec2 pivot(r.x + r.width * q.pivot.x, r.y + r.height * q.pivot.y);
+    const float a = q.rotationDegrees * math::kDeg2Rad;
+    const float c = std::cos(a), s = std::sin(a);
+    auto place = [&](float x, float y) {
+      Vec2 d = Vec2(x, y) - pivot;
+      return Vec3(pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c, 0);
+    };
+    const Vec3 corners[4] = {place(r.x, r.y), place(r.x + r.width, r.y),
+                             place(r.x + r.width, r.y + r.height), place(r.x, r.y + r.height)};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<QuadVertex> verts;
+    AppendQuad(verts, corners, uv, q.color);
+    GLuint tex = q.sprite.empty() ? 0 : Sprite(q.sprite);
+    DrawQuads(verts, transform, tex, kColorTexture);
+  }
+
+  void DrawUiText(const UiText& t, const Mat4& transform) {
+    Font* f = GetFont();
+    if (!f || t.text.empty()) return;
+    std::vector<QuadVertex> verts;
+    for (const Font::GlyphQuad& g : f->Layout(t)) {
+      const ScreenRect& r = g.rect;
+      const Vec3 corners[4] = {{r.x, r.y, 0},
+                               {r.x + r.width, r.y, 0},
+                               {r.x + r.width, r.y + r.height, 0},
+                               {r.x, r.y + r.height, 0}};
+      const Vec2 uv[4] = {g.uv0, {g.uv1.x, g.uv0.y}, g.uv1, {g.uv0.x, g.uv1.y}};
+      AppendQuad(verts, corners, uv, t.color);
+    }
+    DrawQuads(verts, transform, AtlasTexture(f->AtlasFor(t.fontSize)), kAlphaTexture);
+  }
+
+  void DrawUiItems(const std::vector<UiDrawItem>& items, const Mat4& transform) {
+    for (const UiDrawItem& item : items) {
+      if (item.kind == UiDrawItem::Kind::Quad) {
+        DrawUiQuad(item.quad, transform);
+      } else {
+        DrawUiText(item.text, transform);
+      }
+    }
+  }
+
+  // --- the scene ---------------------------------------------------------------
+
+  Lighting GatherLights(const Runtime& rt, const Vec3& cameraPosition) {
+    Lighting l;
+    const RenderSettings defaults;
+    const RenderSettings* s = rt.GetModule<RenderSettings>();
+    if (!s) s = &defaults;
+    l.ambient = Rgb(s->ambientColor);
+    l.fog = s->fog;
+    l.fogColor = Rgb(s->fogColor);
+    l.fogRange = {s->fogStartDistance, s->fogEndDistance};
+    bool haveSun = false;
+    std::vector<Light*> points;
+    for (Light* light : rt.FindObjectsOfType<Light>()) {
+      if (!light->IsActiveAndEnabled()) continue;
+      if (light->type == LightType::Point) {
+        points.push_back(light);
+      } else if (!haveSun) {
+        haveSun = true;
+        l.sunDirection = math::Normalize(light->GetTransform().Forward());
+        l.sunColor = Rgb(light->color) * light->intensity;
+      }
+    }
+    std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
+      return math::Distance(a->GetTransform().Position(), cameraPosition) <
+             math::Distance(b->GetTransform().Position(), cameraPosition);
+    });
+    for (Light* p : points) {
+      if (l.pointCount == Light::kMaxPointLights) break;
+      l.pointPosition[l.pointCount] = p->GetTransform().Position();
+      l.pointColor[l.pointCount] = Rgb(p->color) * p->intensity;
+      l.pointRange[l.pointCount] = p->range;
+      ++l.pointCount;
+    }
+    return l;
+  }
+
+  static void ApplyLighting(GlProgram& p, const Lighting& l, const Vec3& cameraPosition) {
+    p.Set("uSunDirection", l.sunDirection);
+    p.Set("uSunColor", l.sunColor);
+    p.Set("uAmbient", l.ambient);
+    p.Set("uPointCount", l.pointCount);
+    if (l.pointCount > 0) {
+      glUniform3fv(p.Location("uPointPosition"), l.pointCount, &l.pointPosition[0].x);
+      glUniform3fv(p.Location("uPointColor"), l.pointCount, &l.pointColor[0].x);
+      glUniform1fv(p.Location("uPointRange"), l.pointCount, l.pointRange);
+    }
+    p.Set("uFog", l.fog ? 1 : 0);
+    p.Set("uFogColor", l.fogColor);
+    p.Set("uFogRange", l.fogRange);
+    p.Set("uCameraPosition", cameraPosition);
+  }
+
+  struct MeshDraw {
+    const MeshRenderer* renderer;
+    std::shared_ptr<Mesh> mesh;
+    const Material* material;
+    Mat4 model;
+    float distance;
+  };
+
+  void DrawMesh(const MeshDraw& d, const Mat4& viewProj, const Lighting& l, const Vec3& camPos,
+                const Vec3& sky, float time) {
+    GpuMesh* g = Upload(d.mesh);
+    const Material& m = *d.material;
+    const Color color = m.MainColor();
+    GlProgram& p = m.shader == ShaderKind::Water ? water : scene;
+    p.Use();
+    p.Set("uModel", d.model);
+    p.Set("uViewProj", viewProj);
+    p.Set("uColor", color.ToVec4());
+    ApplyLighting(p, l, camPos);
+    if (m.shader == ShaderKind::Water) {
+      p.Set("uSkyColor", sky);
+      p.Set("uTime", time);
+      p.Set("uWaveHeight", m.GetFloat(Material::kWaveHeight, 0.08f));
+      p.Set("uWaveSpeed", m.GetFloat(Material::kWaveSpeed, 1.0f));
+    } else {
+      const int mode = m.shader == ShaderKind::Printable ? kModePrintable
+                       : m.shader == ShaderKind::Unlit   ? kModeUnlit
+                                                         : kModeLit;
+      p.Set("uMode", mode);
+      p.Set("uPrintHeight", m.GetFloat(Material::kPrintHeight, 0));
+      p.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(d.model))));
+    }
+    // A printable mesh is cut open at its print height: show the inside too.
+    if (m.shader == ShaderKind::Printable) glDisable(GL_CULL_FACE);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    if (m.shader == ShaderKind::Printable) glEnable(GL_CULL_FACE);
+  }
+
+  void DrawLines(const Runtime& rt, const Mat4& viewProj, const Vec3& camPos) {
+    for (LineRenderer* line : rt.FindObjectsOfType<LineRenderer>()) {
+      if (!line->IsActiveAndEnabled()) continue;
+      std::vector<LineRenderer::Vertex> ribbon = line->BuildRibbon(camPos);
+      if (ribbon.empty()) continue;
+      const Color tint = line->material ? line->material->MainColor() : Color{};
+      std::vector<QuadVertex> verts;
+      verts.reserve(ribbon.size());
+      for (const auto& v : ribbon) {
+        verts.push_back(
+            {v.position,
+             v.uv,
+             {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a}});
+      }
+      GLuint tex = 0;
+      if (line->material && !line->material->texture.empty()) tex = Sprite(line->material->texture);
+      const GLint wrap = line->textureMode == LineTextureMode::Tile ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      DrawQuads(verts, viewProj, tex, kColorTexture, wrap);
+    }
+  }
+
+  void DrawParticles(const std::vector<ParticleQuad>& particles, const Mat4& viewProj,
+                     const Quat& camRot) {
+    if (particles.empty()) return;
+    const Vec3 right = camRot * math::kRight, up = camRot * math::kUp;
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<QuadVertex> verts;
+    verts.reserve(particles.size() * 6);
+    for (const ParticleQuad& p : particles) {
+      const Vec3 r = right * (p.size / 2), u = up * (p.size / 2);
+      const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                               p.position - r + u};
+      AppendQuad(verts, corners, uv, p.color);
+    }
+    DrawQuads(verts, viewProj, 0, kNoTexture);
+  }
+
+  void DrawScene(Runtime& rt, const Camera& camera, const UiDrawList* list) {
+    const Transform& ct = camera.GetTransform();
+    const Vec3 camPos = ct.Position();
+    const Quat camRot = ct.Rotation();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 viewProj =
+        RenderSpace::Projection(camera.lens, aspect) * RenderSpace::View(camPos, camRot);
+    const Lighting lights = GatherLights(rt, camPos);
+    const Vec3 sky = Rgb(camera.backgroundColor);
+    const float time = static_cast<float>(rt.GetTime().time);
+
+    std::vector<MeshDraw> opaque, transparent;
+    for (MeshRenderer* r : rt.FindObjectsOfType<MeshRenderer>()) {
+      if (!r->IsActiveAndEnabled()) continue;
+      const MeshFilter* f = r->GetComponent<MeshFilter>();
+      if (!f || !f->mesh || f->mesh->TriangleCount() == 0) continue;
+      const Material* m = r->SharedMaterial() ? r->SharedMaterial().get() : &DefaultMaterial();
+      const Mat4& model = r->GetTransform().LocalToWorldMatrix();
+      const Vec3 centre = math::TransformPoint(model, f->mesh->Bounds().center);
+      MeshDraw d{r, f->mesh, m, model, math::Distance(centre, camPos)};
+      (m->IsTransparent() ? transparent : opaque).push_back(std::move(d));
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    RenderSpace::ApplyFrontFace();
+    glDisable(GL_BLEND);
+    for (const MeshDraw& d : opaque)
+      DrawMesh(d, viewProj, lights, camPos, sky, time);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+    for (const MeshDraw& d : transparent)
+      DrawMesh(d, viewProj, lights, camPos, sky, time);
+
+    glDisable(GL_CULL_FACE);
+    DrawLines(rt, viewProj, camPos);
+    if (list) {
+      DrawParticles(list->particles, viewProj, camRot);
+      for (const WorldUiBatch& batch : list->world) {
+        DrawUiItems(batch.items, viewProj * batch.canvasToWorld);
+      }
+    }
+    glDepthMask(GL_TRUE);
+  }
+
+  void Present(Runtime& rt) {
+    width = std::max(rt.GetInput().ScreenWidth(), 1);
+    height = std::max(rt.GetInput().ScreenHeight(), 1);
+    glViewport(0, 0, width, height);
+    const Camera* camera = FindMainCamera(rt);
+    const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready) return;
+    const UiDrawListModule* ui = rt.GetModule<UiDrawListModule>();
+    const UiDrawList* list = ui ? &ui->list : nullptr;
+    if (camera) DrawScene(rt, *camera, list);
+    if (list) {
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      DrawUiItems(list->screen,
+                  RenderSpace::ScreenPixels(static_cast<float>(width), static_cast<float>(height)));
+    }
+    PruneMeshes();
+  }
+};
+
+Renderer::Renderer(Options options) : gpu_(std::make_unique<Gpu>()) {
+  gpu_->options = std::move(options);
+  gpu_->Init();
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Ready() const {
+  return gpu_ && gpu_->ready;
+}
+
+void Renderer::Shutdown() {
+  gpu_.reset();
+}
+
+void Renderer::OnPresent(Runtime& rt) {
+  if (gpu_) gpu_->Present(rt);
+}
+
+Camera* Renderer::FindMainCamera(const Runtime& rt) {
+  for (Object* o : rt.FindObjectsWithTag("MainCamera")) {
+    for (Camera* c : o->GetComponents<Camera>()) {
+      if (c->IsActiveAndEnabled()) return c;
+    }
+  }
+  for (Camera* c : rt.FindObjectsOfType<Camera>()) {
+    if (c->IsActiveAndEnabled()) return c;
+  }
+  return nullptr;
+}
+
+Image Renderer::Capture() const {
+  Image img;
+  if (!gpu_) return img;
+  img.Resize(gpu_->width, gpu_->height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, gpu_->width, gpu_->height, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels().data());
+  // The window has no use for alpha; a screenshot is opaque.
+  for (size_t i = 3; i < img.Pixels().size(); i += 4)
+    img.Pixels()[i] = 255;
+  return img;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) const {
+  Image img = Capture();
+  if (!img.SavePng(path)) return false;
+  Log::Info("Renderer: screenshot written to " + path);
+  return true;
+}
+
+}  // namespace engine

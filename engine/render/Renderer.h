@@ -1,0 +1,50 @@
+#pragma once
+// The forward renderer, as a runtime module. Add it after every module that
+// fills the frame's draw list (UI, particles) and after the camera brain: its
+// OnPresent draws, in order,
+//   the scene from the main camera (opaque meshes, lines, then transparent
+//   meshes and water, far to near), particle quads, world-space canvases,
+//   then the screen UI over everything.
+// It needs a current OpenGL 3.3 core context (made by engine/app); headless
+// runs never create it. The viewport follows the input's screen size.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+
+class Renderer : public RuntimeModule {
+ public:
+  struct Options {
+    // Folder that sprite paths are relative to.
+    std::string contentRoot = "content";
+  };
+  explicit Renderer(Options options);
+  Renderer() : Renderer(Options{}) {}
+  ~Renderer() override;
+
+  void OnPresent(Runtime& rt) override;
+
+  // The camera drawn from: the enabled Camera on an active object tagged
+  // "MainCamera", else the first enabled Camera in scene order, else null.
+  static Camera* FindMainCamera(const Runtime& rt);
+
+  // The frame just drawn (before it is shown), bottom row first.
+  Image Capture() const;
+  bool SaveScreenshot(const std::string& path) const;
+  // False when a shader failed to build (the error line says which).
+  bool Ready() const;
+  // Frees every GPU object while the context is still current; from then on
+  // the renderer draws nothing. Call before the context goes away.
+  void Shutdown();
+
+ private:
+  struct Gpu;
+  std::unique_ptr<Gpu> gpu_;
+};
+
+}  // namespace engine

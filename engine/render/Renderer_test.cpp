@@ -1,0 +1,181 @@
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "engine/app/App.h"
+#include "engine/app/Window.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+namespace {
+
+TEST(Renderer, MainCameraIsTheEnabledTaggedOneElseTheFirstEnabled) {
+  testing::TestRuntime t;
+  Object& plain = t->CreateObject("Plain");
+  Camera& first = plain.AddComponent<Camera>();
+  Object& tagged = t->CreateObject("Tagged");
+  tagged.SetTag("MainCamera");
+  Camera& main = tagged.AddComponent<Camera>();
+  EXPECT_EQ(Renderer::FindMainCamera(t.rt()), &main);
+  main.SetEnabled(false);
+  EXPECT_EQ(Renderer::FindMainCamera(t.rt()), &first);
+  plain.SetActive(false);
+  EXPECT_EQ(Renderer::FindMainCamera(t.rt()), nullptr);
+}
+
+// Fills the draw list the way the UI and particle modules do, in OnPresent.
+class FixedDrawList : public RuntimeModule {
+ public:
+  UiDrawList items;
+  void OnPresent(Runtime& rt) override {
+    UiDrawList& list = rt.GetModule<UiDrawListModule>()->list;
+    list.screen.insert(list.screen.end(), items.screen.begin(), items.screen.end());
+    list.particles.insert(list.particles.end(), items.particles.begin(), items.particles.end());
+  }
+};
+
+UiDrawItem Quad(ScreenRect r, Color c, std::string sprite = {}) {
+  UiDrawItem item;
+  item.quad.rect = r;
+  item.quad.color = c;
+  item.quad.sprite = std::move(sprite);
+  return item;
+}
+
+UiDrawItem Text(ScreenRect r, std::string s, float size, Color c) {
+  UiDrawItem item;
+  item.kind = UiDrawItem::Kind::Text;
+  item.text = {r, std::move(s), size, c, TextAlign::Center};
+  return item;
+}
+
+Object& AddMesh(Runtime& rt, const char* name, std::shared_ptr<Mesh> mesh,
+                std::shared_ptr<Material> material, Vec3 position) {
+  Object& o = rt.CreateObject(name);
+  o.AddComponent<MeshFilter>().mesh = std::move(mesh);
+  o.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(material));
+  o.GetTransform().SetPosition(position);
+  return o;
+}
+
+::testing::AssertionResult Near(Color got, Color want, float tolerance = 3.0f / 255) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r << ", "
+         << want.g << ", " << want.b << ")";
+}
+
+// Red dominant, and so on: lit colours depend on the light, their hue does not.
+bool Dominant(Color c, char channel) {
+  switch (channel) {
+    case 'r':
+      return c.r > 0.3f && c.r > 2 * c.g && c.r > 2 * c.b;
+    case 'y':
+      return c.r > 0.3f && c.g > 0.3f && c.b < 0.5f * c.r;
+    case 'b':
+      return c.b > 0.3f && c.b > c.r + 0.15f && c.b > c.g;
+    default:
+      return false;
+  }
+}
+
+// Under a display (tools/xvfb-test.sh runs this under Xvfb): a known scene
+// drawn to a small window, checked at chosen pixels.
+TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
+  if (!App::DisplayAvailable()) GTEST_SKIP() << "no display; tools/xvfb-test.sh runs this test";
+  const auto dir = std::filesystem::temp_directory_path() / "vorn_renderer_test";
+  std::filesystem::create_directories(dir / "ui");
+  ASSERT_TRUE(Image(8, 8, {1, 0, 1, 1}).SavePng((dir / "ui" / "magenta.png").string()));
+
+  testing::TestRuntime t;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open({270, 480, "vorn test", false}, t.rt(), error);
+  ASSERT_TRUE(window) << error;
+  const int w = t->GetInput().ScreenWidth(), h = t->GetInput().ScreenHeight();
+  ASSERT_EQ(w, 270);
+  ASSERT_EQ(h, 480);
+  t->AddModule<UiDrawListModule>();
+  t->AddModule<RenderSettings>();
+  FixedDrawList& ui = t->AddModule<FixedDrawList>();
+  Renderer& renderer = t->AddModule<Renderer>(Renderer::Options{dir.string()});
+  struct ShutdownFirst {
+    Renderer& r;
+    ~ShutdownFirst() { r.Shutdown(); }
+  } guard{renderer};
+  ASSERT_TRUE(renderer.Ready());
+
+  const Color sky{0.5f, 0.7f, 0.9f, 1};
+  Object& cam = t->CreateObject("Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<Camera>().backgroundColor = sky;
+  cam.GetTransform().SetPosition({0, 1, -6});
+  Object& sun = t->CreateObject("Sun");
+  sun.AddComponent<Light>();
+  sun.GetTransform().SetRotation(math::Euler(50, 0, 0));
+  auto lit = std::make_shared<Material>(ShaderKind::Lit);
+  AddMesh(t.rt(), "Red box", MeshBuilder::Box(Vec3(1.2f), {0.9f, 0.1f, 0.1f, 1}), lit, {0, 1, 0});
+  AddMesh(t.rt(), "Yellow box", MeshBuilder::Box(Vec3(0.6f), {0.9f, 0.8f, 0.1f, 1}), lit,
+          {1.4f, 1, 0});
+  AddMesh(t.rt(), "Water", MeshBuilder::Plane(40, 40, 8, 8),
+          std::make_shared<Material>(ShaderKind::Water, Color{0.1f, 0.4f, 0.8f, 0.9f}), {0, 0, 0});
+
+  // Printed up to y = 2.2 of its 1.8..2.6.
+  auto printable = std::make_shared<Material>(ShaderKind::Printable);
+  printable->SetFloat(Material::kPrintHeight, 2.2f);
+  AddMesh(t.rt(), "Print", MeshBuilder::Box(Vec3(0.8f)), printable, {0, 2.2f, 0});
+
+  ui.items.particles.push_back({{-1.4f, 1, 0}, 0.6f, {0, 1, 1, 1}});
+  ui.items.screen.push_back(Quad({10, 10, 60, 60}, {0, 1, 0, 1}));
+  ui.items.screen.push_back(Quad({200, 10, 60, 60}, {1, 1, 1, 1}, "ui/magenta.png"));
+  ui.items.screen.push_back(Quad({10, 380, 250, 80}, {0, 0, 0, 1}));
+  ui.items.screen.push_back(Text({10, 380, 250, 80}, "VORN", 48, {1, 1, 1, 1}));
+
+  t.Frame();
+  const Image img = renderer.Capture();
+  const auto shot = dir / "screenshot.png";
+  ASSERT_TRUE(renderer.SaveScreenshot(shot.string()));
+  std::cout << "screenshot: " << shot.string() << "\n";
+
+  EXPECT_TRUE(Near(img.GetPixel(w / 2, h - 10), sky)) << "sky";
+  EXPECT_TRUE(Dominant(img.GetPixel(w / 2, h / 2), 'r')) << "red box in the centre";
+  // +X is to the right on screen: the yellow box right, the particle left.
+  EXPECT_TRUE(Dominant(img.GetPixel(232, h / 2), 'y')) << "yellow box on the right";
+  EXPECT_TRUE(Near(img.GetPixel(270 - 232, h / 2), {0, 1, 1, 1})) << "particle on the left";
+  EXPECT_TRUE(Dominant(img.GetPixel(w / 2, 100), 'b')) << "water below the horizon";
+  const Color printed = img.GetPixel(w / 2, 310);
+  EXPECT_TRUE(printed.r > 0.6f && std::abs(printed.r - printed.b) < 0.05f) << "printed part";
+  EXPECT_TRUE(Near(img.GetPixel(w / 2, 348), sky)) << "not yet printed part";
+  EXPECT_TRUE(Near(img.GetPixel(40, 40), {0, 1, 0, 1})) << "UI image";
+  EXPECT_TRUE(Near(img.GetPixel(230, 40), {1, 0, 1, 1})) << "UI sprite";
+  int ink = 0, dark = 0;
+  for (int y = 380; y < 460; ++y) {
+    for (int x = 10; x < 260; ++x) {
+      Color c = img.GetPixel(x, y);
+      if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++ink;
+      if (c.r < 0.05f && c.g < 0.05f && c.b < 0.05f) ++dark;
+    }
+  }
+  EXPECT_GT(ink, 300) << "text drawn over its backing";
+  EXPECT_GT(dark, 10000) << "backing quad";
+  EXPECT_TRUE(Near(img.GetPixel(14, 420), {0, 0, 0, 1})) << "label margin";
+
+  // The PNG on disk is the frame.
+  auto back = Image::LoadPng(shot.string());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Pixels(), img.Pixels());
+}
+
+}  // namespace
+}  // namespace engine
