@@ -2,12 +2,17 @@
 // headless with --headless.
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/ContentTypes.h"
 #include "engine/app/App.h"
+#include "engine/content/BuildList.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/log/Log.h"
+#include "engine/particles/ParticleModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -17,6 +22,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiModule.h"
 
 namespace {
 
@@ -51,10 +57,27 @@ std::vector<std::unique_ptr<engine::Object>> PlaceholderView(engine::Runtime&) {
   return roots;
 }
 
-// The build list until the authored scenes are loaded from content.
-std::vector<engine::SceneEntry> BuildList() {
+// The authored build list, or a still view of the sea while the content
+// folder has none.
+void InstallScenes(engine::Runtime& runtime) {
+  const std::string root = vorn::ContentRoot();
+  if (std::filesystem::exists(std::filesystem::path(root) / "build.json")) {
+    engine::InstallContent(runtime, vorn::BuildTypeRegistry(), root);
+    return;
+  }
   auto empty = [](engine::Runtime&) { return std::vector<std::unique_ptr<engine::Object>>{}; };
-  return {{"Preload", PlaceholderView}, {"Game", empty}};
+  runtime.SetBuildList({{"Preload", PlaceholderView}, {"Game", empty}});
+}
+
+int CheckContent() {
+  const std::string root = vorn::ContentRoot();
+  int problems = engine::CheckContent(root, *vorn::BuildTypeRegistry());
+  if (problems > 0) {
+    std::fprintf(stderr, "vorn: content check found %d problem(s) in %s\n", problems, root.c_str());
+    return 1;
+  }
+  std::printf("vorn: content check passed\n");
+  return 0;
 }
 
 int Play(const vorn::AppOptions& options) {
@@ -63,7 +86,9 @@ int Play(const vorn::AppOptions& options) {
   // Platform modules, in frame order; the app adds the renderer after them.
   runtime.AddModule<engine::UiDrawListModule>();
   runtime.AddModule<engine::RenderSettings>();
-  runtime.SetBuildList(BuildList());
+  runtime.AddModule<engine::UiModule>();
+  runtime.AddModule<engine::ParticleModule>();
+  InstallScenes(runtime);
   runtime.LoadSceneNow(0);
 
   engine::AppConfig config;
@@ -98,6 +123,7 @@ int main(int argc, char** argv) {
     std::printf("%s", vorn::UsageText().c_str());
     return 0;
   }
+  if (options.checkContent) return CheckContent();
   if (!options.headless && !engine::App::DisplayAvailable()) {
     std::fprintf(stderr,
                  "vorn: no display found; run 'vorn --headless' to play without a window\n");
