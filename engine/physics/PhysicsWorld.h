@@ -1,0 +1,173 @@
+#pragma once
+// The runtime's physics: one Bullet dynamics world. Add it with
+// `rt.AddModule<engine::PhysicsWorld>()`; bodies, colliders and joints find it
+// through the runtime (without it they log one error line and do nothing).
+//
+// Each engine physics step (OnPhysicsStep, after FixedUpdate):
+//   1. transforms are pushed to Bullet: only those that changed since the last
+//      push or write-back (compared by the transform versions of the object
+//      and its ancestors), so a still level costs nothing;
+//   2. one Bullet step of the engine's fixed step;
+//   3. dynamic bodies that moved write their world pose back (parents first);
+//   4. contacts are read from the narrow phase (pairs with at least one contact
+//      point, not mere bounding-box overlaps), diffed against the last step's
+//      and delivered from that snapshot.
+//
+// Contact rules: a pair with a trigger gives trigger enter/stay/exit when at
+// least one of the two belongs to a body (kinematic counts); a solid pair with
+// a dynamic body gives collision enter/exit. Nothing else meets (static and
+// kinematic solids pass through each other; a body's own colliders never meet
+// each other). Callbacks go to every component (also disabled ones) of the
+// collider's object and, when different, of its body's object, while that
+// object is active and both colliders are alive. Order: by pair, pairs ordered
+// by the colliders' registration order; within a pair the earlier collider's
+// side first. A collider that leaves the simulation (disabled, deactivated,
+// destroyed) drops its pairs without exit callbacks.
+//
+// Queries push transforms first, then ask Bullet. Results come in collider
+// registration order (overlap) or nearest first (casts).
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Runtime.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
+class btCollisionObject;
+
+namespace engine {
+
+class ConeTwistJoint;
+
+class PhysicsWorld : public RuntimeModule {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Vec3 Gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g);
+  // What queries with QueryTriggerInteraction::UseGlobal do with triggers.
+  bool queriesHitTriggers = true;
+
+  void OnPhysicsStep(Runtime& rt, float dt) override;
+
+  // Colliders touching a sphere, in registration order.
+  std::vector<Ref<Collider>> OverlapSphere(
+      const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The nearest collider hit by a sphere moved from `origin` along
+  // `direction` for at most `maxDistance`. Colliders the sphere already
+  // touches at its start are not reported (a character casts from inside its
+  // own capsule). Triggers are ignored unless asked for.
+  std::optional<RaycastHit> SphereCast(
+      const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+      uint32_t layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+  std::optional<RaycastHit> Raycast(
+      const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+  // Pushes edited transforms and settings now (steps and queries do it).
+  void SyncTransforms();
+
+  size_t ColliderCount() const { return colliders_.size(); }
+  size_t BodyCount() const { return bodies_.size(); }
+  btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  friend class ConeTwistJoint;
+  struct PairFilter;
+
+  // Registration (components call these from OnEnable / OnDisable).
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  void AddJoint(ConeTwistJoint& j);
+  void RemoveJoint(ConeTwistJoint& j);
+
+  // Structure and pushing.
+  void Sync(bool forQuery);
+  void CheckCollider(Collider& c, bool& moved);
+  bool PushBody(Rigidbody& b);
+  void ApplyPending(Rigidbody& b);
+  void Rebuild();
+  Rigidbody* ResolveBody(const Collider& c) const;
+  void DetachCollider(Collider& c);
+  void PlaceCollider(Collider& c);
+  bool RefreshShape(Collider& c, bool convex);
+  void BuildBody(Rigidbody& b);
+  void RemoveBodyFromBullet(Rigidbody& b);
+  void ApplySettings(Rigidbody& b);
+  void ApplyMassProps(Rigidbody& b);
+  void PushFollowers(Rigidbody& b);
+  void BuildJoint(ConeTwistJoint& j);
+  void DropJoint(ConeTwistJoint& j);
+  void WriteBack();
+  void ApplyMaterial(Collider& c, btCollisionObject& o);
+
+  // Contacts.
+  struct Pair {
+    uint64_t key;  // (lower serial << 32) | higher serial
+    Collider* a;   // lower serial
+    Collider* b;
+    bool trigger;
+    int manifold;  // one of the pair's manifolds (this step), -1 if none
+  };
+  struct Event {
+    enum Kind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+    Kind kind;
+    Ref<Collider> a, b;
+    Vec3 relativeVelocity{0};            // a's velocity minus b's
+    std::vector<ContactPoint> contacts;  // normals from b towards a
+  };
+  void CollectPairs();
+  void DiffPairs();
+  void Deliver(Runtime& rt);
+  void DeliverSide(Runtime& rt, const Event& e, bool sideA);
+  void Snapshot(Event& e, const Pair& p);
+  bool IsRemoved(uint32_t serial) const;
+  Collider* ResolveCollider(const btCollisionObject* o, int childIndex) const;
+  bool Accepts(const Collider* c, uint32_t layerMask, QueryTriggerInteraction t) const;
+
+  static uint64_t ChainVersion(const Object* o, const Object* stopAt);
+
+  Vec3 gravity_{0, -9.81f, 0};
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<PairFilter> filter_;
+
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Rigidbody*> writeOrder_;  // dynamic bodies, parents first
+  std::vector<ConeTwistJoint*> joints_;
+  uint32_t nextSerial_ = 1;
+  bool structureDirty_ = false;
+  bool aabbsStale_ = false;
+  float lastDt_ = 0.02f;
+
+  std::vector<Pair> pairs_, previous_;
+  std::vector<uint32_t> removedSerials_;
+  std::vector<Event> events_;
+  std::vector<Collider*> scratch_;
+  bool delivering_ = false;
+};
+
+}  // namespace engine

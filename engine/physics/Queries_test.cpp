@@ -1,0 +1,98 @@
+// Overlap sphere, sphere cast and raycast against a pushed world.
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsTestScene.h"
+
+namespace engine::physics_test {
+namespace {
+
+std::vector<std::string> Names(const std::vector<Ref<Collider>>& cs) {
+  std::vector<std::string> out;
+  for (const auto& c : cs)
+    out.push_back(c->GetObject().Name());
+  return out;
+}
+
+TEST_F(PhysicsScene, OverlapSphereHonoursLayerMasksAndTriggerChoice) {
+  Make("Rock", {1, 0, 0}, Body::None);
+  Object& enemy = Make("Enemy", {-1, 0, 0}, Body::Kinematic);
+  enemy.SetLayer(3);
+  Make("Zone", {0, 1, 0}, Body::None, true);
+  Make("Far", {9, 0, 0}, Body::None);
+  using Q = QueryTriggerInteraction;
+  struct Case {
+    uint32_t mask;
+    Q triggers;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {kAllLayers, Q::Collide, {"Rock", "Enemy", "Zone"}},
+      {kAllLayers, Q::UseGlobal, {"Rock", "Enemy", "Zone"}},
+      {kAllLayers, Q::Ignore, {"Rock", "Enemy"}},
+      {1u << 3, Q::Collide, {"Enemy"}},
+      {~(1u << 3), Q::Ignore, {"Rock"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Names(world.OverlapSphere(Vec3(0), 1.0f, c.mask, c.triggers)), c.expected)
+        << c.mask << " " << int(c.triggers);
+  }
+  world.queriesHitTriggers = false;
+  EXPECT_EQ(Names(world.OverlapSphere(Vec3(0), 1.0f)), (std::vector<std::string>{"Rock", "Enemy"}));
+  // Pushed before the query: a collider moved this frame is found where it is now.
+  enemy.GetTransform().SetPosition({9, 0, 0});
+  EXPECT_EQ(Names(world.OverlapSphere({9, 0, 0}, 0.5f)),
+            (std::vector<std::string>{"Enemy", "Far"}));
+}
+
+TEST_F(PhysicsScene, SphereCastFindsGroundWithinReachAndIgnoresItsStartingCapsule) {
+  Ground();
+  Object& hero = t->CreateObject("Hero");
+  hero.GetTransform().SetPosition({0, 5, 0});
+  auto& capsule = hero.AddComponent<CapsuleCollider>();
+  capsule.height = 2;
+  capsule.radius = 0.5f;
+  auto& rb = hero.AddComponent<Rigidbody>();
+  rb.isKinematic = true;
+  Make("Zone", {0, 2, 0}, Body::None, true);  // triggers are skipped
+  auto hit = world.SphereCast({0, 5, 0}, 0.3f, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->GetObject().Name(), "Ground");
+  EXPECT_NEAR(hit->distance, 4.7f, 0.02f);
+  EXPECT_NEAR(hit->point.y, 0.0f, 0.02f);
+  EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3);
+  EXPECT_FALSE(world.SphereCast({0, 5, 0}, 0.3f, {0, -1, 0}, 4.5f));
+  EXPECT_FALSE(world.SphereCast({5, 12, 0}, 0.3f, {0, -1, 0}, 10));
+  EXPECT_TRUE(world.SphereCast({5, 10.2f, 0}, 0.3f, {0, -1, 0}, 10));
+  // From above the hero, the cast meets the hero first.
+  hit = world.SphereCast({0, 9, 0}, 0.3f, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.Get(), &capsule);
+  EXPECT_EQ(hit->AttachedRigidbody(), &rb);
+}
+
+TEST_F(PhysicsScene, RaycastReturnsTheNearestAcceptedCollider) {
+  Ground();
+  Object& roof = Make("Roof", {0, 3, 0}, Body::None);
+  roof.SetLayer(5);
+  auto hit = world.Raycast({0, 10, 0}, {0, -1, 0}, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->GetObject().Name(), "Roof");
+  EXPECT_NEAR(hit->distance, 6.5f, 1e-3);
+  hit = world.Raycast({0, 10, 0}, {0, -1, 0}, 20, ~(1u << 5));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->GetObject().Name(), "Ground");
+  EXPECT_FALSE(world.Raycast({0, 10, 0}, {0, 1, 0}, 20));
+}
+
+TEST_F(PhysicsScene, ColliderBoundsAreInWorldSpace) {
+  Object& o = Make("Crate", {1, 2, 3}, Body::None, false, {2, 4, 6});
+  o.GetTransform().SetLocalScale({2, 1, 1});
+  Bounds b = o.GetComponent<BoxCollider>()->WorldBounds();
+  EXPECT_NEAR(b.center.x, 1, 1e-4);
+  EXPECT_NEAR(b.extents.x, 2, 0.05f);
+  EXPECT_NEAR(b.extents.y, 2, 0.05f);
+  EXPECT_NEAR(b.extents.z, 3, 0.05f);
+}
+
+}  // namespace
+}  // namespace engine::physics_test
