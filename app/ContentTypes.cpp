@@ -2,13 +2,23 @@
 
 #include <filesystem>
 
+#include "core/CoreTypes.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/camera/CameraTypes.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/render/Material.h"
+#include "engine/ui/UiTypes.h"
 
 namespace vorn {
 
 std::shared_ptr<engine::TypeRegistry> BuildTypeRegistry() {
   auto registry = std::make_shared<engine::TypeRegistry>();
   engine::RegisterRenderTypes(*registry);
+  engine::RegisterCameraTypes(*registry);
+  engine::RegisterAnimTypes(*registry);
+  engine::RegisterParticleTypes(*registry);
+  engine::RegisterUiTypes(*registry);
+  RegisterCoreTypes(*registry);
   return registry;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleModule.h"
+#include "engine/persist/Persistence.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -88,6 +89,7 @@ int Play(const vorn::AppOptions& options) {
   runtime.AddModule<engine::RenderSettings>();
   runtime.AddModule<engine::UiModule>();
   runtime.AddModule<engine::ParticleModule>();
+  runtime.AddModule<engine::Persistence>(options.dataDir);
   InstallScenes(runtime);
   runtime.LoadSceneNow(0);
 

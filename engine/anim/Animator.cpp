@@ -33,6 +33,10 @@ void Animator::ReportOnce(const std::string& what) const {
 
 // --- controller --------------------------------------------------------------
 
+void Animator::OnValidate() {
+  if (applied_.lock() != controller_) SetController(controller_);
+}
+
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   ++generation_;
   std::vector<Param> old = std::move(params_);
@@ -43,6 +47,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
       oldLayerNames.push_back(l.name);
   }
   controller_ = std::move(controller);
+  applied_ = controller_;
   params_.clear();
   layers_.clear();
   if (!controller_) return;

@@ -28,6 +28,8 @@
 namespace engine {
 
 class Object;
+class TypeRegistry;
+void RegisterAnimTypes(TypeRegistry& reg);
 
 class Animator : public Component {
   ENGINE_COMPONENT(Animator)
@@ -36,6 +38,8 @@ class Animator : public Component {
 
   int ExecutionOrder() const override { return -1000; }
   void LateUpdate() override;
+  // Takes up a controller that content assigned to the field directly.
+  void OnValidate() override;
 
   const std::shared_ptr<AnimatorController>& Controller() const { return controller_; }
   void SetController(std::shared_ptr<AnimatorController> controller);
@@ -64,6 +68,8 @@ class Animator : public Component {
   bool HasState(std::string_view state, int layer = -1) const;
 
  private:
+  friend void RegisterAnimTypes(TypeRegistry&);
+
   struct Param {
     std::string name;
     AnimatorParameterType type;
@@ -109,6 +115,8 @@ class Animator : public Component {
                    std::vector<Quat>& rot) const;
 
   std::shared_ptr<AnimatorController> controller_;
+  // The controller the parameters and layers were made for.
+  std::weak_ptr<AnimatorController> applied_;
   uint64_t generation_ = 0;  // bumps when the controller changes
   bool needsBind_ = false;   // bones are found at the first step after a change
   std::vector<Param> params_;

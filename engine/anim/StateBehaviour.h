@@ -2,8 +2,13 @@
 // Code attached to a state of an animator controller. Shared by every
 // animator that uses the controller; told which animator entered or left.
 // A behaviour may change the animator's controller from these callbacks.
+// Behaviours are assets so content can attach them to states by path; a
+// game behaviour registers itself with TypeRegistry::Asset<> and names its
+// own type.
 
 #include <string_view>
+
+#include "engine/scene/Resources.h"
 
 namespace engine {
 
@@ -16,9 +21,9 @@ struct AnimatorStateInfo {
   float length = 0;          // seconds of the state's clip
 };
 
-class StateBehaviour {
+class StateBehaviour : public Asset {
  public:
-  virtual ~StateBehaviour() = default;
+  std::string_view AssetTypeName() const override { return "StateBehaviour"; }
   virtual void OnStateEnter(Animator&, const AnimatorStateInfo&) {}
   // When the animator leaves the state: at the end of a cross-fade away from
   // it, at an instant transition, or when Play() replaces it. Not sent when

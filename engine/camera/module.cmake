@@ -1,4 +1,5 @@
 # Virtual cameras and the brain that drives the main camera from them.
-vorn_library(engine_camera engine/camera DEPS engine_core)
+vorn_library(engine_camera engine/camera DEPS engine_core engine_content)
 target_link_libraries(engine INTERFACE engine_camera)
-vorn_tests(engine_camera_tests engine/camera DEPS engine_camera engine_testing)
+# The types test registers the render types too (the lens record is theirs).
+vorn_tests(engine_camera_tests engine/camera DEPS engine_camera engine_render engine_testing)

@@ -1,0 +1,100 @@
+#include "core/CoreScenes.h"
+
+#include "character/CameraManager.h"
+#include "character/Player.h"
+#include "character/PlayerCharacter.h"
+#include "core/AnalyticsManager.h"
+#include "core/AssetAccessor.h"
+#include "core/DevCodeManager.h"
+#include "core/FPSCounter.h"
+#include "core/GameEvents.h"
+#include "core/GameLostState.h"
+#include "core/GameState.h"
+#include "core/GameWonState.h"
+#include "core/LevelManager.h"
+#include "core/LoadingScreenController.h"
+#include "core/MainMenuState.h"
+#include "core/PreloadSceneManager.h"
+#include "core/SaveDataManager.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/ui/UiLabel.h"
+#include "level/LevelGenerator.h"
+#include "ui/GameUIController.h"
+#include "ui/UIManager.h"
+
+namespace vorn {
+
+std::vector<std::unique_ptr<engine::Object>> BuildPreloadScene(engine::Runtime&) {
+  std::vector<std::unique_ptr<engine::Object>> roots;
+  roots.push_back(engine::Object::Create("Preload"));
+  roots.back()->AddComponent<PreloadSceneManager>();
+  roots.push_back(engine::Object::Create("Analytics"));
+  roots.back()->AddComponent<AnalyticsManager>();
+  return roots;
+}
+
+std::vector<std::unique_ptr<engine::Object>> BuildGameScene(engine::Runtime&) {
+  auto root = engine::Object::Create("Game");
+
+  engine::Object& cameras = root->AddChild("Cameras");
+  auto& cameraManager = cameras.AddComponent<CameraManager>();
+  cameraManager.cameraData.mainMenu =
+      &cameras.AddChild("MainMenuCamera").AddComponent<engine::VirtualCamera>();
+  cameraManager.cameraData.game =
+      &cameras.AddChild("GameCamera").AddComponent<engine::VirtualCamera>();
+  cameraManager.cameraData.lost =
+      &cameras.AddChild("LostCamera").AddComponent<engine::VirtualCamera>();
+  cameraManager.cameraData.won =
+      &cameras.AddChild("WonCamera").AddComponent<engine::VirtualCamera>();
+
+  engine::Object& ui = root->AddChild("UI");
+  auto& uiManager = ui.AddComponent<UIManager>();
+  ui.AddChild("GameScreen").AddComponent<GameUIController>();
+  engine::Object& loading = ui.AddChild("LoadingScreen");
+  auto& loadingController = loading.AddComponent<LoadingScreenController>();
+  loadingController.levelNumberText =
+      &loading.AddChild("LevelNumber").AddComponent<engine::UiLabel>();
+  loadingController.levelNameText = &loading.AddChild("LevelName").AddComponent<engine::UiLabel>();
+  engine::Object& fps = ui.AddChild("FPSCounter");
+  fps.AddComponent<FPSCounter>().fpsText = &fps.AddComponent<engine::UiLabel>();
+  engine::Object& lostScreen = ui.AddChild("LostScreen");
+  auto& deathNotification =
+      lostScreen.AddChild("DeathNotification").AddComponent<engine::UiLabel>();
+
+  engine::Object& player = root->AddChild("Player");
+  player.SetTag("Player");
+  auto& playerCharacter = player.AddComponent<PlayerCharacter>();
+  player.AddComponent<Player>();
+
+  root->AddChild("Level").AddComponent<LevelGenerator>();
+
+  engine::Object& manager = root->AddChild("GameManager");
+  manager.AddComponent<GameEvents>();
+  manager.AddComponent<SaveDataManager>();
+  auto& menu = manager.AddComponent<MainMenuState>();
+  menu.cameraManager = &cameraManager;
+  menu.uiManager = &uiManager;
+  manager.AddComponent<GameState>().playerCharacter = &playerCharacter;
+  auto& lost = manager.AddComponent<GameLostState>();
+  lost.playerCharacter = &playerCharacter;
+  lost.deathNotification = &deathNotification;
+  manager.AddComponent<GameWonState>();
+  manager.AddComponent<LevelManager>();
+  manager.AddComponent<DevCodeManager>();
+
+  std::vector<std::unique_ptr<engine::Object>> roots;
+  roots.push_back(std::move(root));
+  return roots;
+}
+
+std::vector<engine::SceneEntry> CoreBuildList() {
+  return {{"Preload", BuildPreloadScene}, {"Game", BuildGameScene}};
+}
+
+void PackageSettings(engine::Runtime& rt, std::shared_ptr<GameSettings> settings) {
+  auto holder = engine::Object::Create("AssetAccessor");
+  holder->AddComponent<AssetAccessor>().gameSettings = std::move(settings);
+  rt.GetResources().AddTemplate("Resources/AssetAccessor", std::move(holder));
+}
+
+}  // namespace vorn

@@ -1,0 +1,219 @@
+#include "core/CoreTypes.h"
+
+#include "character/CameraManager.h"
+#include "character/Character.h"
+#include "character/Player.h"
+#include "character/PlayerCharacter.h"
+#include "core/AnalyticsManager.h"
+#include "core/AssetAccessor.h"
+#include "core/CharacterDeathSettings.h"
+#include "core/DevCode.h"
+#include "core/DevCodeManager.h"
+#include "core/EventWrapper.h"
+#include "core/FPSCounter.h"
+#include "core/GameEvents.h"
+#include "core/GameLostState.h"
+#include "core/GameSettings.h"
+#include "core/GameState.h"
+#include "core/GameStateWinTrigger.h"
+#include "core/GameWonState.h"
+#include "core/LevelManager.h"
+#include "core/LoadingScreenController.h"
+#include "core/MainMenuState.h"
+#include "core/PreloadSceneManager.h"
+#include "core/SaveDataManager.h"
+#include "level/LevelData.h"
+#include "level/LevelGenerator.h"
+#include "ui/GameUIController.h"
+#include "ui/UIManager.h"
+
+namespace vorn {
+
+namespace {
+
+// An event wrapper is authored as a record holding its inner event's
+// listener list: {"innerEvent": [{"target": ..., "method": ...}]}.
+template <class W>
+void EventRecord(engine::TypeRegistry& reg, std::string name) {
+  reg.Record<W>(std::move(name)).Field("innerEvent", &W::innerEvent);
+}
+
+void RegisterEvents(engine::TypeRegistry& reg) {
+  EventRecord<EventWrapper<>>(reg, "EventWrapper");
+  EventRecord<EventWrapper<int>>(reg, "EventWrapper<int>");
+  EventRecord<EventWrapper<UIManager::ScreenType>>(reg, "EventWrapper<UIManager.ScreenType>");
+  EventRecord<EventWrapper<engine::VirtualCamera*>>(reg, "EventWrapper<VirtualCamera>");
+  EventRecord<EventWrapper<ProjectileDamageTrigger*>>(reg, "EventWrapper<ProjectileDamageTrigger>");
+  EventRecord<EventWrapper<TetherController*>>(reg, "EventWrapper<TetherController>");
+
+  reg.Component<GameEvents>()
+      .Field("onLevelAwake", &GameEvents::onLevelAwake)
+      .Field("onLevelGenerationComplete", &GameEvents::onLevelGenerationComplete)
+      .Field("onMainMenuFirstTouchReceived", &GameEvents::onMainMenuFirstTouchReceived)
+      .Field("onGameLost", &GameEvents::onGameLost)
+      .Field("onGameWonStateEntered", &GameEvents::onGameWonStateEntered)
+      .Field("onUpgradeAreaEntered", &GameEvents::onUpgradeAreaEntered)
+      .Field("onUpgradeAreaExited", &GameEvents::onUpgradeAreaExited)
+      .Field("onGunUpgradeAreaEntered", &GameEvents::onGunUpgradeAreaEntered)
+      .Field("onGunUpgradeAreaExited", &GameEvents::onGunUpgradeAreaExited)
+      .Field("onLandUnlocked", &GameEvents::onLandUnlocked)
+      .Field("onBuildingCompleted", &GameEvents::onBuildingCompleted)
+      .Field("onPlayerXPUpdated", &GameEvents::onPlayerXPUpdated)
+      .Field("onDissolveChunkCreated", &GameEvents::onDissolveChunkCreated)
+      .Field("onDissolveChunkDestroyed", &GameEvents::onDissolveChunkDestroyed)
+      .Field("onLandChunkCreated", &GameEvents::onLandChunkCreated)
+      .Field("onLandChunkDestroyed", &GameEvents::onLandChunkDestroyed)
+      .Field("onOxygenDamageDealt", &GameEvents::onOxygenDamageDealt)
+      .Field("onTetherCreate", &GameEvents::onTetherCreate)
+      .Field("onTetherAreaEnter", &GameEvents::onTetherAreaEnter)
+      .Field("onTetherAreaExit", &GameEvents::onTetherAreaExit)
+      .Field("onTetherDestroy", &GameEvents::onTetherDestroy);
+}
+
+void RegisterSettings(engine::TypeRegistry& reg) {
+  using S = GameSettings;
+  reg.Enum<S::CameraType>("GameSettings.CameraType", {{"TopDown", S::CameraType::TopDown},
+                                                      {"ThirdPerson", S::CameraType::ThirdPerson}});
+  reg.Record<S::LevelGenerationData>("GameSettings.LevelGenerationData")
+      .Field("levelData", &S::LevelGenerationData::levelData)
+      .Field("waterMaterial", &S::LevelGenerationData::waterMaterial);
+  reg.Record<S::LevelCollection>("GameSettings.LevelCollection")
+      .Field("fixedLevels", &S::LevelCollection::fixedLevels)
+      .Field("randomLevels", &S::LevelCollection::randomLevels);
+  reg.Record<S::PlayerXPLevelDatum>("GameSettings.PlayerXPLevelDatum")
+      .Field("level", &S::PlayerXPLevelDatum::level)
+      .Field("requiredXP", &S::PlayerXPLevelDatum::requiredXP);
+  reg.Record<S::OxygenWarningDatum>("GameSettings.OxygenWarningDatum")
+      .Field("percentLeft", &S::OxygenWarningDatum::percentLeft)
+      .Field("oxygenWarningSprite", &S::OxygenWarningDatum::oxygenWarningSprite);
+  reg.Record<S::WorldItemTemplateCollection>("GameSettings.WorldItemTemplateCollection")
+      .Field("money", &S::WorldItemTemplateCollection::money)
+      .Field("wood", &S::WorldItemTemplateCollection::wood)
+      .Field("rock", &S::WorldItemTemplateCollection::rock);
+  reg.Asset<S>("GameSettings")
+      .Field("playerMaxRunSpeed", &S::playerMaxRunSpeed)
+      .Field("characterTurnSensitivity", &S::characterTurnSensitivity)
+      .Field("characterTurnAnalogSensitivity", &S::characterTurnAnalogSensitivity)
+      .Field("chunkExplodeTime", &S::chunkExplodeTime)
+      .Field("chunkDissolveTime", &S::chunkDissolveTime)
+      .Field("chunkPickupHorizontalRange", &S::chunkPickupHorizontalRange)
+      .Field("maxHandInTime", &S::maxHandInTime)
+      .Field("blockMonetizeTime", &S::blockMonetizeTime)
+      .Field("blockMonetizeMinInterval", &S::blockMonetizeMinInterval)
+      .Field("blockMonetizeMaxInterval", &S::blockMonetizeMaxInterval)
+      .Field("blockMonetizeIntervalIncreasePerBlock", &S::blockMonetizeIntervalIncreasePerBlock)
+      .Field("blockMonetizeIntervalLerpBackSpeed", &S::blockMonetizeIntervalLerpBackSpeed)
+      .Field("woodValue", &S::woodValue)
+      .Field("rockValue", &S::rockValue)
+      .Field("startingNumberOfBlocksInBackpack", &S::startingNumberOfBlocksInBackpack)
+      .Field("cameraType", &S::cameraType)
+      .Field("costPerBackpackUpgrade", &S::costPerBackpackUpgrade)
+      .Field("pickupRadius", &S::pickupRadius)
+      .Field("playerXPPerResourceChunk", &S::playerXPPerResourceChunk)
+      .Field("playerXPPerBuilding", &S::playerXPPerBuilding)
+      .Field("playerXPPerLandUnlock", &S::playerXPPerLandUnlock)
+      .Field("playerXPLevelData", &S::playerXPLevelData)
+      .Field("oxygenLossPerSecond", &S::oxygenLossPerSecond)
+      .Field("oxygenGainPerSecond", &S::oxygenGainPerSecond)
+      .Field("oxygenWarningData", &S::oxygenWarningData)
+      .Field("worldItemTemplates", &S::worldItemTemplates)
+      .Field("levels", &S::levels)
+      .Field("targetFramerate", &S::targetFramerate)
+      .Field("minimumLoadingScreenTime", &S::minimumLoadingScreenTime)
+      .Field("gameWonScreenPopUpDelay", &S::gameWonScreenPopUpDelay)
+      .Field("backpackFullUIShowTime", &S::backpackFullUIShowTime)
+      .Field("printerHeadPositionCurve", &S::printerHeadPositionCurve)
+      .Field("landChunkYPositionCurve", &S::landChunkYPositionCurve)
+      .Field("landChunkScaleCurve", &S::landChunkScaleCurve)
+      .Field("resourceYPositionCurve", &S::resourceYPositionCurve)
+      .Field("resourceScaleCurve", &S::resourceScaleCurve)
+      .Field("pickupTurnSpeed", &S::pickupTurnSpeed)
+      .Field("oxygenWarningUI", &S::oxygenWarningUI)
+      .Field("onDrown", &S::onDrown)
+      .Field("onSuffocate", &S::onSuffocate)
+      .Field("levelOverrideEnabled", &S::levelOverrideEnabled)
+      .Field("levelOverride", &S::levelOverride)
+      .Field("wipeSaveDataOnStart", &S::wipeSaveDataOnStart)
+      .Field("FPSCounterEnabled", &S::FPSCounterEnabled);
+  reg.Asset<CharacterDeathSettings>("CharacterDeathSettings")
+      .Field("ragdollOnLandDeath", &CharacterDeathSettings::ragdollOnLandDeath)
+      .Field("ragdollOnWaterDeath", &CharacterDeathSettings::ragdollOnWaterDeath);
+  reg.Component<AssetAccessor>().Field("gameSettings", &AssetAccessor::gameSettings);
+}
+
+void RegisterFlow(engine::TypeRegistry& reg) {
+  reg.Component<SaveDataManager>()
+      .Method("SaveLandData", &SaveDataManager::SaveLandData)
+      .Method("LoadLandData", &SaveDataManager::LoadLandData)
+      .Method("WipeLevelData", &SaveDataManager::WipeLevelData)
+      .Method("WipeSaveData", &SaveDataManager::WipeSaveData);
+  reg.Component<PreloadSceneManager>();
+  reg.Component<LevelManager>().Method("ReloadLevel", &LevelManager::ReloadLevel);
+  reg.Component<MainMenuState>()
+      .Field("cameraManager", &MainMenuState::cameraManager)
+      .Field("uiManager", &MainMenuState::uiManager);
+  reg.Component<GameState>().Field("playerCharacter", &GameState::playerCharacter);
+  reg.Component<GameLostState>()
+      .Field("playerCharacter", &GameLostState::playerCharacter)
+      .Field("deathNotification", &GameLostState::deathNotification)
+      .Method("Enter", &GameLostState::Enter);
+  reg.Component<GameWonState>();
+  reg.Component<GameStateWinTrigger>();
+  reg.Component<LoadingScreenController>()
+      .Field("levelNumberText", &LoadingScreenController::levelNumberText)
+      .Field("levelNameText", &LoadingScreenController::levelNameText)
+      .Method("Startup", &LoadingScreenController::Startup);
+  reg.Component<FPSCounter>().Field("fpsText", &FPSCounter::fpsText);
+  reg.Component<AnalyticsManager>();
+}
+
+void RegisterDevCodes(engine::TypeRegistry& reg) {
+  reg.Enum<DevCode::CodeKeys>("DevCode.CodeKeys",
+                              {{"Up", DevCode::CodeKeys::Up}, {"Down", DevCode::CodeKeys::Down}});
+  reg.Asset<DevCode>("DevCode").Field("keys", &DevCode::keys);
+  reg.Record<DevCodeManager::DevCodeData>("DevCodeManager.DevCodeData")
+      .Field("devCode", &DevCodeManager::DevCodeData::devCode)
+      .Field("onCodeRegistered", &DevCodeManager::DevCodeData::onCodeRegistered);
+  reg.Component<DevCodeManager>()
+      .Field("maxTimeInterval", &DevCodeManager::maxTimeInterval)
+      .Field("devCodes", &DevCodeManager::devCodes);
+}
+
+// The classes of later subsystems that the level flow touches, with the
+// members declared so far. Their own issues take these over.
+void RegisterFlowNeighbours(engine::TypeRegistry& reg) {
+  reg.Enum<UIManager::ScreenType>("UIManager.ScreenType",
+                                  {{"None", UIManager::ScreenType::None},
+                                   {"Loading", UIManager::ScreenType::Loading},
+                                   {"MainMenu", UIManager::ScreenType::MainMenu},
+                                   {"Game", UIManager::ScreenType::Game},
+                                   {"GameLost", UIManager::ScreenType::GameLost},
+                                   {"GameWon", UIManager::ScreenType::GameWon}});
+  reg.Component<UIManager>().Field("onTransitionComplete", &UIManager::onTransitionComplete);
+  reg.Record<CameraManager::CameraDataClass>("CameraManager.CameraDataClass")
+      .Field("mainMenu", &CameraManager::CameraDataClass::mainMenu)
+      .Field("game", &CameraManager::CameraDataClass::game)
+      .Field("lost", &CameraManager::CameraDataClass::lost)
+      .Field("won", &CameraManager::CameraDataClass::won);
+  reg.Component<CameraManager>()
+      .Field("cameraData", &CameraManager::cameraData)
+      .Field("onTransitionComplete", &CameraManager::onTransitionComplete);
+  reg.Component<Character>("Character").Field("onCharacterDied", &Character::onCharacterDied);
+  reg.Component<PlayerCharacter>().Base<Character>();
+  reg.Component<Player>();
+  reg.Component<GameUIController>();
+  reg.Component<LevelGenerator>();
+  reg.Asset<LevelData>("LevelData");
+}
+
+}  // namespace
+
+void RegisterCoreTypes(engine::TypeRegistry& reg) {
+  RegisterEvents(reg);
+  RegisterSettings(reg);
+  RegisterFlow(reg);
+  RegisterDevCodes(reg);
+  RegisterFlowNeighbours(reg);
+}
+
+}  // namespace vorn

@@ -1,0 +1,113 @@
+#include "core/EventWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/testing/TestRuntime.h"
+
+namespace vorn {
+namespace {
+
+struct Recorder {
+  std::vector<std::string>* log;
+  std::string name;
+  EventWrapper<int>* event = nullptr;
+  void OnValue(int v) { log->push_back(name + ":" + std::to_string(v)); }
+  void OnOther(int v) { log->push_back(name + "-other:" + std::to_string(v)); }
+  void RemoveSelf(int v) {
+    log->push_back(name + ":" + std::to_string(v));
+    event->RemoveListener({this, &Recorder::RemoveSelf});
+  }
+  void AddLate(int v) {
+    log->push_back(name + ":" + std::to_string(v));
+    event->AddListener({this, &Recorder::OnOther});
+  }
+};
+
+TEST(EventWrapperTest, CallsEveryRegistrationInOrderOfAddingAndRemovesByTargetAndMethod) {
+  std::vector<std::string> log;
+  EventWrapper<int> event;
+  Recorder a{&log, "a"}, b{&log, "b"};
+  event.Invoke(0);  // no listeners: nothing happens
+  event.AddListener({&a, &Recorder::OnValue});
+  event.AddListener({&b, &Recorder::OnValue});
+  event.AddListener({&a, &Recorder::OnValue});  // twice: called twice
+  event.AddListener({&a, &Recorder::OnOther});
+  event.Invoke(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a:1", "a-other:1"}));
+
+  // A freshly made listener for the same target and method removes both
+  // registrations of it and nothing else.
+  log.clear();
+  event.RemoveListener(EventWrapper<int>::Listener(&a, &Recorder::OnValue));
+  event.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:2", "a-other:2"}));
+}
+
+TEST(EventWrapperTest, ChangesDuringARaiseCountFromTheNextRaise) {
+  std::vector<std::string> log;
+  EventWrapper<int> event;
+  Recorder self{&log, "self", &event}, adder{&log, "adder", &event}, last{&log, "last"};
+  event.AddListener({&self, &Recorder::RemoveSelf});
+  event.AddListener({&adder, &Recorder::AddLate});
+  event.AddListener({&last, &Recorder::OnValue});
+  event.Invoke(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"self:1", "adder:1", "last:1"}));
+  log.clear();
+  event.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"adder:2", "last:2", "adder-other:2"}));
+}
+
+struct Target : engine::Component {
+  ENGINE_COMPONENT(Target)
+ public:
+  int calls = 0;
+  void Hit() { ++calls; }
+};
+
+TEST(EventWrapperTest, ListenerOfADestroyedComponentIsSkipped) {
+  engine::testing::TestRuntime t;
+  auto& target = t->CreateObject("T").AddComponent<Target>();
+  EventWrapper<> event;
+  event.AddListener({&target, &Target::Hit});
+  event.Invoke();
+  EXPECT_EQ(target.calls, 1);
+  t->Destroy(target.GetObject());
+  t.Frame();
+  event.Invoke();  // must not touch the destroyed component
+  SUCCEED();
+}
+
+struct AuthoredCallRecorder : engine::AuthoredCall {
+  std::vector<std::string>* log;
+  explicit AuthoredCallRecorder(std::vector<std::string>* l) : log(l) {}
+  void Call(engine::Object& target, const engine::ListenerArgument&) const override {
+    log->push_back("authored:" + target.Name());
+  }
+};
+
+TEST(EventWrapperTest, AuthoredListenersRunFirstAndAreCopiedCodeAddedOnesAreNot) {
+  engine::testing::TestRuntime t;
+  std::vector<std::string> log;
+  engine::Object& obj = t->CreateObject("Screen");
+  EventWrapper<int> event;
+  Recorder code{&log, "code"};
+  event.AddListener({&code, &Recorder::OnValue});
+  engine::AuthoredListener authored;
+  authored.target = &obj;
+  authored.call = std::make_shared<AuthoredCallRecorder>(&log);
+  event.innerEvent.AddAuthoredListener(authored);
+  event.Invoke(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"authored:Screen", "code:5"}));
+
+  log.clear();
+  EventWrapper<int> copy = event;
+  copy.Invoke(6);
+  EXPECT_EQ(log, (std::vector<std::string>{"authored:Screen"}));
+}
+
+}  // namespace
+}  // namespace vorn

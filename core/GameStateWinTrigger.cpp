@@ -1,0 +1,19 @@
+#include "core/GameStateWinTrigger.h"
+
+#include "core/GameWonState.h"
+#include "engine/scene/Object.h"
+
+#include "engine/physics/Collider.h"
+
+namespace vorn {
+
+void GameStateWinTrigger::OnTriggerEnter(engine::Collider& other) {
+  OnObjectEntered(other.GetObject());
+}
+
+void GameStateWinTrigger::OnObjectEntered(const engine::Object& other) {
+  if (!other.CompareTag(kPlayerTag)) return;
+  if (GameWonState* won = GameWonState::SceneInstance()) won->SetEnabled(true);
+}
+
+}  // namespace vorn

@@ -1,0 +1,42 @@
+#include "core/GameWonState.h"
+
+#include "character/Character.h"
+#include "core/AssetAccessor.h"
+#include "core/GameEvents.h"
+#include "core/GameState.h"
+#include "core/SaveDataManager.h"
+#include "ui/GameUIController.h"
+
+namespace vorn {
+
+void GameWonState::Awake() {
+  SetEnabled(false);
+}
+
+void GameWonState::OnEnable() {
+  StartRoutine(Won());
+}
+
+engine::Routine GameWonState::Won() {
+  if (Character* character = Character::SceneInstance()) character->SetEnabled(false);
+  if (GameUIController* hud = GameUIController::SceneInstance()) hud->SetEnabled(false);
+  const GameSettings* settings = AssetAccessor::Settings();
+  co_await engine::WaitSeconds{settings ? settings->GameWonScreenPopUpDelay() : 0.0f};
+
+  if (SaveDataManager* save = SaveDataManager::SceneInstance()) {
+    save->SetCurrentLevel(save->CurrentLevel() + 1);
+    int cycle = settings ? settings->Levels().CycleLength() : 0;
+    // An empty level list has no cycle (the settings check reports it).
+    if (cycle > 0 && save->CurrentLevel() % cycle == 1) save->WipeLevelData();
+    // The counter now names the next level: store what it was won with, so a
+    // process ended before the scene is left keeps this cycle's plots.
+    if (GameState* game = GameState::SceneInstance()) {
+      game->StoreProgress();
+    } else {
+      save->SaveLandData();
+    }
+  }
+  if (GameEvents* events = GameEvents::SceneInstance()) events->onGameWonStateEntered.Invoke();
+}
+
+}  // namespace vorn

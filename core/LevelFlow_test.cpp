@@ -1,0 +1,372 @@
+// The level flow driven frame by frame through the code-built preload and
+// game scenes: loading, main menu, play, winning, losing and reloading.
+
+#include <gtest/gtest.h>
+
+#include "character/CameraManager.h"
+#include "character/Player.h"
+#include "character/PlayerCharacter.h"
+#include "core/CoreTestWorld.h"
+#include "core/GameEvents.h"
+#include "core/GameLostState.h"
+#include "core/GameState.h"
+#include "core/GameStateWinTrigger.h"
+#include "core/GameWonState.h"
+#include "core/LevelManager.h"
+#include "core/LoadingScreenController.h"
+#include "core/MainMenuState.h"
+#include "core/SaveDataManager.h"
+#include "engine/persist/AtomicFile.h"
+#include "engine/persist/ObjectGraphReader.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "level/LevelGenerator.h"
+#include "ui/UIManager.h"
+
+namespace vorn {
+namespace {
+
+using Screen = UIManager::ScreenType;
+
+struct Plot : engine::Component {
+  ENGINE_COMPONENT(Plot)
+};
+
+class LevelFlowTest : public ::testing::Test {
+ protected:
+  explicit LevelFlowTest(std::shared_ptr<GameSettings> settings = testing::FlowSettings())
+      : world(std::move(settings)) {}
+
+  engine::testing::TestRuntime& t() { return world.t; }
+  SaveDataManager& Save() { return *SaveDataManager::SceneInstance(); }
+  MainMenuState& Menu() { return *MainMenuState::SceneInstance(); }
+  GameState& Game() { return *GameState::SceneInstance(); }
+  PlayerCharacter& Hero() { return *world.rt().FindObjectOfType<PlayerCharacter>(); }
+
+  // Preload, then the game scene loaded at the end of the first frame.
+  void Boot() {
+    world.rt().LoadSceneNow(0);
+    t().Frame();
+    ASSERT_EQ(world.rt().ActiveSceneIndex(), 1);
+  }
+  void Reload() {
+    world.rt().FindObjectOfType<LevelManager>()->ReloadLevel();
+    t().Frame();
+  }
+  // What the screen and camera managers report when their switches end.
+  void ScreenReached(Screen s) {
+    world.rt().FindObjectOfType<UIManager>()->onTransitionComplete.Invoke(s);
+  }
+  void GameCameraReached() {
+    auto* cameras = world.rt().FindObjectOfType<CameraManager>();
+    cameras->onTransitionComplete.Invoke(cameras->CameraData().Game());
+  }
+  // From a freshly loaded game scene into play.
+  void PlayUntilGame() {
+    ASSERT_TRUE(t().RunUntil([&] { return Menu().Enabled(); }, 600));
+    ScreenReached(Screen::MainMenu);
+    t().Press({270, 300});
+    t().Frame();
+    t().Release();
+    ASSERT_TRUE(Menu().firstTouchReceived);
+    ScreenReached(Screen::Game);
+    GameCameraReached();
+    t().Frame();
+    ASSERT_TRUE(Game().Enabled());
+  }
+  void UnlockPlotAt(float x, float z) {
+    engine::Object& o = world.rt().CreateObject("Plot");
+    o.GetTransform().SetLocalPosition({x, 0, z});
+    Save().UnlockLand(o.AddComponent<Plot>());
+  }
+  void Win() {
+    world.rt().FindObjectOfType<GameWonState>()->SetEnabled(true);
+    t().Frames(2);
+  }
+  // (level, ids) of the land-data file.
+  std::pair<int, std::vector<int32_t>> LandFile() {
+    auto bytes = engine::AtomicFile::ReadFile(world.folder.Path() / "CurrentLevel.dat");
+    if (!bytes) return {-1, {}};
+    auto root = engine::ObjectGraphReader::ReadRoot(*bytes);
+    if (!root) return {-2, {}};
+    return {*root->Get<int32_t>("Level"), *root->GetArray<int32_t>("UnlockedLand")};
+  }
+
+  testing::CoreTestWorld world;
+};
+
+TEST_F(LevelFlowTest, TouchInTheMainMenuCountsOnlyOnceItsScreenIsInPlace) {
+  Boot();
+  ASSERT_TRUE(t().RunUntil([&] { return Menu().Enabled(); }, 600));
+  EXPECT_FALSE(Player::SceneInstance()->Enabled());
+  t().Tap({270, 300});  // before the main-menu screen is in place: nothing
+  t().Frames(3);
+  EXPECT_FALSE(Menu().firstTouchReceived);
+  t().Press({270, 300});
+  t().Frame();
+  ScreenReached(Screen::MainMenu);  // a finger held through the end of the switch counts
+  t().Frame();
+  EXPECT_TRUE(Menu().firstTouchReceived);
+  ScreenReached(Screen::Game);
+  t().Frame();
+  EXPECT_FALSE(Game().Enabled());  // the game camera is not in place yet
+  world.rt().FindObjectOfType<CameraManager>()->onTransitionComplete.Invoke(nullptr);
+  t().Frame();
+  EXPECT_FALSE(Game().Enabled());
+  GameCameraReached();
+  t().Frame();
+  EXPECT_TRUE(Game().Enabled());
+  EXPECT_FALSE(Menu().Enabled());
+  EXPECT_TRUE(Player::SceneInstance()->Enabled());
+}
+
+TEST_F(LevelFlowTest, LoadingScreenHoldsForTheMinimumTimeOrUntilTheLevelIsBuilt) {
+  world.settings->minimumLoadingScreenTime = 2;
+  t().SetFrameTime(0.25f);
+  struct Case {
+    int completeAfterFrames;  // frames after the load at which the level is built
+    int menuAtFrame;          // first frame after the load with the main menu
+  };
+  // 2 s of 0.25 s frames: the timer reads <= 0 in the 9th frame's update.
+  for (Case c : {Case{2, 9}, Case{12, 13}}) {
+    Boot();
+    LevelGenerator* generator = LevelGenerator::SceneInstance();
+    generator->StopAllRoutines();
+    generator->generationComplete = false;
+    int frame = 0;
+    while (!Menu().Enabled() && frame < 40) {
+      if (frame == c.completeAfterFrames) generator->generationComplete = true;
+      t().Frame();
+      ++frame;
+    }
+    EXPECT_EQ(frame, c.menuAtFrame) << c.completeAfterFrames;
+    EXPECT_FALSE(world.rt().FindObjectOfType<LevelManager>()->Enabled());
+  }
+}
+
+TEST_F(LevelFlowTest, LevelManagerAppliesFrameRateAndOverrideAndSwitchesStatesOff) {
+  world.settings->targetFramerate = 0;
+  Boot();
+  EXPECT_EQ(world.rt().GetTime().targetFrameRate, -1);  // left to the platform
+  world.settings->targetFramerate = 60;
+  world.settings->levelOverrideEnabled = true;
+  world.settings->levelOverride = 7;
+  Reload();
+  EXPECT_EQ(world.rt().GetTime().targetFrameRate, 60);
+  EXPECT_EQ(Save().CurrentLevel(), 7);
+  EXPECT_FALSE(Menu().Enabled());
+  EXPECT_FALSE(Game().Enabled());
+  EXPECT_FALSE(GameLostState::SceneInstance()->Enabled());
+  EXPECT_FALSE(GameWonState::SceneInstance()->Enabled());
+  PlayUntilGame();
+  Win();
+  EXPECT_EQ(Save().CurrentLevel(), 8);
+  Reload();
+  EXPECT_EQ(Save().CurrentLevel(), 7);
+}
+
+TEST_F(LevelFlowTest, LosingStoresResourcesAndLandOnceAndKeepsTheLevel) {
+  Boot();
+  Save().SetCurrentLevel(4);
+  Reload();
+  PlayUntilGame();
+  Hero().money = 30;
+  Hero().currentRockAmount = 2;
+  Hero().currentWoodAmount = 5;
+  UnlockPlotAt(10, 0);
+  GameLostState::SceneInstance()->Enter("You drowned");
+  Hero().onCharacterDied.Invoke();
+  EXPECT_FALSE(Game().Enabled());
+  EXPECT_TRUE(GameLostState::SceneInstance()->Enabled());
+  EXPECT_FALSE(Hero().Enabled());
+  EXPECT_EQ(GameLostState::SceneInstance()->deathNotification->text, "You drowned");
+  EXPECT_EQ(world.Store().GetInt("CurrentMoney"), 30);
+  EXPECT_EQ(world.Store().GetInt("CurrentRock"), 2);
+  EXPECT_EQ(world.Store().GetInt("CurrentWood"), 5);
+  EXPECT_EQ(LandFile(), (std::pair<int, std::vector<int32_t>>{4, {9 << 15}}));
+  // Stored once: later changes stay unsaved through the reload.
+  Hero().money = 99;
+  Reload();
+  EXPECT_EQ(world.Store().GetInt("CurrentMoney"), 30);
+  EXPECT_EQ(Save().CurrentLevel(), 4);
+  EXPECT_EQ(Save().UnlockedLand(), std::vector<int32_t>{9 << 15});  // retry keeps the land
+}
+
+TEST_F(LevelFlowTest, WinningAdvancesOnceAndStoresProgressAtOnce) {
+  world.settings->gameWonScreenPopUpDelay = 0.5f;
+  Boot();
+  PlayUntilGame();
+  Hero().money = 12;
+  UnlockPlotAt(5, 1);
+  engine::Object& hero = Hero().GetObject();
+  auto& trigger = world.rt().CreateObject("Goal").AddComponent<GameStateWinTrigger>();
+  engine::Object& stranger = world.rt().CreateObject("Stranger");
+  trigger.OnObjectEntered(stranger);
+  EXPECT_FALSE(GameWonState::SceneInstance()->Enabled());
+  trigger.OnObjectEntered(hero);
+  t().Frame();
+  EXPECT_FALSE(Hero().Enabled());
+  trigger.OnObjectEntered(hero);  // a second goal, or the goal after a winning hand-in
+  GameWonState::SceneInstance()->SetEnabled(true);
+  EXPECT_EQ(Save().CurrentLevel(), 1);  // not before the delay
+  t().Frames(40);
+  EXPECT_EQ(Save().CurrentLevel(), 2);
+  EXPECT_TRUE(Game().Enabled());  // play state stays on during the won state
+  // Stored right after the advance, so ending the process now keeps the plot.
+  EXPECT_EQ(world.Store().GetInt("CurrentMoney"), 12);
+  EXPECT_EQ(LandFile(), (std::pair<int, std::vector<int32_t>>{2, {4 << 16}}));
+  Reload();
+  EXPECT_EQ(Save().CurrentLevel(), 2);
+  EXPECT_EQ(Save().UnlockedLand(), std::vector<int32_t>{4 << 16});
+}
+
+TEST_F(LevelFlowTest, BackgroundDuringPlayStoresWhatLeavingPlayStores) {
+  Boot();
+  ASSERT_TRUE(t().RunUntil([&] { return Menu().Enabled(); }, 600));
+  Hero().money = 7;
+  world.rt().SetApplicationPaused(true);  // not playing yet: nothing stored
+  EXPECT_FALSE(world.Store().HasKey("CurrentMoney"));
+  world.rt().SetApplicationPaused(false);
+  PlayUntilGame();
+  UnlockPlotAt(0, 0);
+  world.rt().SetApplicationPaused(true);
+  EXPECT_EQ(world.Store().GetInt("CurrentMoney"), 7);
+  EXPECT_EQ(LandFile(), (std::pair<int, std::vector<int32_t>>{1, {-(1 << 15)}}));
+}
+
+TEST_F(LevelFlowTest, LoadingScreenLabelShowsTheLevel) {
+  Boot();
+  Save().SetCurrentLevel(3);
+  auto* loading = LoadingScreenController::SceneInstance();
+  loading->Startup();
+  EXPECT_EQ(loading->levelNumberText->text, "LEVEL 3");
+  EXPECT_EQ(loading->levelNameText->text, "");
+}
+
+TEST_F(LevelFlowTest, LevelEventsAreRecordedOncePerGameSceneAlsoAfterReloads) {
+  Boot();
+  PlayUntilGame();
+  Win();
+  Reload();
+  PlayUntilGame();
+  Hero().onCharacterDied.Invoke();
+  Reload();
+  ASSERT_TRUE(t().RunUntil([&] { return Menu().Enabled(); }, 600));
+  t().Frame();
+  EXPECT_EQ(world.analytics->Names(),
+            (std::vector<std::string>{"Level:started:1", "Level:completed:1", "Level:started:2",
+                                      "Level:failed:2", "Level:started:2"}));
+  for (const auto& e : world.analytics->events)
+    EXPECT_EQ(e.value, 0.0f);
+}
+
+TEST_F(LevelFlowTest, LevelOverrideMakesEveryStartEventCarryTheOverride) {
+  world.settings->levelOverrideEnabled = true;
+  world.settings->levelOverride = 7;
+  Boot();
+  PlayUntilGame();
+  Win();
+  Reload();
+  ASSERT_TRUE(t().RunUntil([&] { return Menu().Enabled(); }, 600));
+  EXPECT_EQ(world.analytics->Names(),
+            (std::vector<std::string>{"Level:started:7", "Level:completed:7", "Level:started:7"}));
+}
+
+// A listener of onLevelAwake that joins the scene after the level manager.
+struct LateListener : engine::Component {
+  ENGINE_COMPONENT(LateListener)
+ public:
+  int calls = 0;
+  void Awake() override {
+    GameEvents::SceneInstance()->onLevelAwake.AddListener({this, &LateListener::Heard});
+  }
+  void Heard() { ++calls; }
+};
+
+TEST_F(LevelFlowTest, LevelAwakeListenersAddedOnCreationHearTheEventWhateverTheirSceneOrder) {
+  world.rt().SetBuildList({{"Preload", BuildPreloadScene},
+                           {"Game", [](engine::Runtime& rt) {
+                              auto roots = BuildGameScene(rt);
+                              roots.back()->AddChild("Late").AddComponent<LateListener>();
+                              return roots;
+                            }}});
+  Boot();
+  EXPECT_EQ(world.rt().FindObjectOfType<LateListener>()->calls, 1);
+}
+
+TEST_F(LevelFlowTest, PlayerEnteringTheGoalVolumeWinsThroughPhysics) {
+  world.rt().AddModule<engine::PhysicsWorld>();
+  Boot();
+  PlayUntilGame();
+  EXPECT_EQ(world.rt().GetModule<engine::PhysicsWorld>()->Gravity(), engine::Vec3(0, -9.81f, 0));
+  engine::Object& goal = world.rt().CreateObject("Goal");
+  goal.GetTransform().SetLocalPosition({0, 0, 0});
+  goal.AddComponent<engine::BoxCollider>().isTrigger = true;
+  goal.GetComponent<engine::BoxCollider>()->size = {4, 1, 4};
+  goal.AddComponent<GameStateWinTrigger>();
+  engine::Object& body = world.rt().CreateObject("Falling");
+  body.SetTag("Player");
+  body.GetTransform().SetLocalPosition({0, 3, 0});
+  body.AddComponent<engine::SphereCollider>();
+  body.AddComponent<engine::Rigidbody>();
+  ASSERT_TRUE(t().RunUntil([&] { return GameWonState::SceneInstance()->Enabled(); }, 120));
+}
+
+struct CycleCase {
+  int fixed, random;
+  int wonLevel;
+  bool wipes;
+};
+
+class LevelCycleTest : public LevelFlowTest, public ::testing::WithParamInterface<CycleCase> {
+ protected:
+  LevelCycleTest() : LevelFlowTest(testing::FlowSettings(GetParam().fixed, GetParam().random)) {}
+};
+
+TEST_P(LevelCycleTest, WinningWipesTheLandExactlyWhenANewCycleBegins) {
+  const CycleCase c = GetParam();
+  Boot();
+  Save().SetCurrentLevel(c.wonLevel);
+  Reload();
+  PlayUntilGame();
+  UnlockPlotAt(10, 0);
+  Win();
+  EXPECT_EQ(Save().CurrentLevel(), c.wonLevel + 1);
+  std::vector<int32_t> expected = c.wipes ? std::vector<int32_t>{} : std::vector<int32_t>{9 << 15};
+  EXPECT_EQ(Save().UnlockedLand(), expected);
+  EXPECT_EQ(LandFile(), (std::pair<int, std::vector<int32_t>>{c.wonLevel + 1, expected}));
+  // The next level starts with what is left.
+  Reload();
+  EXPECT_EQ(Save().UnlockedLand(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, LevelCycleTest,
+                         ::testing::Values(CycleCase{3, 2, 1, false}, CycleCase{3, 2, 2, false},
+                                           CycleCase{3, 2, 3, false}, CycleCase{3, 2, 4, false},
+                                           CycleCase{3, 2, 5, true}, CycleCase{3, 2, 10, true},
+                                           CycleCase{1, 0, 1, false}, CycleCase{1, 0, 2, false},
+                                           CycleCase{0, 1, 7, false}),
+                         [](const ::testing::TestParamInfo<CycleCase>& info) {
+                           const CycleCase& c = info.param;
+                           return "Fixed" + std::to_string(c.fixed) + "Random" +
+                                  std::to_string(c.random) + "Won" + std::to_string(c.wonLevel);
+                         });
+
+class EmptyLevelListTest : public LevelFlowTest {
+ protected:
+  EmptyLevelListTest() : LevelFlowTest(testing::FlowSettings(0, 0)) {}
+};
+
+TEST_F(EmptyLevelListTest, WinSkipsTheCycleRule) {
+  Boot();
+  PlayUntilGame();
+  UnlockPlotAt(10, 0);
+  Win();
+  EXPECT_EQ(Save().CurrentLevel(), 2);
+  EXPECT_EQ(Save().UnlockedLand(), std::vector<int32_t>{9 << 15});
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,65 @@
+#include "core/LevelManager.h"
+
+#include "character/Character.h"
+#include "core/AssetAccessor.h"
+#include "core/GameEvents.h"
+#include "core/GameLostState.h"
+#include "core/GameState.h"
+#include "core/GameWonState.h"
+#include "core/MainMenuState.h"
+#include "core/SaveDataManager.h"
+#include "engine/scene/Runtime.h"
+#include "level/LevelGenerator.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace vorn {
+
+namespace {
+
+template <class T>
+void Disable() {
+  if (T* t = T::SceneInstance()) t->SetEnabled(false);
+}
+
+}  // namespace
+
+void LevelManager::Awake() {
+  if (GameEvents* events = GameEvents::SceneInstance()) events->onLevelAwake.Invoke();
+  const GameSettings* settings = AssetAccessor::Settings();
+  engine::Runtime& rt = GetRuntime();
+  if (settings && settings->TargetFramerate() != 0) {
+    rt.GetTime().targetFrameRate = settings->TargetFramerate();
+  }
+  if (settings && settings->LevelOverrideEnabled()) {
+    if (SaveDataManager* save = SaveDataManager::SceneInstance()) {
+      save->SetCurrentLevel(settings->LevelOverride());
+    }
+  }
+  loadingScreenTimeLeft = settings ? settings->MinimumLoadingScreenTime() : 0;
+  if (auto* physics = rt.GetModule<engine::PhysicsWorld>()) physics->SetGravity({0, -9.81f, 0});
+  Disable<MainMenuState>();
+  Disable<GameState>();
+  Disable<GameLostState>();
+  Disable<GameWonState>();
+  if (LevelGenerator* generator = LevelGenerator::SceneInstance())
+    generator->StartLevelGeneration();
+}
+
+void LevelManager::Update() {
+  LevelGenerator* generator = LevelGenerator::SceneInstance();
+  if (generator && generator->generationComplete && loadingScreenTimeLeft <= 0) {
+    if (Character* character = Character::SceneInstance()) character->SetEnabled(true);
+    SetEnabled(false);
+    if (MainMenuState* menu = MainMenuState::SceneInstance()) menu->SetEnabled(true);
+    if (GameEvents* events = GameEvents::SceneInstance())
+      events->onLevelGenerationComplete.Invoke();
+  }
+  loadingScreenTimeLeft -= GetRuntime().GetTime().deltaTime;
+}
+
+void LevelManager::ReloadLevel() {
+  GetRuntime().LoadScene(kGameSceneIndex);
+}
+
+}  // namespace vorn

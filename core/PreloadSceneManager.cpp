@@ -1,0 +1,11 @@
+#include "core/PreloadSceneManager.h"
+
+#include "engine/scene/Runtime.h"
+
+namespace vorn {
+
+void PreloadSceneManager::Start() {
+  GetRuntime().LoadScene(kGameSceneIndex);
+}
+
+}  // namespace vorn

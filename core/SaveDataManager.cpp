@@ -1,0 +1,169 @@
+#include "core/SaveDataManager.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "core/AssetAccessor.h"
+#include "core/Rounding.h"
+#include "engine/log/Log.h"
+#include "engine/persist/AtomicFile.h"
+#include "engine/persist/ObjectGraph.h"
+#include "engine/persist/ObjectGraphReader.h"
+#include "engine/persist/ObjectGraphWriter.h"
+#include "engine/persist/Persistence.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+
+namespace vorn {
+
+void SaveDataManager::Awake() {
+  LoadLandData();
+}
+
+engine::KeyValueStore& SaveDataManager::Store() const {
+  return engine::Persistence::Of(GetRuntime()).Store();
+}
+
+int SaveDataManager::CurrentLevel() const {
+  return Store().GetInt(kCurrentLevelKey, 1);
+}
+void SaveDataManager::SetCurrentLevel(int value) {
+  Store().SetInt(kCurrentLevelKey, value);
+}
+int SaveDataManager::CurrentMoney() const {
+  return Store().GetInt(kCurrentMoneyKey, 0);
+}
+void SaveDataManager::SetCurrentMoney(int value) {
+  Store().SetInt(kCurrentMoneyKey, value);
+}
+int SaveDataManager::CurrentRock() const {
+  return Store().GetInt(kCurrentRockKey, 0);
+}
+void SaveDataManager::SetCurrentRock(int value) {
+  Store().SetInt(kCurrentRockKey, value);
+}
+int SaveDataManager::CurrentWood() const {
+  return Store().GetInt(kCurrentWoodKey, 0);
+}
+void SaveDataManager::SetCurrentWood(int value) {
+  Store().SetInt(kCurrentWoodKey, value);
+}
+int SaveDataManager::CurrentPlayerXP() const {
+  return Store().GetInt(kCurrentPlayerXPKey, 0);
+}
+void SaveDataManager::SetCurrentPlayerXP(int value) {
+  Store().SetInt(kCurrentPlayerXPKey, value);
+}
+int SaveDataManager::GunResourceMultiplier() const {
+  return Store().GetInt(kGunResourceMultiplierKey, 1);
+}
+void SaveDataManager::SetGunResourceMultiplier(int value) {
+  Store().SetInt(kGunResourceMultiplierKey, value);
+}
+
+int SaveDataManager::MaxNumberOfBlocksInBackpack() const {
+  engine::KeyValueStore& store = Store();
+  if (store.HasKey(kMaxNumberOfBlocksInBackpackKey)) {
+    return store.GetInt(kMaxNumberOfBlocksInBackpackKey);
+  }
+  const GameSettings* settings = AssetAccessor::Settings();
+  return settings ? settings->StartingNumberOfBlocksInBackpack() : 0;
+}
+
+void SaveDataManager::SetMaxNumberOfBlocksInBackpack(int value) {
+  Store().SetInt(kMaxNumberOfBlocksInBackpackKey, value);
+}
+
+int32_t SaveDataManager::LandIdByPosition(engine::Vec3 position) {
+  uint32_t rx = static_cast<uint32_t>(RoundToEven(position.x));
+  uint32_t rz = static_cast<uint32_t>(RoundToEven(position.z));
+  uint32_t shift = (rz + 15u) & 31u;
+  return static_cast<int32_t>((rx + 0x3FFFFFFFu) << shift);
+}
+
+int32_t SaveDataManager::GetLandIdByPosition(const engine::Component& land) const {
+  return LandIdByPosition(land.GetTransform().Position());
+}
+
+void SaveDataManager::UnlockLand(const engine::Component& land) {
+  int32_t id = GetLandIdByPosition(land);
+  if (std::find(unlockedLand.begin(), unlockedLand.end(), id) == unlockedLand.end()) {
+    unlockedLand.push_back(id);
+  }
+}
+
+bool SaveDataManager::GetUnlockableLandState(const engine::Component& land) const {
+  int32_t id = GetLandIdByPosition(land);
+  return std::find(unlockedLand.begin(), unlockedLand.end(), id) != unlockedLand.end();
+}
+
+std::filesystem::path SaveDataManager::LandDataPath() const {
+  std::filesystem::path folder = engine::Persistence::Of(GetRuntime()).DataPath();
+  if (folder.empty()) return {};
+  return std::filesystem::path(folder.string() + std::string(LandDataFileName));
+}
+
+void SaveDataManager::SaveLandData() {
+  std::filesystem::path path = LandDataPath();
+  if (path.empty()) {
+    engine::Log::Error("Land data not saved: no data folder");
+    return;
+  }
+  engine::ClassRecord record;
+  record.className = kLandDataClassName;
+  record.libraryName = kLandDataLibraryName;
+  record.Add("Level", int32_t{CurrentLevel()});
+  record.Add("UnlockedLand", engine::ArrayValue(unlockedLand));
+  engine::Result<std::vector<uint8_t>> bytes = engine::ObjectGraphWriter::Write(record);
+  if (!bytes) {
+    engine::Log::Error("Land data not saved: " + bytes.Error());
+    return;
+  }
+  engine::Result<void> written = engine::AtomicFile::WriteAtomically(path, *bytes);
+  if (!written) {
+    engine::Log::Error("Land data not saved to '" + path.string() + "': " + written.Error());
+  }
+}
+
+void SaveDataManager::LoadLandData() {
+  unlockedLand.clear();
+  std::filesystem::path path = LandDataPath();
+  if (path.empty()) return;
+  engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::ReadFile(path);
+  if (!bytes) {
+    if (bytes.ErrorCode() == ENOENT) return;
+    engine::Log::Error("Land data '" + path.string() + "' could not be read: " + bytes.Error() +
+                       "; no land is unlocked");
+    return;
+  }
+  engine::Result<engine::ClassRecord> root = engine::ObjectGraphReader::ReadRoot(*bytes);
+  const int32_t* level = root ? root->Get<int32_t>("Level") : nullptr;
+  const std::vector<int32_t>* ids = root ? root->GetArray<int32_t>("UnlockedLand") : nullptr;
+  if (!root || root->className != kLandDataClassName || !level || !ids) {
+    std::string why = root ? "it holds no land record" : root.Error();
+    engine::Log::Error("Land data '" + path.string() + "' could not be read: " + why +
+                       "; no land is unlocked");
+    return;
+  }
+  if (*level != CurrentLevel()) return;
+  for (int32_t id : *ids) {
+    if (std::find(unlockedLand.begin(), unlockedLand.end(), id) == unlockedLand.end()) {
+      unlockedLand.push_back(id);
+    }
+  }
+}
+
+void SaveDataManager::WipeLevelData() {
+  unlockedLand.clear();
+  SaveLandData();
+}
+
+void SaveDataManager::WipeSaveData() {
+  SetCurrentWood(0);
+  SetCurrentRock(0);
+  SetCurrentMoney(0);
+  WipeLevelData();
+}
+
+}  // namespace vorn

@@ -1,0 +1,85 @@
+#pragma once
+// The player's persistent progress: seven int values in the runtime's
+// key-value store (read and written through on every access, nothing cached
+// here), and the land plots unlocked in the current level, kept in memory and
+// stored in the land-data file "/CurrentLevel.dat" in the data folder.
+//
+// A plot is known by its land id, made from the rounded x and z of its
+// object's world position; different plots can share an id.
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "core/SceneSingleton.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace vorn {
+
+class SaveDataManager : public SceneSingleton<SaveDataManager> {
+  ENGINE_COMPONENT(SaveDataManager)
+
+ public:
+  static constexpr std::string_view LandDataFileName = "/CurrentLevel.dat";
+  // The record type the land-data file holds, and the code module it names.
+  static constexpr std::string_view kLandDataClassName = "vorn.SaveDataManager+LandData";
+  static constexpr std::string_view kLandDataLibraryName =
+      "Vorn, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+  static constexpr std::string_view kCurrentLevelKey = "CurrentLevel";
+  static constexpr std::string_view kCurrentMoneyKey = "CurrentMoney";
+  static constexpr std::string_view kCurrentRockKey = "CurrentRock";
+  static constexpr std::string_view kCurrentWoodKey = "CurrentWood";
+  static constexpr std::string_view kCurrentPlayerXPKey = "CurrentPlayerXP";
+  static constexpr std::string_view kGunResourceMultiplierKey = "GunResourceMultiplier";
+  static constexpr std::string_view kMaxNumberOfBlocksInBackpackKey = "MaxNumberOfBlocksInBackpack";
+
+  void Awake() override;
+
+  int CurrentLevel() const;
+  void SetCurrentLevel(int value);
+  int CurrentMoney() const;
+  void SetCurrentMoney(int value);
+  int CurrentRock() const;
+  void SetCurrentRock(int value);
+  int CurrentWood() const;
+  void SetCurrentWood(int value);
+  int CurrentPlayerXP() const;
+  void SetCurrentPlayerXP(int value);
+  int GunResourceMultiplier() const;
+  void SetGunResourceMultiplier(int value);
+  // Defaults to the settings' starting capacity, read at every access.
+  int MaxNumberOfBlocksInBackpack() const;
+  void SetMaxNumberOfBlocksInBackpack(int value);
+
+  // `land` is any component on the plot's object (the plot's own, normally).
+  // Records the plot in memory only; SaveLandData writes it.
+  void UnlockLand(const engine::Component& land);
+  bool GetUnlockableLandState(const engine::Component& land) const;
+
+  void SaveLandData();
+  void LoadLandData();
+  void WipeLevelData();
+  // Money, rock and wood to 0, then WipeLevelData. Called by authored listeners.
+  void WipeSaveData();
+
+  // The land id of a world position: round x and z half to even, then
+  // (rx + 0x3FFFFFFF) << ((rz + 15) mod 32) in 32-bit wrapping arithmetic.
+  static int32_t LandIdByPosition(engine::Vec3 position);
+  // Ids in unlock order.
+  const std::vector<int32_t>& UnlockedLand() const { return unlockedLand; }
+  std::filesystem::path LandDataPath() const;
+
+  std::vector<int32_t> unlockedLand;
+
+ private:
+  engine::KeyValueStore& Store() const;
+  int32_t GetLandIdByPosition(const engine::Component& land) const;
+};
+
+}  // namespace vorn

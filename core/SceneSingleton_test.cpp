@@ -1,0 +1,97 @@
+#include "core/SceneSingleton.h"
+
+#include <gtest/gtest.h>
+
+#include "core/GameState.h"
+#include "core/Singleton.h"
+#include "engine/log/Log.h"
+#include "engine/testing/TestRuntime.h"
+
+namespace vorn {
+namespace {
+
+using engine::Log;
+
+TEST(SceneSingletonTest, TwoInstancesLogTheCountAndTypeOnEveryLookupAndYieldNone) {
+  engine::testing::TestRuntime t;
+  t->CreateObject("A").AddComponent<GameState>();
+  t->CreateObject("B").AddComponent<GameState>();
+  Log::Clear();
+  EXPECT_EQ(GameState::SceneInstance(), nullptr);
+  EXPECT_EQ(GameState::SceneInstance(), nullptr);
+  std::vector<std::string> errors = Log::Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "There is more than one object (2)of type GameState in a scene");
+}
+
+TEST(SceneSingletonTest, FindsTheOneInstanceEnabledOrNotAndForgetsItWhenAnyInstanceIsDestroyed) {
+  engine::testing::TestRuntime t;
+  EXPECT_EQ(GameState::SceneInstance(), nullptr);  // none: quiet
+  EXPECT_TRUE(Log::Errors().empty());
+
+  auto& first = t->CreateObject("A").AddComponent<GameState>();  // disables itself on creation
+  EXPECT_EQ(GameState::SceneInstance(), &first);
+
+  // A second one does not displace the cached first ...
+  engine::Object& other = t->CreateObject("B");
+  other.AddComponent<GameState>();
+  EXPECT_EQ(GameState::SceneInstance(), &first);
+  // ... but destroying any instance empties the cache, so the next lookup
+  // searches again.
+  engine::Object& third = t->CreateObject("C");
+  third.AddComponent<GameState>();
+  t->Destroy(other);
+  t.Frame();
+  Log::Clear();
+  EXPECT_EQ(GameState::SceneInstance(), nullptr);
+  EXPECT_TRUE(Log::Contains("(2)of type GameState"));
+
+  t->Destroy(third);
+  t.Frame();
+  EXPECT_EQ(GameState::SceneInstance(), &first);
+  t->Destroy(first.GetObject());
+  t.Frame();
+  EXPECT_EQ(GameState::SceneInstance(), nullptr);
+}
+
+TEST(SceneSingletonTest, InactiveObjectsAreNotFound) {
+  engine::testing::TestRuntime t;
+  engine::Object& o = t->CreateObject("A");
+  o.AddComponent<GameState>();
+  o.SetActive(false);
+  EXPECT_EQ(GameState::SceneInstance(), nullptr);
+}
+
+struct Persistent : Singleton<Persistent> {
+  ENGINE_COMPONENT(Persistent)
+};
+
+TEST(SingletonTest, FirstInstanceSurvivesLoadsDuplicatesAtSetUpLoseTheirComponentLaterOnesStay) {
+  engine::testing::TestRuntime t;
+  t->SetBuildList(
+      {{"Empty", [](engine::Runtime&) { return std::vector<std::unique_ptr<engine::Object>>{}; }}});
+  // Two objects that join in one batch: the set-up on the first creation
+  // finds both and keeps the first.
+  auto root = engine::Object::Create("Root");
+  root->AddChild("A").AddComponent<Persistent>();
+  engine::Object& bObj = root->AddChild("B");
+  bObj.AddComponent<Persistent>();
+  t->AddToScene(std::move(root));
+  Persistent* first = Persistent::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetObject().Name(), "A");
+  t.Frame();
+  EXPECT_EQ(bObj.GetComponent<Persistent>(), nullptr);  // component removed, object kept
+
+  t->LoadSceneNow(0);
+  ASSERT_TRUE(Persistent::DoesInstanceExist());
+  EXPECT_EQ(Persistent::Instance(), first);
+
+  auto& later = t->CreateObject("Later").AddComponent<Persistent>();
+  t.Frame();
+  EXPECT_TRUE(later.IsAlive());
+  EXPECT_EQ(Persistent::Instance(), first);
+}
+
+}  // namespace
+}  // namespace vorn

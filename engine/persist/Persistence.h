@@ -1,0 +1,45 @@
+#pragma once
+// The runtime's way to the player's saved data: the data folder in use and the
+// key-value store opened in it. Game code reaches both through
+// `GetRuntime().GetModule<engine::Persistence>()` (or `Persistence::Of`, which
+// adds one for the per-user folder when the app set none up).
+//
+// The store is opened on first use, so a runtime that never touches saved
+// data never creates a file.
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/persist/DataFolder.h"
+#include "engine/persist/KeyValueStore.h"
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+
+class Persistence : public RuntimeModule {
+ public:
+  // An empty path means the per-user default folder.
+  explicit Persistence(std::filesystem::path dataFolderOverride = {});
+  ~Persistence() override;
+
+  // The module of `rt`, added (for the per-user folder) when there is none.
+  static Persistence& Of(Runtime& rt);
+
+  // Points the data folder elsewhere; an open store is closed and reopened
+  // there on next use.
+  void SetDataFolder(std::filesystem::path path);
+  const DataFolder& Folder() const { return folder_; }
+  // The folder in use, created when missing (empty when it cannot be made;
+  // an error line then says why).
+  std::filesystem::path DataPath() const;
+
+  // The store in the data folder, opened on first use.
+  KeyValueStore& Store();
+
+ private:
+  DataFolder folder_;
+  std::unique_ptr<KeyValueStore> store_;
+  bool opened_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "level/LevelTypes.h"
+
+#include "engine/content/Reflection.h"
+#include "level/GridGenerator.h"
+#include "level/GridGeneratorCell.h"
+#include "level/GridPosition.h"
+#include "level/TriangleColorMesh.h"
+
+namespace vorn {
+
+void RegisterLevelTypes(engine::TypeRegistry& reg) {
+  reg.Record<GridPosition>("GridPosition")
+      .Field("x", &GridPosition::x)
+      .Field("y", &GridPosition::y)
+      .Field("z", &GridPosition::z);
+
+  using Cell = GridGeneratorCell;
+  reg.Record<Cell::NeighbourCellDatum>("GridGeneratorCell.NeighbourCellDatum")
+      .Field("gridGeneratorCell", &Cell::NeighbourCellDatum::gridGeneratorCell)
+      .Field("probability", &Cell::NeighbourCellDatum::probability);
+  reg.Record<Cell::NeighbourDatum>("GridGeneratorCell.NeighbourDatum")
+      .Field("direction", &Cell::NeighbourDatum::direction)
+      .Field("possibleNeighbours", &Cell::NeighbourDatum::possibleNeighbours);
+  reg.Component<Cell>().Field("neighbourData", &Cell::neighbourData);
+
+  // The work lists are filled at creation, so they are not authored.
+  reg.Component<GridGenerator>()
+      .Field("gridSize", &GridGenerator::gridSize)
+      .Field("cellSize", &GridGenerator::cellSize)
+      .Field("startingCells", &GridGenerator::startingCells)
+      .Field("debugDrawGrid", &GridGenerator::debugDrawGrid);
+
+  using Patch = TriangleColorMesh::PatchDatum;
+  reg.Record<Patch>("TriangleColorMesh.PatchDatum")
+      .Field("color", &Patch::color)
+      .Field("numberOfPatches", &Patch::numberOfPatches)
+      .Field("minPatchRadiusPercentage", &Patch::minPatchRadiusPercentage)
+      .Field("maxPatchRadiusPercentage", &Patch::maxPatchRadiusPercentage);
+  reg.Component<TriangleColorMesh>()
+      .Field("folderPath", &TriangleColorMesh::folderPath)
+      .Field("meshName", &TriangleColorMesh::meshName)
+      .Field("mesh", &TriangleColorMesh::mesh)
+      .Field("baseColor", &TriangleColorMesh::baseColor)
+      .Field("patchData", &TriangleColorMesh::patchData)
+      .Method("GenerateMesh", &TriangleColorMesh::GenerateMesh);
+}
+
+}  // namespace vorn
