@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleModule.h"
 #include "engine/persist/Persistence.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -58,14 +59,15 @@ std::vector<std::unique_ptr<engine::Object>> PlaceholderView(engine::Runtime&) {
   return roots;
 }
 
-// The authored build list, or a still view of the sea while the content
-// folder has none.
+// The authored build list; without one (a broken install) the player gets a
+// still view of the sea and an error line rather than a crash.
 void InstallScenes(engine::Runtime& runtime) {
   const std::string root = vorn::ContentRoot();
   if (std::filesystem::exists(std::filesystem::path(root) / "build.json")) {
     engine::InstallContent(runtime, vorn::BuildTypeRegistry(), root);
     return;
   }
+  engine::Log::Error("Content folder '" + root + "' has no build.json; nothing to play");
   auto empty = [](engine::Runtime&) { return std::vector<std::unique_ptr<engine::Object>>{}; };
   runtime.SetBuildList({{"Preload", PlaceholderView}, {"Game", empty}});
 }
@@ -85,6 +87,7 @@ int Play(const vorn::AppOptions& options) {
   engine::Runtime runtime;
   if (options.seed) runtime.GetRandom().InitState(*options.seed);
   // Platform modules, in frame order; the app adds the renderer after them.
+  runtime.AddModule<engine::PhysicsWorld>();
   runtime.AddModule<engine::UiDrawListModule>();
   runtime.AddModule<engine::RenderSettings>();
   runtime.AddModule<engine::UiModule>();
