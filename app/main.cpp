@@ -106,6 +106,10 @@ int Play(const vorn::AppOptions& options) {
                  "vorn: could not open a window; run 'vorn --headless' to play without one\n");
     return code;
   }
+  if (options.autoplay) {
+    // The bot steers the player character, which the game does not have yet.
+    std::printf("vorn: autoplay needs the player character, which is not in the game yet\n");
+  }
   if (options.headless) {
     std::printf("vorn: ran %lld frames headless in scene %d (%s)\n",
                 static_cast<long long>(runtime.GetTime().frameCount), runtime.ActiveSceneIndex(),
