@@ -6,6 +6,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UiTypes.h"
 
@@ -17,6 +18,7 @@ std::shared_ptr<engine::TypeRegistry> BuildTypeRegistry() {
   engine::RegisterCameraTypes(*registry);
   engine::RegisterAnimTypes(*registry);
   engine::RegisterParticleTypes(*registry);
+  engine::RegisterPhysicsTypes(*registry);
   engine::RegisterUiTypes(*registry);
   RegisterCoreTypes(*registry);
   return registry;

@@ -286,6 +286,14 @@ void BM_SphereCast(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCast);
 
+// The sync every query starts with, when nothing changed since the last one.
+void BM_SyncUnchanged(benchmark::State& state) {
+  QueryLevel q;
+  for (auto _ : state)
+    q.level.world->SyncTransforms();
+}
+BENCHMARK(BM_SyncUnchanged);
+
 }  // namespace
 
 BENCHMARK_MAIN();

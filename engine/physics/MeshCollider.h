@@ -11,6 +11,9 @@
 
 namespace engine {
 
+class TypeRegistry;
+void RegisterPhysicsTypes(TypeRegistry& reg);
+
 class MeshCollider : public Collider {
   ENGINE_COMPONENT(MeshCollider)
  public:
@@ -24,6 +27,9 @@ class MeshCollider : public Collider {
   const std::vector<Vec3>& Positions() const { return positions_; }
   const std::vector<uint32_t>& Indices() const { return indices_; }
 
+  // Takes authored positions and indices.
+  void OnValidate() override;
+
  protected:
   std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex) const override;
   ShapeKey Key() const override {
@@ -31,9 +37,12 @@ class MeshCollider : public Collider {
   }
 
  private:
+  friend void RegisterPhysicsTypes(TypeRegistry&);
   bool Valid() const;
   std::vector<Vec3> positions_;
   std::vector<uint32_t> indices_;
+  // The indices as content authors them (kept equal to indices_ by SetMesh).
+  std::vector<int> authoredIndices_;
   uint32_t version_ = 0;
 };
 

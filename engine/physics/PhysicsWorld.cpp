@@ -114,6 +114,7 @@ uint64_t PhysicsWorld::ChainVersion(const Object* o, const Object* stopAt) {
 // --- registration ---------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider& c) {
+  runtime_ = &c.GetRuntime();
   c.world_ = this;
   c.serial_ = nextSerial_++;
   c.slot_ = colliders_.size();
@@ -134,6 +135,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
+  runtime_ = &b.GetRuntime();
   b.world_ = this;
   b.serial_ = nextSerial_++;
   b.slot_ = bodies_.size();
@@ -448,7 +450,10 @@ void PhysicsWorld::BuildJoint(ConeTwistJoint& j) {
     btTransform frameB = b->body_->getWorldTransform().inverse() * world;
     j.constraint_ = std::make_unique<btConeTwistConstraint>(*a->body_, *b->body_, frameA, frameB);
   } else {
-    j.constraint_ = std::make_unique<btConeTwistConstraint>(*a->body_, frameA);
+    // Bullet's one-body form puts the world frame at the origin; the fixed
+    // body keeps the anchor where it is.
+    j.constraint_ = std::make_unique<btConeTwistConstraint>(
+        *a->body_, btTypedConstraint::getFixedBody(), frameA, world);
   }
   j.constraint_->setLimit(j.swingLimit1 * math::kDeg2Rad, j.swingLimit2 * math::kDeg2Rad,
                           j.twistLimit * math::kDeg2Rad);
@@ -593,7 +598,21 @@ void PhysicsWorld::CheckCollider(Collider& c, bool& moved) {
   moved = true;
 }
 
+bool PhysicsWorld::QueryUpToDate() const {
+  if (!runtime_ || structureDirty_ || aabbsStale_) return false;
+  if (runtime_->TransformEdits() != syncedEdits_) return false;
+  for (const Collider* c : colliders_) {
+    if (c->mode_ == Collider::Mode::None) continue;
+    if (c->isTrigger != c->builtTrigger_ || c->Key() != c->builtKey_) return false;
+  }
+  for (const Rigidbody* b : bodies_) {
+    if (b->isKinematic != b->appliedKinematic_) return false;
+  }
+  return true;
+}
+
 void PhysicsWorld::Sync(bool forQuery) {
+  if (forQuery && QueryUpToDate()) return;
   bool moved = false;
   for (Rigidbody* b : bodies_) {
     if (!b->inBulletWorld_) continue;
@@ -617,6 +636,7 @@ void PhysicsWorld::Sync(bool forQuery) {
     world_->updateAabbs();
     aabbsStale_ = false;
   }
+  if (runtime_) syncedEdits_ = runtime_->TransformEdits();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -838,6 +858,14 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& center, float
                                                        uint32_t layerMask,
                                                        QueryTriggerInteraction triggers) {
   Sync(true);
+  Overlap(center, radius, layerMask, triggers);
+  return {scratch_.begin(), scratch_.end()};
+}
+
+// Fills scratch_ with the accepted colliders touching the sphere, in
+// registration order; the world must be pushed.
+void PhysicsWorld::Overlap(const Vec3& center, float radius, uint32_t layerMask,
+                           QueryTriggerInteraction triggers) {
   scratch_.clear();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
@@ -853,7 +881,6 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& center, float
   std::sort(scratch_.begin(), scratch_.end(),
             [](Collider* x, Collider* y) { return x->serial_ < y->serial_; });
   scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
-  return {scratch_.begin(), scratch_.end()};
 }
 
 namespace {
@@ -899,16 +926,20 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
   if (dir == Vec3(0) || !(maxDistance > 0)) return std::nullopt;
   maxDistance = std::min(maxDistance, 1e6f);
   // What the sphere touches where it starts is never reported.
-  std::vector<Ref<Collider>> start = OverlapSphere(origin, radius, layerMask, triggers);
+  Sync(true);
+  Overlap(origin, radius, layerMask, triggers);
+  const std::vector<Collider*>& start = scratch_;
   btSphereShape sphere(std::max(radius, 1e-4f));
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   SweepCallback cb(from, to);
   cb.accept = [&](const btCollisionObject* o, int index) -> Collider* {
     Collider* c = ResolveCollider(o, index);
     if (!Accepts(c, layerMask, triggers)) return nullptr;
-    for (const auto& s : start)
-      if (s.Get() == c) return nullptr;
-    return c;
+    return std::binary_search(
+               start.begin(), start.end(), c,
+               [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; })
+               ? nullptr
+               : c;
   };
   world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                           btTransform(btQuaternion::getIdentity(), to), cb, 0);

@@ -25,7 +25,10 @@
 // destroyed) drops its pairs without exit callbacks.
 //
 // Queries push transforms first, then ask Bullet. Results come in collider
-// registration order (overlap) or nearest first (casts).
+// registration order (overlap) or nearest first (casts). When no transform in
+// the runtime was edited since the last push and nothing joined or left, a
+// query only re-checks the colliders' shape values (no parent walks, no body
+// settings), so a character's queries each step stay cheap.
 
 #include <memory>
 #include <optional>
@@ -102,6 +105,9 @@ class PhysicsWorld : public RuntimeModule {
 
   // Structure and pushing.
   void Sync(bool forQuery);
+  bool QueryUpToDate() const;
+  void Overlap(const Vec3& center, float radius, uint32_t layerMask,
+               QueryTriggerInteraction triggers);
   void CheckCollider(Collider& c, bool& moved);
   bool PushBody(Rigidbody& b);
   void ApplyPending(Rigidbody& b);
@@ -161,6 +167,9 @@ class PhysicsWorld : public RuntimeModule {
   uint32_t nextSerial_ = 1;
   bool structureDirty_ = false;
   bool aabbsStale_ = false;
+  // The runtime's transform edit count at the last full push (none yet: ~0).
+  const Runtime* runtime_ = nullptr;
+  uint64_t syncedEdits_ = ~0ull;
   float lastDt_ = 0.02f;
 
   std::vector<Pair> pairs_, previous_;

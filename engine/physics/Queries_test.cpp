@@ -42,6 +42,12 @@ TEST_F(PhysicsScene, OverlapSphereHonoursLayerMasksAndTriggerChoice) {
   enemy.GetTransform().SetPosition({9, 0, 0});
   EXPECT_EQ(Names(world.OverlapSphere({9, 0, 0}, 0.5f)),
             (std::vector<std::string>{"Enemy", "Far"}));
+  // Between queries with nothing moved, shape edits are still seen.
+  auto* far = world.OverlapSphere({9, 0, 0}, 0.5f).back()->GetObject().GetComponent<BoxCollider>();
+  far->size = Vec3(6);
+  EXPECT_EQ(Names(world.OverlapSphere({11.5f, 0, 0}, 0.1f)), (std::vector<std::string>{"Far"}));
+  far->isTrigger = true;
+  EXPECT_TRUE(world.OverlapSphere({11.5f, 0, 0}, 0.1f, kAllLayers, Q::Ignore).empty());
 }
 
 TEST_F(PhysicsScene, SphereCastFindsGroundWithinReachAndIgnoresItsStartingCapsule) {

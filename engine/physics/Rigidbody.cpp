@@ -21,7 +21,9 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       isKinematic(other.isKinematic),
       constraints(other.constraints),
       interpolate(other.interpolate),
-      collisionDetection(other.collisionDetection) {}
+      collisionDetection(other.collisionDetection),
+      authoredConstraints_(other.authoredConstraints_),
+      authoredBits_(other.authoredBits_) {}
 
 Rigidbody::~Rigidbody() {
   if (world_) world_->RemoveBody(*this);
@@ -31,6 +33,11 @@ void Rigidbody::OnValidate() {
   mass = std::max(mass, 1e-4f);
   drag = std::max(drag, 0.0f);
   angularDrag = std::max(angularDrag, 0.0f);
+  int bits = kFreezeNone;
+  for (RigidbodyConstraints c : authoredConstraints_)
+    bits |= c;
+  if (bits != authoredBits_) constraints = bits;
+  authoredBits_ = bits;
 }
 
 void Rigidbody::OnEnable() {

@@ -46,6 +46,9 @@ enum RigidbodyConstraints : uint32_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
+class TypeRegistry;
+void RegisterPhysicsTypes(TypeRegistry& reg);
+
 class Rigidbody : public Component {
   ENGINE_COMPONENT(Rigidbody)
  public:
@@ -83,6 +86,7 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   friend class ConeTwistJoint;
+  friend void RegisterPhysicsTypes(TypeRegistry&);
 
   Vec3 LinearFactor() const;
   Vec3 AngularFactor() const;
@@ -109,6 +113,10 @@ class Rigidbody : public Component {
   CollisionDetection appliedDetection_ = CollisionDetection::Discrete;
   float appliedDt_ = 0;
   uint64_t chainVersion_ = ~0ull;
+  // Constraint flags as content authors them, e.g. ["FreezeRotation"]; they
+  // replace `constraints` when validation finds the list changed.
+  std::vector<RigidbodyConstraints> authoredConstraints_;
+  int authoredBits_ = kFreezeNone;
 };
 
 }  // namespace engine

@@ -99,6 +99,14 @@ MeshCollider::MeshCollider(std::vector<Vec3> positions, std::vector<uint32_t> in
 void MeshCollider::SetMesh(std::vector<Vec3> positions, std::vector<uint32_t> indices) {
   positions_ = std::move(positions);
   indices_ = std::move(indices);
+  authoredIndices_.assign(indices_.begin(), indices_.end());
+  ++version_;
+}
+
+void MeshCollider::OnValidate() {
+  // A negative index becomes one past every vertex, which the shape build
+  // reports.
+  indices_.assign(authoredIndices_.begin(), authoredIndices_.end());
   ++version_;
 }
 

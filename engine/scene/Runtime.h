@@ -100,6 +100,9 @@ class Runtime {
   Input& GetInput() { return input_; }
   Random& GetRandom() { return random_; }
   Resources& GetResources() { return resources_; }
+  // Counts edits of any transform in the scene, so a module can tell at once
+  // that nothing moved.
+  uint64_t TransformEdits() const { return transformEdits_; }
 
   // Runs one frame; `unscaledDelta` is the real time since the last frame.
   void Step(float unscaledDelta);
@@ -279,6 +282,7 @@ class Runtime {
   std::vector<Ref<Component>> startQueue_;
   std::vector<Component*> pendingRegister_;
   uint64_t nextSequence_ = 1;
+  uint64_t transformEdits_ = 0;
   bool listsDirty_ = false;
 
   std::vector<Ref<Object>> destroyObjects_;

@@ -29,6 +29,7 @@ void Transform::Invalidate() {
 
 void Transform::ForceInvalidate() {
   ++version_;
+  if (Runtime* rt = owner_->GetRuntime()) ++rt->transformEdits_;
   Invalidate();
 }
 
