@@ -2,13 +2,17 @@
 
 #include <filesystem>
 
+#include "character/CharacterTypes.h"
 #include "core/CoreTypes.h"
+#include "economy/EconomyTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UiTypes.h"
+#include "world/WorldTypes.h"
+#include "ui/UiGameTypes.h"
 
 namespace vorn {
 
@@ -21,6 +25,10 @@ std::shared_ptr<engine::TypeRegistry> BuildTypeRegistry() {
   engine::RegisterPhysicsTypes(*registry);
   engine::RegisterUiTypes(*registry);
   RegisterCoreTypes(*registry);
+  RegisterEconomyTypes(*registry);
+  RegisterWorldTypes(*registry);
+  RegisterCharacterTypes(*registry);
+  RegisterUiGameTypes(*registry);
   return registry;
 }
 

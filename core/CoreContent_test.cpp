@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "app/ContentTypes.h"
 #include "core/AssetAccessor.h"
 #include "core/CoreTypes.h"
 #include "core/DevCodeManager.h"
@@ -22,6 +23,7 @@
 #include "engine/log/Log.h"
 #include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/testing/TestRuntime.h"
 #include "level/LevelGenerator.h"
@@ -35,16 +37,13 @@ std::string ContentRoot() {
   return std::string(source ? source : ".") + "/content";
 }
 
-std::shared_ptr<engine::TypeRegistry> Registry() {
-  auto reg = std::make_shared<engine::TypeRegistry>();
-  RegisterCoreTypes(*reg);
-  engine::RegisterRenderTypes(*reg);
-  return reg;
-}
+// The shipped scenes hold every module's types: the app's registry.
+std::shared_ptr<engine::TypeRegistry> Registry() { return BuildTypeRegistry(); }
 
 struct CoreContentTest : ::testing::Test {
   CoreContentTest() {
     t->AddModule<engine::Persistence>(folder.Path());
+    t->AddModule<engine::PhysicsWorld>();  // the shipped levels hold colliders
     engine::Analytics::Of(t.rt()).SetSink(analytics);
     engine::InstallContent(t.rt(), Registry(), ContentRoot());
   }

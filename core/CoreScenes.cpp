@@ -16,8 +16,12 @@
 #include "core/MainMenuState.h"
 #include "core/PreloadSceneManager.h"
 #include "core/SaveDataManager.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRect.h"
 #include "level/LevelGenerator.h"
 #include "ui/GameUIController.h"
 #include "ui/UIManager.h"
@@ -47,19 +51,40 @@ std::vector<std::unique_ptr<engine::Object>> BuildGameScene(engine::Runtime&) {
   cameraManager.cameraData.won =
       &cameras.AddChild("WonCamera").AddComponent<engine::VirtualCamera>();
 
+  engine::Object& mainCamera = cameras.AddChild("MainCamera");
+  mainCamera.SetTag("MainCamera");
+  cameraManager.mainCamera = &mainCamera.AddComponent<engine::Camera>();
+  mainCamera.AddComponent<engine::CameraBrain>();
+
   engine::Object& ui = root->AddChild("UI");
+  ui.AddComponent<engine::Canvas>();
   auto& uiManager = ui.AddComponent<UIManager>();
-  ui.AddChild("GameScreen").AddComponent<GameUIController>();
+  // Each screen's switch takes a few frames, as the authored ones do.
+  uiManager.defaultTransition.toScreenTransition.time = 0.25f;
+  auto addScreen = [&](engine::Object& screen, UIManager::ScreenType type) {
+    uiManager.screens.push_back({type, &screen.AddComponent<engine::UiRect>()});
+  };
+  engine::Object& gameScreen = ui.AddChild("GameScreen");
+  gameScreen.AddComponent<GameUIController>();
   engine::Object& loading = ui.AddChild("LoadingScreen");
   auto& loadingController = loading.AddComponent<LoadingScreenController>();
   loadingController.levelNumberText =
       &loading.AddChild("LevelNumber").AddComponent<engine::UiLabel>();
   loadingController.levelNameText = &loading.AddChild("LevelName").AddComponent<engine::UiLabel>();
+  uiManager.currentLevelScreen = loadingController.levelNumberText;
   engine::Object& fps = ui.AddChild("FPSCounter");
   fps.AddComponent<FPSCounter>().fpsText = &fps.AddComponent<engine::UiLabel>();
+  uiManager.FPSCounterScreen = &fps;
+  engine::Object& menuScreen = ui.AddChild("MainMenuScreen");
   engine::Object& lostScreen = ui.AddChild("LostScreen");
   auto& deathNotification =
       lostScreen.AddChild("DeathNotification").AddComponent<engine::UiLabel>();
+  engine::Object& wonScreen = ui.AddChild("WonScreen");
+  addScreen(loading, UIManager::ScreenType::Loading);
+  addScreen(menuScreen, UIManager::ScreenType::MainMenu);
+  addScreen(gameScreen, UIManager::ScreenType::Game);
+  addScreen(lostScreen, UIManager::ScreenType::GameLost);
+  addScreen(wonScreen, UIManager::ScreenType::GameWon);
 
   engine::Object& player = root->AddChild("Player");
   player.SetTag("Player");

@@ -1,6 +1,5 @@
 #include "core/CoreTypes.h"
 
-#include "character/CameraManager.h"
 #include "character/Character.h"
 #include "character/Player.h"
 #include "character/PlayerCharacter.h"
@@ -22,9 +21,9 @@
 #include "core/MainMenuState.h"
 #include "core/PreloadSceneManager.h"
 #include "core/SaveDataManager.h"
+#include "engine/camera/VirtualCamera.h"
 #include "level/LevelData.h"
-#include "level/LevelGenerator.h"
-#include "ui/GameUIController.h"
+#include "level/LevelTypes.h"
 #include "ui/UIManager.h"
 
 namespace vorn {
@@ -182,28 +181,10 @@ void RegisterDevCodes(engine::TypeRegistry& reg) {
 // The classes of later subsystems that the level flow touches, with the
 // members declared so far. Their own issues take these over.
 void RegisterFlowNeighbours(engine::TypeRegistry& reg) {
-  reg.Enum<UIManager::ScreenType>("UIManager.ScreenType",
-                                  {{"None", UIManager::ScreenType::None},
-                                   {"Loading", UIManager::ScreenType::Loading},
-                                   {"MainMenu", UIManager::ScreenType::MainMenu},
-                                   {"Game", UIManager::ScreenType::Game},
-                                   {"GameLost", UIManager::ScreenType::GameLost},
-                                   {"GameWon", UIManager::ScreenType::GameWon}});
-  reg.Component<UIManager>().Field("onTransitionComplete", &UIManager::onTransitionComplete);
-  reg.Record<CameraManager::CameraDataClass>("CameraManager.CameraDataClass")
-      .Field("mainMenu", &CameraManager::CameraDataClass::mainMenu)
-      .Field("game", &CameraManager::CameraDataClass::game)
-      .Field("lost", &CameraManager::CameraDataClass::lost)
-      .Field("won", &CameraManager::CameraDataClass::won);
-  reg.Component<CameraManager>()
-      .Field("cameraData", &CameraManager::cameraData)
-      .Field("onTransitionComplete", &CameraManager::onTransitionComplete);
   reg.Component<Character>("Character").Field("onCharacterDied", &Character::onCharacterDied);
   reg.Component<PlayerCharacter>().Base<Character>();
   reg.Component<Player>();
-  reg.Component<GameUIController>();
-  reg.Component<LevelGenerator>();
-  reg.Asset<LevelData>("LevelData");
+  RegisterLevelTypes(reg);
 }
 
 }  // namespace

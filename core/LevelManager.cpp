@@ -10,6 +10,7 @@
 #include "core/SaveDataManager.h"
 #include "engine/scene/Runtime.h"
 #include "level/LevelGenerator.h"
+#include "ui/UIManager.h"
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -48,7 +49,13 @@ void LevelManager::Awake() {
 
 void LevelManager::Update() {
   LevelGenerator* generator = LevelGenerator::SceneInstance();
-  if (generator && generator->generationComplete && loadingScreenTimeLeft <= 0) {
+  // The screen manager drops a switch asked for during another, so the main
+  // menu also waits until the loading screen's own switch has finished.
+  auto screensIdle = [&] {
+    const UIManager* screens = GetRuntime().FindObjectOfType<UIManager>();
+    return !screens || !screens->isTransitioning;
+  };
+  if (generator && generator->generationComplete && loadingScreenTimeLeft <= 0 && screensIdle()) {
     if (Character* character = Character::SceneInstance()) character->SetEnabled(true);
     SetEnabled(false);
     if (MainMenuState* menu = MainMenuState::SceneInstance()) menu->SetEnabled(true);

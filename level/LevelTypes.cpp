@@ -4,11 +4,34 @@
 #include "level/GridGenerator.h"
 #include "level/GridGeneratorCell.h"
 #include "level/GridPosition.h"
+#include "level/LevelData.h"
+#include "level/LevelGenerator.h"
+#include "level/LevelSegment.h"
+#include "level/StartSegment.h"
 #include "level/TriangleColorMesh.h"
 
 namespace vorn {
 
 void RegisterLevelTypes(engine::TypeRegistry& reg) {
+  using Data = LevelData;
+  reg.Record<Data::SequenceElementData>("LevelData.SequenceElementData")
+      .Field("levelSegment", &Data::SequenceElementData::levelSegment)
+      .Field("percentageChance", &Data::SequenceElementData::percentageChance)
+      .Field("random", &Data::SequenceElementData::random);
+  reg.Record<Data::Sequence>("LevelData.Sequence")
+      .Field("random", &Data::Sequence::random)
+      .Field("numberOfSegments", &Data::Sequence::numberOfSegments)
+      .Field("levelSegments", &Data::Sequence::levelSegments);
+  reg.Asset<Data>("LevelData").Field("sequences", &Data::sequences);
+  reg.Component<LevelSegment>()
+      .Field("entrance", &LevelSegment::entrance)
+      .Field("exit", &LevelSegment::exit);
+  reg.Component<StartSegment>()
+      .Field("playerStartTransform", &StartSegment::playerStartTransform)
+      .Field("levelSegment", &StartSegment::levelSegment);
+  // The chosen level and the placed segments are filled by generation.
+  reg.Component<LevelGenerator>();
+
   reg.Record<GridPosition>("GridPosition")
       .Field("x", &GridPosition::x)
       .Field("y", &GridPosition::y)

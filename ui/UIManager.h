@@ -1,11 +1,25 @@
 #pragma once
-// Shows one screen at a time with animated switches. Declared with what the
-// main-menu state uses; the screens issue gives it its screens and switching.
+// Shows one full screen at a time (loading, main menu, in-game, lost, won)
+// and animates every switch: the outgoing screen plays its outgoing animation
+// and the incoming one its incoming animation, one after the other or both at
+// once, as authored per ordered pair of screens. A switch asked for while
+// another is running is dropped, not queued. When a switch has finished,
+// onTransitionComplete carries the new screen's type.
+//
+// Each screen is a rectangle element on the interface canvas whose object is
+// active exactly while the screen is shown or animating.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/EventWrapper.h"
+#include "engine/math/Math.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRect.h"
 
 namespace vorn {
 
@@ -21,9 +35,81 @@ class UIManager : public engine::Component {
     GameLost = 4,
     GameWon = 5
   };
+  static constexpr int kScreenCount = 5;
 
+  struct ScreenDatum {
+    ScreenType screenType = ScreenType::None;
+    engine::Ref<engine::UiRect> screenRect;
+  };
+
+  // One animation of one screen; angles in degrees, interpolated as plain
+  // numbers (0 to 360 is a full turn).
+  struct ScreenTransitionData {
+    engine::Vec3 startAnchoredPosition{0};
+    engine::Vec3 startRotation{0};
+    engine::Vec3 startScale{1};
+    engine::Vec3 endAnchoredPosition{0};
+    engine::Vec3 endRotation{0};
+    engine::Vec3 endScale{1};
+    float time = 0;
+  };
+
+  struct ScreenPairTransitionData {
+    ScreenTransitionData fromScreenTransition;
+    ScreenTransitionData toScreenTransition;
+    bool isSimultaneous = false;
+  };
+
+  struct ScreenPairTransitionDataWithScreens {
+    ScreenType fromScreen = ScreenType::None;
+    ScreenType toScreen = ScreenType::None;
+    ScreenPairTransitionData screenPairTransitionData;
+  };
+
+  void Awake() override;
+  // Keeps `screens` at one entry per screen type, in enumeration order; the
+  // screen objects already assigned stay where they are.
+  void OnValidate() override;
+
+  ScreenType CurrentScreenType() const { return currentScreenDatum.screenType; }
+
+  // Hides every screen and forgets the current one.
+  void Startup();
+  // The first pair-specific entry for (from, to), else the default.
+  const ScreenPairTransitionData& GetScreenPairTransitionData(ScreenType fromScreenType,
+                                                              ScreenType toScreenType) const;
+  // The first entry of `screens` with that type, or null.
+  const ScreenDatum* GetScreenDatumForType(ScreenType screenType) const;
+
+  engine::Routine PerformQueuedTransitions(ScreenDatum fromScreenDatum, ScreenDatum toScreenDatum,
+                                           ScreenPairTransitionData screenPairTransitionData);
+  engine::Routine PerformSimultaneousTransitions(ScreenDatum fromScreenDatum,
+                                                 ScreenDatum toScreenDatum,
+                                                 ScreenPairTransitionData screenPairTransitionData);
+  engine::Routine PerformTransition(ScreenDatum screenDatum,
+                                    ScreenTransitionData screenTransitionData);
+
+  // The listeners on the scene's game events.
+  void OnLevelAwake();
+  void OnLevelGenerationComplete();
+  void OnMainMenuFirstTouchReceived();
+  void OnGameLost();
+  void OnGameWonStateEntered();
+
+  std::vector<ScreenDatum> screens;
+  ScreenPairTransitionData defaultTransition;
+  std::vector<ScreenPairTransitionDataWithScreens> transitions;
+  engine::Ref<engine::UiLabel> currentLevelScreen;
+  engine::Ref<engine::Object> FPSCounterScreen;  // NOLINT: authored name
   // Raised with the screen reached when a switch has finished.
   EventWrapper<ScreenType> onTransitionComplete;
+
+  ScreenDatum currentScreenDatum;
+  bool isTransitioning = false;
+
+ private:
+  void SwitchToScreen(ScreenType screenType);
+  void FinishTransition(const ScreenDatum& from, const ScreenDatum& to);
 };
 
 }  // namespace vorn

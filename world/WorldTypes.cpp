@@ -1,11 +1,17 @@
 #include "world/WorldTypes.h"
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/Reflection.h"
+#include "world/ApplyImpulseWhenEnabled.h"
+#include "world/DestroyAllChildColliders.h"
 #include "world/DestroyIfNotOnAspectRatio.h"
 #include "world/ObjectSpawner.h"
+#include "world/ParticleEffectController.h"
+#include "world/RandomAnimatorController.h"
 #include "world/RandomDestroy.h"
 #include "world/RandomTransform.h"
 #include "world/Rotator.h"
+#include "world/RuntimeColliderDisabler.h"
 #include "world/SelectRandomChild.h"
 #include "world/TransformLock.h"
 #include "world/TransformTweener.h"
@@ -87,6 +93,19 @@ void RegisterRandomisers(engine::TypeRegistry& reg) {
       .Field("spawnInterval", &ObjectSpawner::spawnInterval)
       .Field("destroyEnabled", &ObjectSpawner::destroyEnabled)
       .Field("spawnedObjectsDestroyTime", &ObjectSpawner::spawnedObjectsDestroyTime);
+  reg.Component<RandomAnimatorController>().Field("controllerVariants",
+                                                  &RandomAnimatorController::controllerVariants);
+}
+
+void RegisterPhysicsHelpers(engine::TypeRegistry& reg) {
+  reg.Component<ApplyImpulseWhenEnabled>().Field("impulse", &ApplyImpulseWhenEnabled::impulse);
+  reg.Component<::RuntimeColliderDisabler>();
+  reg.Component<DestroyAllChildColliders>();
+}
+
+void RegisterEffects(engine::TypeRegistry& reg) {
+  // Its systems are collected at run time; nothing to author.
+  reg.Component<ParticleEffectController>();
 }
 
 }  // namespace
@@ -94,6 +113,8 @@ void RegisterRandomisers(engine::TypeRegistry& reg) {
 void RegisterWorldTypes(engine::TypeRegistry& reg) {
   RegisterMotion(reg);
   RegisterRandomisers(reg);
+  RegisterPhysicsHelpers(reg);
+  RegisterEffects(reg);
 }
 
 }  // namespace vorn

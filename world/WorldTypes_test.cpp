@@ -15,7 +15,9 @@ TEST(WorldTypes, RegistersEveryHelperWithItsAuthoredFields) {
   for (const char* name :
        {"TransformTweener", "Translator", "Rotator", "TransformLock", "RandomTransform",
         "SelectRandomChild", "RandomDestroy", "DestroyIfNotOnAspectRatio", "ObjectSpawner",
-        "TransformTweener.TransformData", "RandomTransform.TransformData"}) {
+        "TransformTweener.TransformData", "RandomTransform.TransformData",
+        "RandomAnimatorController", "ApplyImpulseWhenEnabled", "RuntimeColliderDisabler",
+        "DestroyAllChildColliders", "ParticleEffectController"}) {
     EXPECT_NE(reg.FindByName(name), nullptr) << name;
   }
   const engine::TypeInfo* tweener = reg.FindByName("TransformTweener");
@@ -26,6 +28,9 @@ TEST(WorldTypes, RegistersEveryHelperWithItsAuthoredFields) {
   ASSERT_NE(playback, nullptr);
   EXPECT_EQ(playback->values.at(2).first, "PingPong");
   EXPECT_NE(reg.FindEnum(typeid(Translator::TranslationParamType)), nullptr);
+  EXPECT_NE(reg.FindField(*reg.FindByName("ApplyImpulseWhenEnabled"), "impulse").field, nullptr);
+  EXPECT_NE(reg.FindField(*reg.FindByName("RandomAnimatorController"), "controllerVariants").field,
+            nullptr);
 }
 
 }  // namespace

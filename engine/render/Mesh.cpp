@@ -34,6 +34,25 @@ void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
   ++version_;
 }
 
+void Mesh::OnValidate() {
+  if (!authoredTriangles_.empty()) {
+    std::vector<uint32_t> triangles;
+    triangles.reserve(authoredTriangles_.size());
+    for (int index : authoredTriangles_)
+      triangles.push_back(index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
+    authoredTriangles_.clear();
+    SetTriangles(std::move(triangles));
+  }
+  RecalculateBounds();
+  if (!colors_.empty() && colors_.size() != vertices_.size()) {
+    Log::Error("Mesh '" + Path() + "': " + std::to_string(colors_.size()) + " colors for " +
+               std::to_string(vertices_.size()) + " vertices; the colors are dropped");
+    colors_.clear();
+  }
+  if (normals_.size() != vertices_.size()) RecalculateNormals();
+  ++version_;
+}
+
 void Mesh::SetColors(std::vector<Color> colors) {
   colors_ = std::move(colors);
   ++version_;

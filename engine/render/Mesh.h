@@ -17,6 +17,12 @@
 
 namespace engine {
 
+class TypeRegistry;
+void RegisterRenderTypes(TypeRegistry& registry);
+
+// Authored as an asset (a baked mesh file): {"type": "Mesh", "fields":
+// {"positions": [...], "triangles": [...], "colors": [...], "normals": [...]}};
+// missing or mismatched normals are recalculated.
 class Mesh : public Asset {
  public:
   static constexpr std::string_view kTypeName = "Mesh";
@@ -52,7 +58,13 @@ class Mesh : public Asset {
   // Counts edits, so a GPU copy knows when to refresh.
   uint64_t Version() const { return version_; }
 
+  // Takes authored triangles and checks the authored lists against each other.
+  void OnValidate() override;
+
  private:
+  friend void RegisterRenderTypes(TypeRegistry&);
+  // The triangles as content authors them; moved into triangles_ on validation.
+  std::vector<int> authoredTriangles_;
   std::vector<Vec3> vertices_;
   std::vector<uint32_t> triangles_;
   std::vector<Color> colors_;

@@ -39,6 +39,12 @@ void RegisterRenderTypes(TypeRegistry& reg) {
       .Field("floats", &Material::floats_)
       .Field("colors", &Material::colors_);
 
+  reg.Asset<Mesh>(std::string(Mesh::kTypeName))
+      .Field("positions", &Mesh::vertices_)
+      .Field("triangles", &Mesh::authoredTriangles_)
+      .Field("colors", &Mesh::colors_)
+      .Field("normals", &Mesh::normals_);
+
   reg.Component<Camera>()
       .Field("lens", &Camera::lens)
       .Field("backgroundColor", &Camera::backgroundColor);

@@ -1,0 +1,134 @@
+// meshbake: bakes the low-poly meshes of the content. Each recipe in
+// app/meshbake/recipes.json names a source mesh (procedural parts, or a mesh
+// asset under content/) and the TriangleColorMesh fields that colour it;
+// the tool seeds the shared generator with the recipe's seed, runs
+// GenerateMesh and stores the result as content/<folderPath>/<meshName>.json.
+//
+//   meshbake [--recipes FILE] [--content DIR] [MESH_NAME...]
+//
+// With mesh names, only those recipes are baked. Exits non-zero when a
+// recipe is broken (each problem is one error line).
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/meshbake/MeshRecipe.h"
+#include "engine/content/ContentProvider.h"
+#include "engine/content/Reflection.h"
+#include "engine/log/Log.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Runtime.h"
+#include "level/LevelTypes.h"
+#include "level/TriangleColorMesh.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Options {
+  std::string recipes = VORN_SOURCE_DIR "/app/meshbake/recipes.json";
+  std::string content = VORN_SOURCE_DIR "/content";
+  std::set<std::string> only;
+};
+
+bool ParseArgs(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if ((a == "--recipes" || a == "--content") && i + 1 < argc) {
+      (a == "--recipes" ? options.recipes : options.content) = argv[++i];
+    } else if (a == "--help" || a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "usage: meshbake [--recipes FILE] [--content DIR] [MESH_NAME...]\n");
+      return false;
+    } else {
+      options.only.insert(a);
+    }
+  }
+  return true;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Bakes one recipe; false after an error line.
+bool Bake(engine::Runtime& rt, engine::ContentLoader& loader, const Json& recipe, size_t index,
+          const Options& options) {
+  const std::string where = "recipe " + std::to_string(index);
+  Json node = {{"name", where},
+               {"components", Json::array({{{"type", "TriangleColorMesh"},
+                                            {"fields", recipe.value("fields", Json::object())}}})}};
+  std::unique_ptr<engine::Object> tree = loader.TemplateFromText(where, node.dump());
+  if (!tree) return false;
+  engine::Object& object = rt.AddToScene(std::move(tree));
+  auto* colorMesh = object.GetComponent<vorn::TriangleColorMesh>();
+  if (!colorMesh) return false;
+  if (!options.only.empty() && !options.only.count(colorMesh->meshName)) return true;
+  if (colorMesh->meshName.empty()) {
+    engine::Log::Error(where + ": fields/meshName is empty");
+    return false;
+  }
+  if (recipe.contains("source")) {
+    std::string error;
+    colorMesh->mesh = vorn::meshbake::BuildProceduralMesh(recipe["source"], error);
+    if (!colorMesh->mesh) {
+      engine::Log::Error(where + " (" + colorMesh->meshName + "): source: " + error);
+      return false;
+    }
+  }
+  rt.GetRandom().InitState(recipe.value("seed", 1));
+  colorMesh->GenerateMesh();
+  const std::shared_ptr<engine::Mesh>& baked = colorMesh->GeneratedMesh();
+  if (!baked) return false;
+
+  const std::filesystem::path folder = std::filesystem::path(options.content) / colorMesh->folderPath;
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / (colorMesh->meshName + ".json");
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << vorn::meshbake::MeshAssetJson(*baked);
+  if (!out.flush()) {
+    engine::Log::Error(where + ": could not write " + file.string());
+    return false;
+  }
+  std::printf("meshbake: %s/%s.json: %d vertices, %d triangles\n", colorMesh->folderPath.c_str(),
+              colorMesh->meshName.c_str(), baked->VertexCount(), baked->TriangleCount());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArgs(argc, argv, options)) return 2;
+  Json recipes = Json::parse(ReadFile(options.recipes), nullptr, false);
+  if (recipes.is_discarded() || !recipes.contains("meshes") || !recipes["meshes"].is_array()) {
+    std::fprintf(stderr, "meshbake: %s: expected {\"meshes\": [recipe, ...]}\n",
+                 options.recipes.c_str());
+    return 1;
+  }
+  auto registry = std::make_shared<engine::TypeRegistry>();
+  engine::RegisterRenderTypes(*registry);
+  vorn::RegisterLevelTypes(*registry);
+
+  engine::Runtime rt;
+  auto provider = std::make_shared<engine::ContentProvider>(registry, options.content, rt.GetResources());
+  rt.GetResources().SetProvider(provider);
+  int failed = 0;
+  for (size_t i = 0; i < recipes["meshes"].size(); ++i)
+    failed += !Bake(rt, provider->Loader(), recipes["meshes"][i], i, options);
+  if (failed > 0) {
+    std::fprintf(stderr, "meshbake: %d recipe(s) failed\n", failed);
+    return 1;
+  }
+  return 0;
+}

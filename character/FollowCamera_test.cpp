@@ -1,0 +1,157 @@
+// The two follow behaviours and the game camera that picks between them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "character/GameCamera.h"
+#include "character/ThirdPersonCamera.h"
+#include "character/TopDownCamera.h"
+#include "core/CoreScenes.h"
+#include "core/GameSettings.h"
+#include "engine/testing/TestRuntime.h"
+
+namespace vorn {
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+namespace math = engine::math;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+// Same turn (q and -q alike).
+void ExpectSameRotation(const Quat& a, const Quat& b) {
+  EXPECT_GT(std::abs(glm::dot(a, b)), 1 - 1e-5f) << "rotations differ";
+}
+
+struct FollowTest : ::testing::Test {
+  template <class T>
+  T& Make(Vec3 offset, float positionDamping, float rotationDamping) {
+    target = &t->CreateObject("Target");
+    target->GetTransform().SetPosition({3, 0, 4});
+    engine::Object& cam = t->CreateObject("Camera");
+    auto& follow = cam.AddComponent<T>();
+    follow.target = target;
+    follow.offset = offset;
+    follow.positionDamping = positionDamping;
+    follow.rotationDamping = rotationDamping;
+    return follow;
+  }
+  engine::testing::TestRuntime t{kFrame};
+  engine::Object* target = nullptr;
+};
+
+TEST_F(FollowTest, GoalObjectIsMadeAtCreationUnderTheCamera) {
+  auto& follow = Make<TopDownCamera>({0, 5, -5}, 1, 1);
+  ASSERT_TRUE(follow.targetTransform);
+  EXPECT_EQ(follow.targetTransform->GetTransform().Parent(), &follow.GetObject().GetTransform());
+}
+
+TEST_F(FollowTest, DampingTimesFrameAtLeastOneJumpsToTheGoalInOneFrame) {
+  // Top-down: world offset; third person: the offset turns with the target.
+  struct Case {
+    bool thirdPerson;
+    Vec3 goal;
+  };
+  for (Case c : {Case{false, {3, 10, -2}}, Case{true, {3 - 6, 10, 4}}}) {
+    FollowCamera& follow =
+        c.thirdPerson ? static_cast<FollowCamera&>(Make<ThirdPersonCamera>({0, 10, -6}, 60, 90))
+                      : Make<TopDownCamera>({0, 10, -6}, 60, 90);
+    target->GetTransform().SetRotation(math::Euler(0, 90, 0));  // facing +x
+    t.Frame();
+    const engine::Transform& own = follow.GetObject().GetTransform();
+    ExpectNear(own.Position(), c.goal);
+    ExpectSameRotation(own.Rotation(), math::LookRotation(Vec3(3, 0, 4) - c.goal));
+  }
+}
+
+TEST_F(FollowTest, EachFrameCoversDampingTimesFrameOfTheGap) {
+  auto& follow = Make<TopDownCamera>({0, 0, -10}, 6, 0);
+  t.Frame();
+  // Goal (3, 0, -6) from the origin, a tenth of the way.
+  ExpectNear(follow.GetObject().GetTransform().Position(), Vec3(0.3f, 0, -0.6f));
+  t.Frame();
+  ExpectNear(follow.GetObject().GetTransform().Position(), Vec3(0.57f, 0, -1.14f));
+  ExpectSameRotation(follow.GetObject().GetTransform().Rotation(), math::Identity());
+}
+
+TEST_F(FollowTest, ExtraTurnIsAboutTheGoalsOwnAxesRightThenUpThenForward) {
+  auto& follow = Make<TopDownCamera>({0, 8, -8}, 100, 100);
+  follow.rotation = {20, 35, 50};
+  t.Frame();
+  const Quat look = math::LookRotation(Vec3(0, -8, 8));
+  const Quat expected = look * math::AngleAxis(20, math::kRight) * math::AngleAxis(35, math::kUp) *
+                        math::AngleAxis(50, math::kForward);
+  const Quat got = follow.GetObject().GetTransform().Rotation();
+  ExpectSameRotation(got, expected);
+  // Not the engine's own Euler order, nor the axes taken in reverse.
+  EXPECT_LT(std::abs(glm::dot(got, look * math::Euler(20, 35, 50))), 1 - 1e-3f);
+  EXPECT_LT(std::abs(glm::dot(got, look * math::AngleAxis(50, math::kForward) *
+                                       math::AngleAxis(35, math::kUp) *
+                                       math::AngleAxis(20, math::kRight))),
+            1 - 1e-3f);
+}
+
+TEST_F(FollowTest, GoalStraightAboveItsTargetKeepsADefinedOrientation) {
+  auto& follow = Make<TopDownCamera>({0, 12, 0}, 100, 100);
+  t.Frames(3);
+  const engine::Transform& own = follow.GetObject().GetTransform();
+  ASSERT_TRUE(math::IsFinite(own.Rotation()));
+  ASSERT_TRUE(math::IsFinite(own.Position()));
+  ExpectNear(own.Forward(), {0, -1, 0});
+  ExpectNear(own.Up(), {0, 0, 1});  // world forward as the up hint
+}
+
+struct GameCameraTest : ::testing::Test {
+  GameCamera& Make(GameSettings::CameraType type, bool topEnabled = true,
+                   bool thirdEnabled = true) {
+    settings->cameraType = type;
+    PackageSettings(t.rt(), settings);
+    auto root = engine::Object::Create("Cameras");
+    engine::Object& vcam = root->AddChild("GameCamera");
+    auto& top = vcam.AddComponent<TopDownCamera>();
+    auto& third = vcam.AddComponent<ThirdPersonCamera>();
+    top.SetEnabled(topEnabled);
+    third.SetEnabled(thirdEnabled);
+    auto& game = root->AddComponent<GameCamera>();
+    game.topDownCamera = &top;
+    game.thirdPersonCamera = &third;
+    t->AddToScene(std::move(root));
+    return game;
+  }
+  engine::testing::TestRuntime t;
+  std::shared_ptr<GameSettings> settings = std::make_shared<GameSettings>();
+};
+
+TEST_F(GameCameraTest, SettingPicksTheBehaviourAndTheToggleSwapsItAndTheSetting) {
+  using Type = GameSettings::CameraType;
+  GameCamera& game = Make(Type::ThirdPerson);
+  EXPECT_TRUE(game.IsThirdPersonCameraEnabled());
+  EXPECT_FALSE(game.topDownCamera->Enabled());
+  game.ToggleCameraType();
+  EXPECT_FALSE(game.IsThirdPersonCameraEnabled());
+  EXPECT_TRUE(game.topDownCamera->Enabled());
+  EXPECT_EQ(settings->cameraType, Type::TopDown);
+  game.ToggleCameraType();
+  EXPECT_TRUE(game.IsThirdPersonCameraEnabled());
+  EXPECT_EQ(settings->cameraType, Type::ThirdPerson);
+}
+
+TEST_F(GameCameraTest, UnknownSettingLeavesBothAsAuthoredAndToggleWithBothOffDoesNothing) {
+  GameCamera& game = Make(static_cast<GameSettings::CameraType>(7), false, false);
+  EXPECT_FALSE(game.topDownCamera->Enabled());
+  EXPECT_FALSE(game.thirdPersonCamera->Enabled());
+  game.ToggleCameraType();
+  EXPECT_FALSE(game.topDownCamera->Enabled());
+  EXPECT_FALSE(game.thirdPersonCamera->Enabled());
+  EXPECT_EQ(static_cast<int>(settings->cameraType), 7);
+}
+
+}  // namespace
+}  // namespace vorn

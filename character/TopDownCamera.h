@@ -1,0 +1,16 @@
+#pragma once
+// Follows the target from a fixed world offset: the goal does not turn with
+// the target.
+
+#include "character/FollowCamera.h"
+
+namespace vorn {
+
+class TopDownCamera : public FollowCamera {
+  ENGINE_COMPONENT(TopDownCamera)
+
+ protected:
+  engine::Vec3 GoalPosition(const engine::Transform& target) const override;
+};
+
+}  // namespace vorn

@@ -1,0 +1,158 @@
+#include "ui/UIManager.h"
+
+#include <string>
+
+#include "core/AssetAccessor.h"
+#include "core/GameEvents.h"
+#include "core/GameSettings.h"
+#include "core/SaveDataManager.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Runtime.h"
+
+namespace vorn {
+
+namespace {
+
+void SetScreenActive(const UIManager::ScreenDatum& screen, bool active) {
+  if (engine::UiRect* rect = screen.screenRect.Get()) rect->GetObject().SetActive(active);
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+  if (GameEvents* events = GameEvents::SceneInstance()) {
+    events->onLevelAwake.AddListener({this, &UIManager::OnLevelAwake});
+    events->onLevelGenerationComplete.AddListener({this, &UIManager::OnLevelGenerationComplete});
+    events->onMainMenuFirstTouchReceived.AddListener(
+        {this, &UIManager::OnMainMenuFirstTouchReceived});
+    events->onGameLost.AddListener({this, &UIManager::OnGameLost});
+    events->onGameWonStateEntered.AddListener({this, &UIManager::OnGameWonStateEntered});
+  } else {
+    engine::Log::Error("UIManager on '" + GetObject().Name() + "' finds no GameEvents");
+  }
+  if (FPSCounterScreen) {
+    const GameSettings* settings = AssetAccessor::Settings();
+    FPSCounterScreen->SetActive(settings && settings->GetFPSCounterEnabled());
+  }
+  for (const ScreenDatum& screen : screens)
+    SetScreenActive(screen, false);
+}
+
+void UIManager::OnValidate() {
+  screens.resize(kScreenCount);
+  for (int i = 0; i < kScreenCount; ++i)
+    screens[i].screenType = static_cast<ScreenType>(i + 1);
+}
+
+void UIManager::Startup() {
+  for (const ScreenDatum& screen : screens)
+    SetScreenActive(screen, false);
+  currentScreenDatum = ScreenDatum{};
+}
+
+const UIManager::ScreenPairTransitionData& UIManager::GetScreenPairTransitionData(
+    ScreenType fromScreenType, ScreenType toScreenType) const {
+  for (const ScreenPairTransitionDataWithScreens& t : transitions) {
+    if (t.fromScreen == fromScreenType && t.toScreen == toScreenType)
+      return t.screenPairTransitionData;
+  }
+  return defaultTransition;
+}
+
+const UIManager::ScreenDatum* UIManager::GetScreenDatumForType(ScreenType screenType) const {
+  for (const ScreenDatum& screen : screens) {
+    if (screen.screenType == screenType) return &screen;
+  }
+  return nullptr;
+}
+
+void UIManager::SwitchToScreen(ScreenType screenType) {
+  if (isTransitioning) return;
+  isTransitioning = true;
+  const ScreenPairTransitionData pair =
+      GetScreenPairTransitionData(currentScreenDatum.screenType, screenType);
+  const ScreenDatum from = currentScreenDatum;
+  ScreenDatum to{screenType, {}};
+  if (const ScreenDatum* found = GetScreenDatumForType(screenType)) {
+    to = *found;
+  } else {
+    // Authored data lacks the screen: switch without one so the flow goes on.
+    engine::Log::Error("UIManager on '" + GetObject().Name() + "' has no screen of type " +
+                       std::to_string(static_cast<int>(screenType)));
+  }
+  if (pair.isSimultaneous) {
+    StartRoutine(PerformSimultaneousTransitions(from, to, pair));
+  } else {
+    StartRoutine(PerformQueuedTransitions(from, to, pair));
+  }
+}
+
+engine::Routine UIManager::PerformQueuedTransitions(ScreenDatum from, ScreenDatum to,
+                                                    ScreenPairTransitionData pair) {
+  if (from.screenType != ScreenType::None)
+    co_await PerformTransition(from, pair.fromScreenTransition);
+  if (to.screenType != ScreenType::None) co_await PerformTransition(to, pair.toScreenTransition);
+  FinishTransition(from, to);
+}
+
+engine::Routine UIManager::PerformSimultaneousTransitions(ScreenDatum from, ScreenDatum to,
+                                                          ScreenPairTransitionData pair) {
+  engine::RoutineHandle outgoing;
+  engine::RoutineHandle incoming;
+  if (from.screenType != ScreenType::None)
+    outgoing = StartRoutine(PerformTransition(from, pair.fromScreenTransition));
+  if (to.screenType != ScreenType::None)
+    incoming = StartRoutine(PerformTransition(to, pair.toScreenTransition));
+  if (outgoing) co_await outgoing;
+  if (incoming) co_await incoming;
+  FinishTransition(from, to);
+}
+
+engine::Routine UIManager::PerformTransition(ScreenDatum screen, ScreenTransitionData data) {
+  engine::UiRect* rect = screen.screenRect.Get();
+  if (!rect) co_return;
+  rect->GetObject().SetActive(true);
+  float elapsed = 0;
+  while (elapsed < data.time) {
+    elapsed += GetRuntime().GetTime().deltaTime;
+    const float t = engine::math::Clamp01(elapsed / data.time);
+    rect = screen.screenRect.Get();
+    if (!rect) co_return;
+    rect->anchoredPosition =
+        engine::math::Lerp(data.startAnchoredPosition, data.endAnchoredPosition, t);
+    rect->SetLocalEulerAngles(engine::math::Lerp(data.startRotation, data.endRotation, t));
+    rect->SetLocalScale(engine::math::Lerp(data.startScale, data.endScale, t));
+    co_await engine::WaitFrame{};
+  }
+}
+
+void UIManager::FinishTransition(const ScreenDatum& from, const ScreenDatum& to) {
+  // A switch to the screen already shown must not end by hiding it.
+  const bool sameScreen = from.screenRect.Get() == to.screenRect.Get();
+  if (from.screenType != ScreenType::None && !sameScreen) SetScreenActive(from, false);
+  currentScreenDatum = to;
+  isTransitioning = false;
+  onTransitionComplete.Invoke(to.screenType);
+}
+
+void UIManager::OnLevelAwake() {
+  Startup();
+  SwitchToScreen(ScreenType::Loading);
+  SaveDataManager* save = SaveDataManager::SceneInstance();
+  if (currentLevelScreen && save) currentLevelScreen->text = std::to_string(save->CurrentLevel());
+}
+
+void UIManager::OnLevelGenerationComplete() {
+  SwitchToScreen(ScreenType::MainMenu);
+}
+void UIManager::OnMainMenuFirstTouchReceived() {
+  SwitchToScreen(ScreenType::Game);
+}
+void UIManager::OnGameLost() {
+  SwitchToScreen(ScreenType::GameLost);
+}
+void UIManager::OnGameWonStateEntered() {
+  SwitchToScreen(ScreenType::GameWon);
+}
+
+}  // namespace vorn

@@ -1,0 +1,26 @@
+#include "world/ParticleEffectController.h"
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Runtime.h"
+
+namespace vorn {
+
+void ParticleEffectController::Start() {
+  particleSystems.clear();
+  for (engine::ParticleSystem* system :
+       GetObject().GetComponentsInChildren<engine::ParticleSystem>())
+    particleSystems.emplace_back(system);
+  for (const auto& system : particleSystems)
+    system->Play(true);
+}
+
+void ParticleEffectController::Update() {
+  for (const auto& system : particleSystems) {
+    // A system destroyed by other code counts as stopped.
+    if (system && system->IsPlaying()) return;
+  }
+  GetRuntime().Destroy(GetObject());
+}
+
+}  // namespace vorn
