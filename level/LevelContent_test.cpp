@@ -61,7 +61,8 @@ TEST(LevelContentTest, EveryShippedLevelGeneratesChainedWithGroundUnderThePlayer
         << what;
     EXPECT_EQ(w.waterRenderer->SharedMaterial(), w.generator->LevelGenerationData()->waterMaterial);
     for (size_t i = 1; i < segments.size(); ++i) {
-      const float gap = glm::length(segments[i]->Entrance()->Position() - segments[i - 1]->Exit()->Position());
+      const float gap =
+          glm::length(segments[i]->Entrance()->Position() - segments[i - 1]->Exit()->Position());
       EXPECT_LT(gap, 1e-3f) << what << ", segment " << i;
     }
     StartSegment* start = StartSegment::SceneInstance();

@@ -47,13 +47,16 @@ void LevelData::ReportBrokenContent() const {
         engine::Log::Error(field + "the template root '" + root->Name() + "' has no LevelSegment");
         continue;
       }
-      if (!segment->Entrance()) engine::Log::Error(field + "the segment '" + root->Name() + "' has no entrance");
-      if (!segment->Exit()) engine::Log::Error(field + "the segment '" + root->Name() + "' has no exit");
+      if (!segment->Entrance())
+        engine::Log::Error(field + "the segment '" + root->Name() + "' has no entrance");
+      if (!segment->Exit())
+        engine::Log::Error(field + "the segment '" + root->Name() + "' has no exit");
       hasStart = hasStart || root->GetComponent<StartSegment>() != nullptr;
     }
   }
   if (!hasStart)
-    engine::Log::Error(Where() + ": /fields/sequences: no segment of the level carries a StartSegment");
+    engine::Log::Error(Where() +
+                       ": /fields/sequences: no segment of the level carries a StartSegment");
 }
 
 }  // namespace vorn

@@ -9,12 +9,12 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Reflection.h"
 #include "engine/log/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Resources.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelSegment.h"
 #include "level/LevelTypes.h"
 #include "level/StartSegment.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace vorn {
 namespace {
@@ -112,7 +112,8 @@ class LevelContentRulesTest : public ::testing::Test {
 
   static std::string Element(const std::string& segment, float weight = 0) {
     std::string e = R"({"percentageChance": )" + std::to_string(weight);
-    if (!segment.empty()) e += R"(, "levelSegment": {"template": "segments/)" + segment + R"(.json"})";
+    if (!segment.empty())
+      e += R"(, "levelSegment": {"template": "segments/)" + segment + R"(.json"})";
     return e + "}";
   }
 
@@ -137,7 +138,8 @@ TEST_F(LevelContentRulesTest, EachBrokenRuleIsOneErrorLineNamingFileAndField) {
       {"[{\"levelSegments\": [" + Element("start") + "," + Element("no_exit") + "]}]",
        {field + "1/levelSegment: the segment 'NoExit' has no exit"}},
       {"[{\"levelSegments\": [" + Element("good") + "]}]",
-       {"content/levels/a.json: /fields/sequences: no segment of the level carries a StartSegment"}},
+       {"content/levels/a.json: /fields/sequences: no segment of the level carries a "
+        "StartSegment"}},
       // A random element without a segment is harmless while it cannot be drawn.
       {"[{\"levelSegments\": [" + Element("start") + "]}, {\"random\": true, \"levelSegments\": [" +
            Element("", 0) + "," + Element("", 2) + "]}]",

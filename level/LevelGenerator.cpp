@@ -47,8 +47,8 @@ void LevelGenerator::OnValidate() {
   // check can see it without a running scene.
   engine::Object& root = GetObject().Root();
   if (!HasWaterSurface(root))
-    engine::Log::Error("LevelGenerator on '" + std::string(Name()) + "': no object tagged \"" + kWaterTag +
-                       "\" with a MeshRenderer in '" + root.Name() + "'");
+    engine::Log::Error("LevelGenerator on '" + std::string(Name()) + "': no object tagged \"" +
+                       kWaterTag + "\" with a MeshRenderer in '" + root.Name() + "'");
 }
 
 int LevelGenerator::LevelIndex(int level, int cycleLength) {
@@ -118,7 +118,9 @@ void LevelGenerator::BuildLevel() {
   const GameSettings::LevelGenerationData* chosen =
       settings ? ChooseLevel(settings->Levels(), level) : nullptr;
   if (!chosen) {
-    engine::Log::Error("LevelGenerator: GameSettings.levels has no level at all; the island is empty");
+    engine::Log::Error(settings ? "LevelGenerator: GameSettings.levels has no level at all; the "
+                                  "island is empty"
+                                : "LevelGenerator: no GameSettings; the island is empty");
     return;
   }
   levelData = *chosen;

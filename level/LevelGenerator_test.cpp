@@ -21,7 +21,8 @@ using engine::Quat;
 using engine::Vec3;
 using testing::LevelTestWorld;
 
-void ExpectSamePose(const engine::Transform& a, const engine::Transform& b, const std::string& what) {
+void ExpectSamePose(const engine::Transform& a, const engine::Transform& b,
+                    const std::string& what) {
   const Vec3 d = a.Position() - b.Position();
   EXPECT_LT(glm::length(d), 1e-4f) << what;
   EXPECT_GT(std::abs(glm::dot(a.Rotation(), b.Rotation())), 1 - 1e-5f) << what;
@@ -50,15 +51,25 @@ TEST(LevelChoiceTest, LevelNumbersWalkFixedThenRandomLevelsAndWrapNonNegatively)
   auto fixed = [&](int i) { return &levels.fixedLevels[i]; };
   auto random = [&](int i) { return &levels.randomLevels[i]; };
   const std::vector<std::pair<int, const GameSettings::LevelGenerationData*>> cases = {
-      {1, fixed(0)},  {2, fixed(1)},  {3, fixed(2)},   {4, random(0)}, {5, random(1)},
-      {6, fixed(0)},  {10, random(1)}, {11, fixed(0)},
+      {1, fixed(0)},
+      {2, fixed(1)},
+      {3, fixed(2)},
+      {4, random(0)},
+      {5, random(1)},
+      {6, fixed(0)},
+      {10, random(1)},
+      {11, fixed(0)},
       // Below 1: the remainder is taken non-negative, so the cycle runs backwards.
-      {0, random(1)}, {-3, fixed(1)}, {-4, fixed(0)}, {-5, random(1)}};
+      {0, random(1)},
+      {-3, fixed(1)},
+      {-4, fixed(0)},
+      {-5, random(1)}};
   for (const auto& [level, expected] : cases)
     EXPECT_EQ(LevelGenerator::ChooseLevel(levels, level), expected) << "level " << level;
 
   levels.fixedLevels.clear();
-  for (const auto& [level, expected] : std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {3, 0}, {0, 1}, {-3, 0}})
+  for (const auto& [level, expected] :
+       std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {3, 0}, {0, 1}, {-3, 0}})
     EXPECT_EQ(LevelGenerator::ChooseLevel(levels, level), random(expected)) << "level " << level;
 
   levels.randomLevels.clear();
@@ -95,9 +106,11 @@ TEST(LevelGeneratorTest, RandomSequencesDrawByWeightAndPlaceNothingWithoutPositi
   Object& a = w.Segment("A", {0, 0, 4});
   Object& b = w.Segment("B", {0, 0, 4});
   Object& c = w.Segment("C", {0, 0, 4});
-  w.UseLevel({LevelTestWorld::Random(40, {LevelTestWorld::Element(&a, 2), LevelTestWorld::Element(&b, 0),
-                                          LevelTestWorld::Element(&c, 2)}),
-              LevelTestWorld::Random(5, {LevelTestWorld::Element(&a, 0), LevelTestWorld::Element(&b, -1)})});
+  w.UseLevel(
+      {LevelTestWorld::Random(40, {LevelTestWorld::Element(&a, 2), LevelTestWorld::Element(&b, 0),
+                                   LevelTestWorld::Element(&c, 2)}),
+       LevelTestWorld::Random(5,
+                              {LevelTestWorld::Element(&a, 0), LevelTestWorld::Element(&b, -1)})});
   w.Generate(3);
   std::vector<std::string> names = PlacedNames(*w.generator);
   EXPECT_EQ(names.size(), 40u);
@@ -113,8 +126,9 @@ std::vector<std::pair<std::string, Vec3>> Layout(int level) {
   Object& a = w.Segment("A", {0, 0, 4});
   Object& b = w.Segment("B", {2, 0, 3}, {0, 90, 0});
   Object& c = w.Segment("C", {-2, 0, 3}, {0, -90, 0});
-  w.UseLevel({LevelTestWorld::Random(12, {LevelTestWorld::Element(&a, 1), LevelTestWorld::Element(&b, 1),
-                                          LevelTestWorld::Element(&c, 1)})});
+  w.UseLevel(
+      {LevelTestWorld::Random(12, {LevelTestWorld::Element(&a, 1), LevelTestWorld::Element(&b, 1),
+                                   LevelTestWorld::Element(&c, 1)})});
   w.Generate(level);
   std::vector<std::pair<std::string, Vec3>> layout;
   for (const auto& segment : w.generator->LevelSegments())
@@ -176,7 +190,8 @@ TEST(LevelGeneratorTest, SegmentsArePlacedOnTheSecondFrameAndTheLevelCompletesOn
   EXPECT_FALSE(character.Enabled());
   EXPECT_EQ(w.waterRenderer->SharedMaterial(), w.waterMaterial);
   ASSERT_TRUE(w.generator->LevelGenerationData().has_value());
-  EXPECT_EQ(w.generator->LevelGenerationData()->levelData, w.settings->levels.fixedLevels[0].levelData);
+  EXPECT_EQ(w.generator->LevelGenerationData()->levelData,
+            w.settings->levels.fixedLevels[0].levelData);
   // Seeded with the level number; a fixed sequence draws nothing.
   EXPECT_EQ(w.t->GetRandom().GetState(), engine::Random(9).GetState());
   auto bodies = w.generator->GetObject().GetComponentsInChildren<engine::Rigidbody>();
@@ -210,8 +225,10 @@ TEST(LevelGeneratorTest, BrokenContentIsSkippedWithAnErrorLineAndGenerationStill
   };
   const std::vector<Case> cases = {
       {"element without a segment", "element 1: no segment template; skipped"},
-      {"template root without LevelSegment", "the template root 'Plain' has no LevelSegment; skipped"},
-      {"segment without an entrance", "the segment 'NoEntrance' has no entrance or no exit; skipped"},
+      {"template root without LevelSegment",
+       "the template root 'Plain' has no LevelSegment; skipped"},
+      {"segment without an entrance",
+       "the segment 'NoEntrance' has no entrance or no exit; skipped"},
       {"segment without an exit", "the segment 'NoExit' has no entrance or no exit; skipped"},
       {"no start segment", "the level has no StartSegment"},
       {"no water object", "no object tagged \"Water\" with a MeshRenderer"},
@@ -222,7 +239,8 @@ TEST(LevelGeneratorTest, BrokenContentIsSkippedWithAnErrorLineAndGenerationStill
     const std::string name = c.name;
     engine::Log::Clear();
     LevelTestWorld w({.water = name != "no water object"});
-    Object& start = w.Segment("Start", {0, 0, 4}, Vec3(0), Vec3(0), Vec3(0), name != "no start segment");
+    Object& start =
+        w.Segment("Start", {0, 0, 4}, Vec3(0), Vec3(0), Vec3(0), name != "no start segment");
     Object& good = w.Segment("Good", {0, 0, 4});
     Object* broken = nullptr;
     if (name == "template root without LevelSegment") {

@@ -78,7 +78,8 @@ struct LevelTestWorld {
       s.levelSegments.push_back(Element(tpl));
     return s;
   }
-  static LevelData::Sequence Random(int count, std::vector<LevelData::SequenceElementData> elements) {
+  static LevelData::Sequence Random(int count,
+                                    std::vector<LevelData::SequenceElementData> elements) {
     LevelData::Sequence s;
     s.random = true;
     s.numberOfSegments = count;

@@ -17,7 +17,8 @@ engine::Vec3 ReadVec3(const Json& j, const char* key, engine::Vec3 fallback) {
   if (!j.contains(key)) return fallback;
   const Json& v = j[key];
   if (v.is_number()) return engine::Vec3(v.get<float>());
-  if (!v.is_array() || v.size() != 3) throw std::runtime_error(std::string(key) + ": expected [x, y, z]");
+  if (!v.is_array() || v.size() != 3)
+    throw std::runtime_error(std::string(key) + ": expected [x, y, z]");
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
@@ -45,7 +46,8 @@ std::string Number(float v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.4f", static_cast<double>(v));
   std::string s = buffer;
-  while (s.back() == '0') s.pop_back();
+  while (s.back() == '0')
+    s.pop_back();
   if (s.back() == '.') s.pop_back();
   return s == "-0" ? "0" : s;
 }
@@ -79,9 +81,10 @@ std::shared_ptr<engine::Mesh> BuildProceduralMesh(const Json& source, std::strin
     if (!parts.is_array() || parts.empty()) throw std::runtime_error("parts: expected a list");
     std::vector<engine::MeshBuilder::Part> built;
     for (const Json& part : parts) {
-      const engine::Mat4 m = engine::math::Trs(ReadVec3(part, "position", engine::Vec3(0)),
-                                               engine::math::Euler(ReadVec3(part, "rotation", engine::Vec3(0))),
-                                               ReadVec3(part, "scale", engine::Vec3(1)));
+      const engine::Mat4 m =
+          engine::math::Trs(ReadVec3(part, "position", engine::Vec3(0)),
+                            engine::math::Euler(ReadVec3(part, "rotation", engine::Vec3(0))),
+                            ReadVec3(part, "scale", engine::Vec3(1)));
       built.push_back({BuildShape(part), m});
     }
     return engine::MeshBuilder::Merge(built);
@@ -96,7 +99,8 @@ std::string MeshAssetJson(const engine::Mesh& mesh) {
   out << "{\n  \"type\": \"Mesh\",\n  \"fields\": {\n";
   WriteList(out, "positions", mesh.Vertices(), Vector, false);
   std::vector<int> triangles(mesh.Triangles().begin(), mesh.Triangles().end());
-  WriteList(out, "triangles", triangles, [](int i) { return std::to_string(i); }, false);
+  WriteList(
+      out, "triangles", triangles, [](int i) { return std::to_string(i); }, false);
   WriteList(out, "colors", mesh.Colors(), Colour, false);
   WriteList(out, "normals", mesh.Normals(), Vector, true);
   out << "  }\n}\n";

@@ -91,7 +91,8 @@ bool Bake(engine::Runtime& rt, engine::ContentLoader& loader, const Json& recipe
   const std::shared_ptr<engine::Mesh>& baked = colorMesh->GeneratedMesh();
   if (!baked) return false;
 
-  const std::filesystem::path folder = std::filesystem::path(options.content) / colorMesh->folderPath;
+  const std::filesystem::path folder =
+      std::filesystem::path(options.content) / colorMesh->folderPath;
   std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / (colorMesh->meshName + ".json");
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
   vorn::RegisterLevelTypes(*registry);
 
   engine::Runtime rt;
-  auto provider = std::make_shared<engine::ContentProvider>(registry, options.content, rt.GetResources());
+  auto provider =
+      std::make_shared<engine::ContentProvider>(registry, options.content, rt.GetResources());
   rt.GetResources().SetProvider(provider);
   int failed = 0;
   for (size_t i = 0; i < recipes["meshes"].size(); ++i)

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -47,6 +48,35 @@ TEST(RenderTypes, MaterialsAndRenderComponentsLoadFromContent) {
   EXPECT_EQ(line->PositionCount(), 2);
   EXPECT_EQ(line->GetPosition(1), Vec3(1, 2, 3));
   EXPECT_EQ(line->textureMode, LineTextureMode::Tile);
+}
+
+TEST(RenderTypes, BakedMeshFilesLoadAsMeshAssetsWithTheirListsChecked) {
+  TypeRegistry reg;
+  RegisterRenderTypes(reg);
+  Resources resources;
+  ContentLoader loader(reg, resources, "content");
+  auto mesh = std::dynamic_pointer_cast<Mesh>(
+      loader.AssetFromText("meshes/tri.json", R"({"type": "Mesh", "fields": {
+      "positions": [[0, 0, 0], [0, 0, 1], [1, 0, 0], [2, 0, 0]],
+      "triangles": [0, 1, 2],
+      "colors": [[1, 0, 0], [1, 0, 0], [1, 0, 0], [1, 0, 0]]}})"));
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(loader.ErrorCount(), 0);
+  EXPECT_EQ(mesh->Triangles(), (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(mesh->Colors()[3], (Color{1, 0, 0, 1}));
+  ASSERT_EQ(mesh->Normals().size(), 4u);  // not authored: recalculated
+  EXPECT_NEAR(mesh->Normals()[0].y, 1.0f, 1e-5f);
+  EXPECT_EQ(mesh->Bounds().Max().x, 2.0f);
+
+  // Broken lists: an index past the vertices and a colour count that does not match.
+  auto broken = std::dynamic_pointer_cast<Mesh>(
+      loader.AssetFromText("meshes/broken.json", R"({"type": "Mesh", "fields": {
+      "positions": [[0, 0, 0], [0, 0, 1], [1, 0, 0]],
+      "triangles": [0, 1, 2, 0, 1, 7], "colors": [[1, 1, 1]]}})"));
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->TriangleCount(), 1);
+  EXPECT_TRUE(broken->Colors().empty());
+  EXPECT_GT(loader.ErrorCount(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// Generation time of each shipped level, headless: from StartLevelGeneration
+// to the completion flag (four frames, the segments' creation, their grid
+// fills and collider set-up included; no GPU upload exists headless). The
+// templates are loaded once before timing, as they are after the first level
+// of a session; the cold variant also reads the settings, level data,
+// segment templates and meshes from content/, as the first level of a
+// session does. Target: under
+// 20 ms per level.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/ContentTypes.h"
+#include "engine/content/ContentProvider.h"
+#include "engine/log/Log.h"
+#include "level/LevelTestWorld.h"
+
+namespace {
+
+using vorn::testing::LevelTestWorld;
+
+void ClearLevel(LevelTestWorld& w) {
+  for (auto& segment : w.generator->levelSegments) {
+    if (segment) w.t->Destroy(segment->GetObject());
+  }
+  w.generator->levelSegments.clear();
+  w.t.Frame();
+  engine::Log::Clear();
+}
+
+// Points the world at the shipped content and levels; false without them.
+bool UseShippedContent(LevelTestWorld& w) {
+  auto provider = std::make_shared<engine::ContentProvider>(
+      vorn::BuildTypeRegistry(), vorn::ContentRoot(), w.t->GetResources());
+  w.t->GetResources().SetProvider(provider);
+  auto shipped = w.t->GetResources().Load<vorn::GameSettings>("settings/GameSettings.json");
+  if (!shipped) return false;
+  w.settings->levels = shipped->levels;
+  return true;
+}
+
+void BM_GenerateShippedLevel(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  LevelTestWorld w;
+  if (!UseShippedContent(w)) {
+    state.SkipWithError("no shipped settings");
+    return;
+  }
+  w.Generate(level);  // loads the templates
+  size_t segments = w.generator->LevelSegments().size();
+  ClearLevel(w);
+  for (auto _ : state) {
+    w.Generate(level);
+    benchmark::DoNotOptimize(w.generator->generationComplete);
+    state.PauseTiming();
+    if (!w.generator->generationComplete) state.SkipWithError("generation did not complete");
+    ClearLevel(w);
+    state.ResumeTiming();
+  }
+  state.counters["segments"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_GenerateShippedLevel)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateShippedLevelCold(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<LevelTestWorld>();
+    w->save->SetCurrentLevel(level);  // a durable store write: not generation
+    state.ResumeTiming();
+    // Reading the settings reads every level's data, templates and meshes.
+    if (!UseShippedContent(*w)) {
+      state.SkipWithError("no shipped settings");
+      return;
+    }
+    w->generator->StartLevelGeneration();
+    w->t.Frames(4);
+    benchmark::DoNotOptimize(w->generator->generationComplete);
+    state.PauseTiming();
+    w.reset();
+    engine::Log::Clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GenerateShippedLevelCold)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
