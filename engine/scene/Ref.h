@@ -28,7 +28,11 @@ class Tracked {
   Tracked() : life_(std::make_shared<LifeToken>()) {}
   // A copy is a new thing with its own life.
   Tracked(const Tracked&) : life_(std::make_shared<LifeToken>()) {}
-  Tracked& operator=(const Tracked&) { return *this; }
+  // Assigning keeps this thing's own life (identity is not copied).
+  Tracked& operator=(const Tracked& other) {
+    if (this == &other) return *this;
+    return *this;
+  }
   virtual ~Tracked() { life_->alive = false; }
 
   bool IsAlive() const { return life_->alive; }
@@ -73,6 +77,7 @@ class RefBase {
   explicit RefBase(Tracked* t) : target_(t), life_(t ? t->Life() : nullptr) {}
   RefBase(const RefBase& o) : target_(o.target_), life_(o.life_) { Record(); }
   RefBase& operator=(const RefBase& o) {
+    if (this == &o) return *this;
     target_ = o.target_;
     life_ = o.life_;
     Record();
