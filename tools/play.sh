@@ -11,5 +11,5 @@ cmake --build build/release -j"$(nproc)" --target vorn
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/release/app/vorn "$@"
 fi
-echo "No display found: playing level 1 headless with the autoplay bot instead."
+echo "No display found: running level 1 headless instead (vorn --headless --autoplay)."
 exec ./build/release/app/vorn --headless --autoplay "$@"
