@@ -85,9 +85,10 @@ requires(sizeof...(T) <= 1) class EventWrapper {
 
   EventWrapper() = default;
   EventWrapper(const EventWrapper& other) : innerEvent(other.innerEvent) {}
+  // Takes the other's authored listeners; this wrapper's code-added ones stay
+  // registered (and removable), as they do on the engine event itself.
   EventWrapper& operator=(const EventWrapper& other) {
-    innerEvent = other.innerEvent;
-    registrations_.clear();
+    if (this != &other) innerEvent = other.innerEvent;
     return *this;
   }
 

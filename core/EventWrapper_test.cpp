@@ -47,6 +47,19 @@ TEST(EventWrapperTest, CallsEveryRegistrationInOrderOfAddingAndRemovesByTargetAn
   EXPECT_EQ(log, (std::vector<std::string>{"b:2", "a-other:2"}));
 }
 
+TEST(EventWrapperTest, AssignedWrapperKeepsItsCodeListenersRemovable) {
+  std::vector<std::string> log;
+  EventWrapper<int> event;
+  EventWrapper<int> other;
+  Recorder a{&log, "a"};
+  event.AddListener({&a, &Recorder::OnValue});
+  event = other;
+  EXPECT_EQ(event.ListenerCount(), 1u);
+  event.RemoveListener({&a, &Recorder::OnValue});
+  event.Invoke(1);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST(EventWrapperTest, ChangesDuringARaiseCountFromTheNextRaise) {
   std::vector<std::string> log;
   EventWrapper<int> event;

@@ -217,9 +217,13 @@ TEST_F(LevelFlowTest, WinningAdvancesOnceAndStoresProgressAtOnce) {
   // Stored right after the advance, so ending the process now keeps the plot.
   EXPECT_EQ(world.Store().GetInt("CurrentMoney"), 12);
   EXPECT_EQ(LandFile(), (std::pair<int, std::vector<int32_t>>{2, {4 << 16}}));
+  // Leaving the scene with play still on stores again.
+  Hero().money = 20;
+  UnlockPlotAt(10, 0);
   Reload();
+  EXPECT_EQ(world.Store().GetInt("CurrentMoney"), 20);
   EXPECT_EQ(Save().CurrentLevel(), 2);
-  EXPECT_EQ(Save().UnlockedLand(), std::vector<int32_t>{4 << 16});
+  EXPECT_EQ(Save().UnlockedLand(), (std::vector<int32_t>{4 << 16, 9 << 15}));
 }
 
 TEST_F(LevelFlowTest, BackgroundDuringPlayStoresWhatLeavingPlayStores) {
