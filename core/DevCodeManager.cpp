@@ -24,7 +24,7 @@ void DevCodeManager::ReadKey(DevCode::CodeKeys key) {
   for (DevCodeData& code : devCodes) {
     if (!code.devCode || code.devCode->Keys().empty()) continue;
     const std::vector<DevCode::CodeKeys>& keys = code.devCode->Keys();
-    size_t next = static_cast<size_t>(code.indexOfLastKeyRead + 1);
+    size_t next = static_cast<size_t>(code.indexOfLastKeyRead) + 1;
     if (next >= keys.size() || keys[next] != key) continue;
     code.indexOfLastKeyRead = static_cast<int>(next);
     code.timeSinceLastKeyRead = 0;

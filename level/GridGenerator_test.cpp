@@ -158,8 +158,9 @@ TEST_F(GridGeneratorTest, BrokenStartCellsReportAndPlaceNothing) {
 
 TEST(GridGeneratorCell, PickCandidateFollowsWeightsAndBoundaries) {
   using Datum = GridGeneratorCell::NeighbourCellDatum;
-  auto weights = [](std::vector<float> ws) {
+  auto weights = [](const std::vector<float>& ws) {
     std::vector<Datum> out;
+    out.reserve(ws.size());
     for (float w : ws)
       out.push_back({nullptr, w});
     return out;

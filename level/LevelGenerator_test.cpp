@@ -262,8 +262,9 @@ TEST(LevelGeneratorTest, BrokenContentIsSkippedWithAnErrorLineAndGenerationStill
     w.Generate(1);
     EXPECT_TRUE(w.generator->GenerationComplete()) << name;
     EXPECT_TRUE(LogHas(c.error)) << name;
-    if (name != "no level at all")
+    if (name != "no level at all") {
       EXPECT_EQ(PlacedNames(*w.generator), (std::vector<std::string>{"Start", "Good"})) << name;
+    }
     // The good segment still follows the start segment directly.
     if (w.generator->LevelSegments().size() == 2)
       ExpectSamePose(*w.generator->LevelSegments()[1]->Entrance(),

@@ -72,7 +72,7 @@ struct LevelTestWorld {
     e.percentageChance = weight;
     return e;
   }
-  static LevelData::Sequence Fixed(std::vector<engine::Object*> templates) {
+  static LevelData::Sequence Fixed(const std::vector<engine::Object*>& templates) {
     LevelData::Sequence s;
     for (engine::Object* tpl : templates)
       s.levelSegments.push_back(Element(tpl));

@@ -10,6 +10,7 @@
 // recipe is broken (each problem is one error line).
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -108,7 +109,9 @@ bool Bake(engine::Runtime& rt, engine::ContentLoader& loader, const Json& recipe
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A recipe of the wrong shape (say a string seed) throws from the JSON
+// reader: one error line and a failed run, not a crash.
+int main(int argc, char** argv) try {
   Options options;
   if (!ParseArgs(argc, argv, options)) return 2;
   Json recipes = Json::parse(ReadFile(options.recipes), nullptr, false);
@@ -133,4 +136,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+} catch (const std::exception& e) {
+  engine::Log::Error(std::string("meshbake: ") + e.what());
+  return 1;
 }

@@ -51,7 +51,8 @@ class ExitLog : public StateBehaviour {
   }
 };
 
-std::shared_ptr<AnimatorController> CharacterController(std::shared_ptr<ExitLog> jumpLog = {}) {
+std::shared_ptr<AnimatorController> CharacterController(
+    const std::shared_ptr<ExitLog>& jumpLog = {}) {
   auto c = std::make_shared<AnimatorController>();
   c->parameters = {{"Speed", AnimatorParameterType::Float},
                    {"IsOnGround", AnimatorParameterType::Bool, 0, true},

@@ -16,7 +16,7 @@ void EnsureProvider(Runtime& rt, const std::shared_ptr<const TypeRegistry>& regi
 
 }  // namespace
 
-std::vector<SceneEntry> LoadBuildList(std::shared_ptr<const TypeRegistry> registry,
+std::vector<SceneEntry> LoadBuildList(const std::shared_ptr<const TypeRegistry>& registry,
                                       const std::string& contentRoot, std::string_view buildFile) {
   std::vector<SceneEntry> out;
   for (BuildListEntry& e : ReadBuildList(contentRoot, buildFile)) {
@@ -33,11 +33,11 @@ std::vector<SceneEntry> LoadBuildList(std::shared_ptr<const TypeRegistry> regist
   return out;
 }
 
-void InstallContent(Runtime& runtime, std::shared_ptr<const TypeRegistry> registry,
+void InstallContent(Runtime& runtime, const std::shared_ptr<const TypeRegistry>& registry,
                     const std::string& contentRoot) {
   Resources& res = runtime.GetResources();
   res.SetProvider(std::make_shared<ContentProvider>(registry, contentRoot, res));
-  runtime.SetBuildList(LoadBuildList(std::move(registry), contentRoot));
+  runtime.SetBuildList(LoadBuildList(registry, contentRoot));
 }
 
 }  // namespace engine

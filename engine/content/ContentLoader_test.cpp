@@ -51,7 +51,7 @@ class Probe : public Component {
   bool toggled = false;
   int added = 0;
 
-  void Note(std::string s) { gJournal.push_back(std::string(Name()) + ":" + s); }
+  void Note(const std::string& s) { gJournal.push_back(std::string(Name()) + ":" + s); }
   void Add(int n) {
     added += n;
     gJournal.push_back(std::string(Name()) + ":add " + std::to_string(n));

@@ -35,7 +35,7 @@ class Fd {
   int fd_;
 };
 
-Failure SystemFailure(std::string what, const std::filesystem::path& path) {
+Failure SystemFailure(const std::string& what, const std::filesystem::path& path) {
   int code = errno;
   return Failure{what + " '" + path.string() + "': " + std::strerror(code), code};
 }

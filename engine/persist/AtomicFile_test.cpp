@@ -20,12 +20,14 @@ std::vector<uint8_t> Bytes(std::string_view text) {
 }
 
 // Version n: 64 KiB of the byte n, so a torn file shows as mixed or short.
+constexpr size_t kVersionSize = size_t{64} * 1024;
+
 std::vector<uint8_t> Version(uint8_t n) {
-  return std::vector<uint8_t>(64 * 1024, n);
+  return std::vector<uint8_t>(kVersionSize, n);
 }
 
 bool IsWholeVersion(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() != 64 * 1024) return false;
+  if (bytes.size() != kVersionSize) return false;
   for (uint8_t b : bytes) {
     if (b != bytes[0]) return false;
   }

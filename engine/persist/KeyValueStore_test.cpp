@@ -148,7 +148,7 @@ TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
          }
          std::string bytes = ReadFileText(t.file);
          ASSERT_GT(bytes.size(), 3 * 4096u);
-         for (size_t i = 4096; i < 3 * 4096; ++i)
+         for (size_t i = 4096; i < size_t{3} * 4096; ++i)
            bytes[i] = static_cast<char>(i * 7);
          t.WriteFile(t.file, bytes);
        }},

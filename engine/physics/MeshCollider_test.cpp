@@ -40,6 +40,7 @@ TEST_F(PhysicsScene, ConvexMeshOnADynamicBodyFallsAndRests) {
   rock.GetTransform().SetPosition({0, 3, 0});
   // A unit cube given as triangles; a moving body uses its hull.
   std::vector<Vec3> v;
+  v.reserve(8);
   for (int i = 0; i < 8; ++i)
     v.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
   std::vector<uint32_t> idx = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,

@@ -8,6 +8,7 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<Ref<Collider>>& cs) {
   std::vector<std::string> out;
+  out.reserve(cs.size());
   for (const auto& c : cs)
     out.push_back(c->GetObject().Name());
   return out;

@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/log/Log.h"
@@ -24,7 +25,7 @@ namespace engine {
 namespace {
 
 uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f);
+  return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/log/Log.h"
 
@@ -26,11 +27,7 @@ TEST(Image, PngRoundTripKeepsPixelsWithTheBottomRowFirst) {
 TEST(Image, AMissingOrCorruptFileIsAnErrorLineAndNoImage) {
   Log::Clear();
   const auto path = std::filesystem::temp_directory_path() / "vorn_image_corrupt.png";
-  {
-    std::FILE* f = std::fopen(path.string().c_str(), "wb");
-    std::fputs("not a png", f);
-    std::fclose(f);
-  }
+  std::ofstream(path, std::ios::binary) << "not a png";
   EXPECT_FALSE(Image::LoadPng(path.string()));
   EXPECT_FALSE(Image::LoadPng("no/such/sprite.png"));
   EXPECT_EQ(Log::Errors().size(), 2u);

@@ -10,13 +10,13 @@
 namespace engine {
 namespace {
 
-Vec3 FaceNormal(const Mesh& m, int t) {
+Vec3 FaceNormal(const Mesh& m, size_t t) {
   const auto& v = m.Vertices();
   const auto& i = m.Triangles();
   return glm::cross(v[i[3 * t + 1]] - v[i[3 * t]], v[i[3 * t + 2]] - v[i[3 * t]]);
 }
 
-Vec3 FaceCentre(const Mesh& m, int t) {
+Vec3 FaceCentre(const Mesh& m, size_t t) {
   const auto& v = m.Vertices();
   const auto& i = m.Triangles();
   return (v[i[3 * t]] + v[i[3 * t + 1]] + v[i[3 * t + 2]]) / 3.0f;
@@ -120,7 +120,7 @@ TEST(MeshBuilder, MergeTransformsPartsKeepsTheirColoursAndFixesMirroredWinding) 
     Vec3 c = FaceCentre(*m, t);
     Vec3 partCentre(std::round(c.x / 3) * 3, 0, 0);
     EXPECT_GT(glm::dot(FaceNormal(*m, t), c - partCentre), 0) << "triangle " << t;
-    Vec3 vn = m->Normals()[m->Triangles()[3 * t]];
+    Vec3 vn = m->Normals()[m->Triangles()[size_t{3} * t]];
     EXPECT_GT(glm::dot(vn, c - partCentre), 0) << "triangle " << t;
   }
 }

@@ -46,7 +46,8 @@ struct Guard {
 };
 
 Routine Forever(bool* destroyed, int* resumes) {
-  Guard g{destroyed};
+  // Lives only for its destructor, which tells the test the frame is gone.
+  [[maybe_unused]] Guard g{destroyed};
   while (true) {
     ++*resumes;
     co_await WaitFrame{};

@@ -21,9 +21,10 @@ bool TestRuntime::RunUntil(const std::function<bool()>& done, int maxFrames) {
 
 void TestRuntime::SetScenes(std::vector<std::function<void(Object& sceneRoot)>> builders) {
   std::vector<SceneEntry> list;
+  list.reserve(builders.size());
   int index = 0;
   for (auto& b : builders) {
-    list.push_back({"Scene" + std::to_string(index++), [b](Runtime&) {
+    list.push_back({"Scene" + std::to_string(index++), [b = std::move(b)](Runtime&) {
                       std::vector<std::unique_ptr<Object>> roots;
                       auto root = Object::Create("SceneRoot");
                       b(*root);
