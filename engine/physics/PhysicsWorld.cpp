@@ -126,10 +126,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
   DetachCollider(c);
-  Collider* last = colliders_.back();
-  colliders_[c.slot_] = last;
-  last->slot_ = c.slot_;
-  colliders_.pop_back();
+  SwapRemove(colliders_, c);
   removedSerials_.push_back(c.serial_);
   c.world_ = nullptr;
 }
@@ -166,10 +163,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   b.followers_.clear();
   b.compound_.reset();
   if (b.body_) b.body_->setCollisionShape(nullptr);
-  Rigidbody* last = bodies_.back();
-  bodies_[b.slot_] = last;
-  last->slot_ = b.slot_;
-  bodies_.pop_back();
+  SwapRemove(bodies_, b);
   writeOrder_.erase(std::remove(writeOrder_.begin(), writeOrder_.end(), &b), writeOrder_.end());
   b.world_ = nullptr;
   structureDirty_ = true;
@@ -184,10 +178,7 @@ void PhysicsWorld::AddJoint(ConeTwistJoint& j) {
 
 void PhysicsWorld::RemoveJoint(ConeTwistJoint& j) {
   DropJoint(j);
-  ConeTwistJoint* last = joints_.back();
-  joints_[j.slot_] = last;
-  last->slot_ = j.slot_;
-  joints_.pop_back();
+  SwapRemove(joints_, j);
   j.world_ = nullptr;
 }
 

@@ -90,6 +90,14 @@ class PhysicsWorld : public RuntimeModule {
   btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
 
  private:
+  // Removes an item from a slot-indexed list by moving the last one into its slot.
+  template <class T>
+  static void SwapRemove(std::vector<T*>& list, T& item) {
+    T* last = list.back();
+    list[item.slot_] = last;
+    last->slot_ = item.slot_;
+    list.pop_back();
+  }
   friend class Collider;
   friend class Rigidbody;
   friend class ConeTwistJoint;
