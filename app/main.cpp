@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "app/ContentTypes.h"
+#include "app/ContentRoot.h"
 #include "engine/app/App.h"
 #include "engine/content/BuildList.h"
 #include "engine/content/ContentCheck.h"
@@ -25,6 +25,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
+#include "flow/GameTypes.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "app/ContentTypes.h"
+#include "app/ContentRoot.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
+#include "flow/GameTypes.h"
 #include "level/LevelTestWorld.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "character/GameCamera.h"
 #include "character/ThirdPersonCamera.h"
 #include "character/TopDownCamera.h"
-#include "core/CoreScenes.h"
+#include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
 #include "engine/testing/TestRuntime.h"
 

@@ -37,16 +37,5 @@ TEST(AnalyticsManagerTest, SessionsStartOnlyOnAReturnTwoSecondsAfterTheLastStart
   EXPECT_EQ(manager->sessionStart, start + 76);
 }
 
-TEST(AnalyticsManagerTest, OneInstanceLivesAcrossLoadsOfTheGameScene) {
-  testing::CoreTestWorld world;
-  world.rt().LoadSceneNow(0);
-  AnalyticsManager* manager = AnalyticsManager::Instance();
-  world.t.Frame();  // the preload scene moves on to the game scene
-  ASSERT_EQ(world.rt().ActiveSceneIndex(), 1);
-  world.rt().LoadSceneNow(1);
-  EXPECT_EQ(world.rt().FindObjectsOfType<AnalyticsManager>().size(), 1u);
-  EXPECT_EQ(AnalyticsManager::Instance(), manager);
-}
-
 }  // namespace
 }  // namespace vorn

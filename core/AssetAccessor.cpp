@@ -42,4 +42,10 @@ GameSettings* AssetAccessor::Settings() {
   return accessor ? accessor->GameSettings() : nullptr;
 }
 
+void PackageSettings(engine::Runtime& rt, std::shared_ptr<GameSettings> settings) {
+  auto holder = engine::Object::Create("AssetAccessor");
+  holder->AddComponent<AssetAccessor>().gameSettings = std::move(settings);
+  rt.GetResources().AddTemplate("Resources/AssetAccessor", std::move(holder));
+}
+
 }  // namespace vorn

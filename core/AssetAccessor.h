@@ -8,6 +8,7 @@
 
 #include "core/GameSettings.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Runtime.h"
 
 namespace vorn {
 
@@ -25,5 +26,9 @@ class AssetAccessor : public engine::Component {
 
   std::shared_ptr<vorn::GameSettings> gameSettings;
 };
+
+// Packages an accessor for `settings` among the runtime's resources, as the
+// authored Resources folder does for the shipped settings.
+void PackageSettings(engine::Runtime& rt, std::shared_ptr<GameSettings> settings);
 
 }  // namespace vorn

@@ -17,9 +17,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Resources.h"
-#include "level/LevelData.h"
 
 namespace vorn {
+
+// Level generation's own asset; the settings only hold the levels in order.
+class LevelData;
 
 class GameSettings : public engine::Asset {
  public:

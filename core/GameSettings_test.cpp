@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/AssetAccessor.h"
-#include "core/CoreScenes.h"
 #include "engine/log/Log.h"
 #include "engine/testing/TestRuntime.h"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GameState.h"
 #include "core/Singleton.h"
 #include "engine/log/Log.h"
 #include "engine/testing/TestRuntime.h"
+#include "flow/GameState.h"
 
 namespace vorn {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/CoreScenes.h"
+#include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/ContentTypes.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "flow/GameTypes.h"
 #include "level/GridGeneratorCell.h"
 #include "level/LevelTestWorld.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreScenes.h"
+#include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
 #include "core/SaveDataManager.h"
 #include "engine/persist/Persistence.h"

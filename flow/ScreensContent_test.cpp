@@ -7,13 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ContentTypes.h"
 #include "character/CameraManager.h"
 #include "character/GameCamera.h"
 #include "core/GameEvents.h"
-#include "core/GameLostState.h"
-#include "core/GameState.h"
-#include "core/MainMenuState.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/content/BuildList.h"
 #include "engine/log/Log.h"
@@ -23,6 +19,10 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
+#include "flow/GameLostState.h"
+#include "flow/GameState.h"
+#include "flow/GameTypes.h"
+#include "flow/MainMenuState.h"
 #include "ui/UIManager.h"
 
 namespace vorn {

@@ -1,10 +1,10 @@
-#include "core/GameWonState.h"
+#include "flow/GameWonState.h"
 
 #include "character/Character.h"
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
-#include "core/GameState.h"
 #include "core/SaveDataManager.h"
+#include "flow/GameState.h"
 #include "ui/GameUIController.h"
 
 namespace vorn {

@@ -1,9 +1,9 @@
-#include "core/GameState.h"
+#include "flow/GameState.h"
 
 #include "character/Player.h"
-#include "core/GameLostState.h"
 #include "core/SaveDataManager.h"
 #include "engine/log/Log.h"
+#include "flow/GameLostState.h"
 
 namespace vorn {
 

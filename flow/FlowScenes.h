@@ -15,16 +15,11 @@
 
 namespace vorn {
 
-class GameSettings;
-
 // "Preload" (PreloadSceneManager) and "Analytics" (AnalyticsManager, which
 // moves itself out of scene loading).
 std::vector<std::unique_ptr<engine::Object>> BuildPreloadScene(engine::Runtime& rt);
 std::vector<std::unique_ptr<engine::Object>> BuildGameScene(engine::Runtime& rt);
 // Both, as build indices 0 and 1.
-std::vector<engine::SceneEntry> CoreBuildList();
-
-// Packages an accessor for `settings` among the runtime's resources.
-void PackageSettings(engine::Runtime& rt, std::shared_ptr<GameSettings> settings);
+std::vector<engine::SceneEntry> GameBuildList();
 
 }  // namespace vorn

@@ -1,7 +1,7 @@
-#include "core/GameStateWinTrigger.h"
+#include "flow/GameStateWinTrigger.h"
 
-#include "core/GameWonState.h"
 #include "engine/scene/Object.h"
+#include "flow/GameWonState.h"
 
 #include "engine/physics/Collider.h"
 

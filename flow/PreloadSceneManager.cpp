@@ -1,4 +1,4 @@
-#include "core/PreloadSceneManager.h"
+#include "flow/PreloadSceneManager.h"
 
 #include "engine/scene/Runtime.h"
 

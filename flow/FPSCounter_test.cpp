@@ -1,4 +1,4 @@
-#include "core/FPSCounter.h"
+#include "flow/FPSCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -6,16 +6,9 @@
 
 #include <cstdlib>
 
-#include "app/ContentTypes.h"
 #include "core/AssetAccessor.h"
-#include "core/CoreTypes.h"
 #include "core/DevCodeManager.h"
 #include "core/GameEvents.h"
-#include "core/GameLostState.h"
-#include "core/GameState.h"
-#include "core/GameWonState.h"
-#include "core/LevelManager.h"
-#include "core/MainMenuState.h"
 #include "core/SaveDataManager.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/RecordingSink.h"
@@ -26,6 +19,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/testing/TestRuntime.h"
+#include "flow/GameLostState.h"
+#include "flow/GameState.h"
+#include "flow/GameTypes.h"
+#include "flow/GameWonState.h"
+#include "flow/LevelManager.h"
+#include "flow/MainMenuState.h"
 #include "level/LevelGenerator.h"
 #include "ui/UIManager.h"
 
@@ -38,7 +37,9 @@ std::string ContentRoot() {
 }
 
 // The shipped scenes hold every module's types: the app's registry.
-std::shared_ptr<engine::TypeRegistry> Registry() { return BuildTypeRegistry(); }
+std::shared_ptr<engine::TypeRegistry> Registry() {
+  return BuildTypeRegistry();
+}
 
 struct CoreContentTest : ::testing::Test {
   CoreContentTest() {

@@ -6,15 +6,8 @@
 #include "character/CameraManager.h"
 #include "character/Player.h"
 #include "character/PlayerCharacter.h"
-#include "core/CoreTestWorld.h"
+#include "core/AnalyticsManager.h"
 #include "core/GameEvents.h"
-#include "core/GameLostState.h"
-#include "core/GameState.h"
-#include "core/GameStateWinTrigger.h"
-#include "core/GameWonState.h"
-#include "core/LevelManager.h"
-#include "core/LoadingScreenController.h"
-#include "core/MainMenuState.h"
 #include "core/SaveDataManager.h"
 #include "engine/persist/AtomicFile.h"
 #include "engine/persist/ObjectGraphReader.h"
@@ -22,6 +15,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "flow/FlowTestWorld.h"
+#include "flow/GameLostState.h"
+#include "flow/GameState.h"
+#include "flow/GameStateWinTrigger.h"
+#include "flow/GameWonState.h"
+#include "flow/LevelManager.h"
+#include "flow/LoadingScreenController.h"
+#include "flow/MainMenuState.h"
 #include "level/LevelGenerator.h"
 #include "ui/UIManager.h"
 
@@ -94,7 +95,7 @@ class LevelFlowTest : public ::testing::Test {
     return {*root->Get<int32_t>("Level"), *root->GetArray<int32_t>("UnlockedLand")};
   }
 
-  testing::CoreTestWorld world;
+  testing::FlowTestWorld world;
 };
 
 TEST_F(LevelFlowTest, TouchInTheMainMenuCountsOnlyOnceItsScreenIsInPlace) {
@@ -370,6 +371,17 @@ TEST_F(EmptyLevelListTest, WinSkipsTheCycleRule) {
   Win();
   EXPECT_EQ(Save().CurrentLevel(), 2);
   EXPECT_EQ(Save().UnlockedLand(), std::vector<int32_t>{9 << 15});
+}
+
+TEST(AnalyticsManagerTest, OneInstanceLivesAcrossLoadsOfTheGameScene) {
+  testing::FlowTestWorld world;
+  world.rt().LoadSceneNow(0);
+  AnalyticsManager* manager = AnalyticsManager::Instance();
+  world.t.Frame();  // the preload scene moves on to the game scene
+  ASSERT_EQ(world.rt().ActiveSceneIndex(), 1);
+  world.rt().LoadSceneNow(1);
+  EXPECT_EQ(world.rt().FindObjectsOfType<AnalyticsManager>().size(), 1u);
+  EXPECT_EQ(AnalyticsManager::Instance(), manager);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/CoreScenes.h"
+#include "flow/FlowScenes.h"
 
 #include "character/CameraManager.h"
 #include "character/Player.h"
@@ -6,15 +6,7 @@
 #include "core/AnalyticsManager.h"
 #include "core/AssetAccessor.h"
 #include "core/DevCodeManager.h"
-#include "core/FPSCounter.h"
 #include "core/GameEvents.h"
-#include "core/GameLostState.h"
-#include "core/GameState.h"
-#include "core/GameWonState.h"
-#include "core/LevelManager.h"
-#include "core/LoadingScreenController.h"
-#include "core/MainMenuState.h"
-#include "core/PreloadSceneManager.h"
 #include "core/SaveDataManager.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -22,6 +14,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRect.h"
+#include "flow/FPSCounter.h"
+#include "flow/GameLostState.h"
+#include "flow/GameState.h"
+#include "flow/GameWonState.h"
+#include "flow/LevelManager.h"
+#include "flow/LoadingScreenController.h"
+#include "flow/MainMenuState.h"
+#include "flow/PreloadSceneManager.h"
 #include "level/LevelGenerator.h"
 #include "ui/GameUIController.h"
 #include "ui/UIManager.h"
@@ -112,14 +112,8 @@ std::vector<std::unique_ptr<engine::Object>> BuildGameScene(engine::Runtime&) {
   return roots;
 }
 
-std::vector<engine::SceneEntry> CoreBuildList() {
+std::vector<engine::SceneEntry> GameBuildList() {
   return {{"Preload", BuildPreloadScene}, {"Game", BuildGameScene}};
-}
-
-void PackageSettings(engine::Runtime& rt, std::shared_ptr<GameSettings> settings) {
-  auto holder = engine::Object::Create("AssetAccessor");
-  holder->AddComponent<AssetAccessor>().gameSettings = std::move(settings);
-  rt.GetResources().AddTemplate("Resources/AssetAccessor", std::move(holder));
 }
 
 }  // namespace vorn

@@ -1,9 +1,9 @@
-#include "core/MainMenuState.h"
+#include "flow/MainMenuState.h"
 
 #include "core/GameEvents.h"
-#include "core/GameState.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Runtime.h"
+#include "flow/GameState.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "core/LoadingScreenController.h"
+#include "flow/LoadingScreenController.h"
 
 #include <string>
 

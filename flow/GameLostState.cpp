@@ -1,4 +1,4 @@
-#include "core/GameLostState.h"
+#include "flow/GameLostState.h"
 
 #include "core/GameEvents.h"
 

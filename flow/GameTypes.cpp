@@ -1,6 +1,7 @@
-#include "core/CoreTypes.h"
+#include "flow/GameTypes.h"
 
 #include "character/Character.h"
+#include "character/CharacterTypes.h"
 #include "character/Player.h"
 #include "character/PlayerCharacter.h"
 #include "core/AnalyticsManager.h"
@@ -9,22 +10,31 @@
 #include "core/DevCode.h"
 #include "core/DevCodeManager.h"
 #include "core/EventWrapper.h"
-#include "core/FPSCounter.h"
 #include "core/GameEvents.h"
-#include "core/GameLostState.h"
 #include "core/GameSettings.h"
-#include "core/GameState.h"
-#include "core/GameStateWinTrigger.h"
-#include "core/GameWonState.h"
-#include "core/LevelManager.h"
-#include "core/LoadingScreenController.h"
-#include "core/MainMenuState.h"
-#include "core/PreloadSceneManager.h"
 #include "core/SaveDataManager.h"
+#include "economy/EconomyTypes.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/particles/ParticleTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Material.h"
+#include "engine/ui/UiTypes.h"
+#include "flow/FPSCounter.h"
+#include "flow/GameLostState.h"
+#include "flow/GameState.h"
+#include "flow/GameStateWinTrigger.h"
+#include "flow/GameWonState.h"
+#include "flow/LevelManager.h"
+#include "flow/LoadingScreenController.h"
+#include "flow/MainMenuState.h"
+#include "flow/PreloadSceneManager.h"
 #include "level/LevelData.h"
 #include "level/LevelTypes.h"
 #include "ui/UIManager.h"
+#include "ui/UiGameTypes.h"
+#include "world/WorldTypes.h"
 
 namespace vorn {
 
@@ -187,14 +197,31 @@ void RegisterFlowNeighbours(engine::TypeRegistry& reg) {
   RegisterLevelTypes(reg);
 }
 
-}  // namespace
-
+// The core's and the flow's types, and the neighbours the flow touches.
 void RegisterCoreTypes(engine::TypeRegistry& reg) {
   RegisterEvents(reg);
   RegisterSettings(reg);
   RegisterFlow(reg);
   RegisterDevCodes(reg);
   RegisterFlowNeighbours(reg);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::TypeRegistry> BuildTypeRegistry() {
+  auto registry = std::make_shared<engine::TypeRegistry>();
+  engine::RegisterRenderTypes(*registry);
+  engine::RegisterCameraTypes(*registry);
+  engine::RegisterAnimTypes(*registry);
+  engine::RegisterParticleTypes(*registry);
+  engine::RegisterPhysicsTypes(*registry);
+  engine::RegisterUiTypes(*registry);
+  RegisterCoreTypes(*registry);
+  RegisterEconomyTypes(*registry);
+  RegisterWorldTypes(*registry);
+  RegisterCharacterTypes(*registry);
+  RegisterUiGameTypes(*registry);
+  return registry;
 }
 
 }  // namespace vorn
