@@ -11,6 +11,7 @@
 #include "engine/app/App.h"
 #include "engine/content/BuildList.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/draw/UiDrawList.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleModule.h"
 #include "engine/persist/Persistence.h"
@@ -23,7 +24,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Runtime.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
 #include "flow/GameTypes.h"
 

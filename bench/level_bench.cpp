@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "app/ContentRoot.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
-#include "flow/GameTypes.h"
+#include "engine/testing/SourceTree.h"
 #include "level/LevelTestWorld.h"
+#include "testing/ShippedContent.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void ClearLevel(LevelTestWorld& w) {
 // Points the world at the shipped content and levels; false without them.
 bool UseShippedContent(LevelTestWorld& w) {
   auto provider = std::make_shared<engine::ContentProvider>(
-      vorn::BuildTypeRegistry(), vorn::ContentRoot(), w.t->GetResources());
+      vorn::testing::ShippedTypes(), engine::testing::ContentRoot(), w.t->GetResources());
   w.t->GetResources().SetProvider(provider);
   auto shipped = w.t->GetResources().Load<vorn::GameSettings>("settings/GameSettings.json");
   if (!shipped) return false;

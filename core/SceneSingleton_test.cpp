@@ -5,61 +5,67 @@
 #include "core/Singleton.h"
 #include "engine/log/Log.h"
 #include "engine/testing/TestRuntime.h"
-#include "flow/GameState.h"
 
 namespace vorn {
 namespace {
 
 using engine::Log;
 
+// A scene-single component that, like the game states, disables itself on
+// creation.
+struct Gate : SceneSingleton<Gate> {
+  ENGINE_COMPONENT(Gate)
+  void Awake() override { SetEnabled(false); }
+};
+
 TEST(SceneSingletonTest, TwoInstancesLogTheCountAndTypeOnEveryLookupAndYieldNone) {
   engine::testing::TestRuntime t;
-  t->CreateObject("A").AddComponent<GameState>();
-  t->CreateObject("B").AddComponent<GameState>();
+  t->CreateObject("A").AddComponent<Gate>();
+  t->CreateObject("B").AddComponent<Gate>();
   Log::Clear();
-  EXPECT_EQ(GameState::SceneInstance(), nullptr);
-  EXPECT_EQ(GameState::SceneInstance(), nullptr);
+  EXPECT_EQ(Gate::SceneInstance(), nullptr);
+  EXPECT_EQ(Gate::SceneInstance(), nullptr);
   std::vector<std::string> errors = Log::Errors();
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0], "There is more than one object (2)of type GameState in a scene");
+  EXPECT_EQ(errors[0], "There is more than one object (2)of type Gate in a scene");
 }
 
 TEST(SceneSingletonTest, FindsTheOneInstanceEnabledOrNotAndForgetsItWhenAnyInstanceIsDestroyed) {
   engine::testing::TestRuntime t;
-  EXPECT_EQ(GameState::SceneInstance(), nullptr);  // none: quiet
+  EXPECT_EQ(Gate::SceneInstance(), nullptr);  // none: quiet
   EXPECT_TRUE(Log::Errors().empty());
 
-  auto& first = t->CreateObject("A").AddComponent<GameState>();  // disables itself on creation
-  EXPECT_EQ(GameState::SceneInstance(), &first);
+  auto& first = t->CreateObject("A").AddComponent<Gate>();  // disables itself on creation
+  EXPECT_EQ(Gate::SceneInstance(), &first);
 
   // A second one does not displace the cached first ...
   engine::Object& other = t->CreateObject("B");
-  other.AddComponent<GameState>();
-  EXPECT_EQ(GameState::SceneInstance(), &first);
+  other.AddComponent<Gate>();
+  EXPECT_EQ(Gate::SceneInstance(), &first);
   // ... but destroying any instance empties the cache, so the next lookup
   // searches again.
   engine::Object& third = t->CreateObject("C");
-  third.AddComponent<GameState>();
+  third.AddComponent<Gate>();
   t->Destroy(other);
   t.Frame();
   Log::Clear();
-  EXPECT_EQ(GameState::SceneInstance(), nullptr);
-  EXPECT_TRUE(Log::Contains("(2)of type GameState"));
+  EXPECT_EQ(Gate::SceneInstance(), nullptr);
+  EXPECT_TRUE(Log::Contains("(2)of type Gate"));
 
   t->Destroy(third);
   t.Frame();
-  EXPECT_EQ(GameState::SceneInstance(), &first);
+  EXPECT_EQ(Gate::SceneInstance(), &first);
   t->Destroy(first.GetObject());
   t.Frame();
-  EXPECT_EQ(GameState::SceneInstance(), nullptr);
+  EXPECT_EQ(Gate::SceneInstance(), nullptr);
 }
 
 TEST(SceneSingletonTest, InactiveObjectsAreNotFound) {
   engine::testing::TestRuntime t;
   engine::Object& o = t->CreateObject("A");
-  o.AddComponent<GameState>();
+  o.AddComponent<Gate>();
   o.SetActive(false);
-  EXPECT_EQ(GameState::SceneInstance(), nullptr);
+  EXPECT_EQ(Gate::SceneInstance(), nullptr);
 }
 
 struct Persistent : Singleton<Persistent> {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "core/AssetAccessor.h"
 #include "core/DevCodeManager.h"
 #include "core/GameEvents.h"
@@ -21,32 +19,22 @@
 #include "engine/testing/TestRuntime.h"
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
-#include "flow/GameTypes.h"
 #include "flow/GameWonState.h"
 #include "flow/LevelManager.h"
 #include "flow/MainMenuState.h"
 #include "level/LevelGenerator.h"
+#include "testing/ShippedContent.h"
 #include "ui/UIManager.h"
 
 namespace vorn {
 namespace {
-
-std::string ContentRoot() {
-  const char* source = std::getenv("VORN_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/content";
-}
-
-// The shipped scenes hold every module's types: the app's registry.
-std::shared_ptr<engine::TypeRegistry> Registry() {
-  return BuildTypeRegistry();
-}
 
 struct CoreContentTest : ::testing::Test {
   CoreContentTest() {
     t->AddModule<engine::Persistence>(folder.Path());
     t->AddModule<engine::PhysicsWorld>();  // the shipped levels hold colliders
     engine::Analytics::Of(t.rt()).SetSink(analytics);
-    engine::InstallContent(t.rt(), Registry(), ContentRoot());
+    testing::InstallShippedContent(t.rt());
   }
   engine::TempFolder folder;
   engine::testing::TestRuntime t;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "character/CameraManager.h"
@@ -21,19 +20,14 @@
 #include "engine/ui/UiLabel.h"
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
-#include "flow/GameTypes.h"
 #include "flow/MainMenuState.h"
+#include "testing/ShippedContent.h"
 #include "ui/UIManager.h"
 
 namespace vorn {
 namespace {
 
 using Screen = UIManager::ScreenType;
-
-std::string ShippedContent() {
-  const char* source = std::getenv("VORN_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/content";
-}
 
 // Error lines about this folder's parts of the scene (the screens and the
 // cameras), leaving out those of other subsystems.
@@ -55,7 +49,7 @@ struct ScreensContentTest : ::testing::Test {
   ScreensContentTest() {
     t->AddModule<engine::Persistence>(folder.Path());
     t->AddModule<engine::PhysicsWorld>();
-    engine::InstallContent(t.rt(), BuildTypeRegistry(), ShippedContent());
+    testing::InstallShippedContent(t.rt());
     t->LoadSceneNow(0);
     t.Frame();
   }

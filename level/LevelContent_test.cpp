@@ -4,33 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "flow/GameTypes.h"
+#include "engine/testing/SourceTree.h"
 #include "level/GridGeneratorCell.h"
 #include "level/LevelTestWorld.h"
+#include "testing/ShippedContent.h"
 
 namespace vorn {
 namespace {
 
 using testing::LevelTestWorld;
 
-std::string ContentRoot() {
-  const char* source = std::getenv("VORN_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/content";
-}
-
 // Level `level` generated from the shipped settings and level data.
 struct ShippedLevel {
   explicit ShippedLevel(int level) {
     engine::Log::Clear();
-    auto provider = std::make_shared<engine::ContentProvider>(BuildTypeRegistry(), ContentRoot(),
-                                                              w.t->GetResources());
+    auto provider = std::make_shared<engine::ContentProvider>(
+        testing::ShippedTypes(), engine::testing::ContentRoot(), w.t->GetResources());
     w.t->GetResources().SetProvider(provider);
     auto shipped = w.t->GetResources().Load<GameSettings>("settings/GameSettings.json");
     if (shipped) w.settings->levels = shipped->levels;

@@ -8,6 +8,7 @@ packages=(
   clang clang-format clang-tidy libclang-rt-14-dev
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev fonts-dejavu-core
+  python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0
 )

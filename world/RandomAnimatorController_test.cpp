@@ -23,7 +23,10 @@ std::shared_ptr<AnimatorController> Base() {
   c->clips = {clip};
   engine::AnimatorLayer layer;
   layer.name = "Base";
-  layer.states.push_back({"Sway", "Sway"});
+  engine::AnimatorState sway;
+  sway.name = "Sway";
+  sway.clip = "Sway";
+  layer.states.push_back(sway);
   c->layers = {layer};
   return c;
 }

@@ -64,8 +64,8 @@ struct PendingRef {
 };
 
 struct PendingListener {
-  AuthoredListeners* event;
-  size_t index;
+  AuthoredListeners* event = nullptr;
+  size_t index = 0;
   std::string path;
   std::string componentType;
   std::function<void*(Object&)> find;
@@ -456,7 +456,11 @@ struct ContentLoader::Impl {
     AuthoredListener l;
     l.component = typeName;
     l.method = methodName;
-    PendingListener p{&ev, 0, j["target"].get<std::string>(), typeName, type->findOn};
+    PendingListener p;
+    p.event = &ev;
+    p.path = j["target"].get<std::string>();
+    p.componentType = typeName;
+    p.find = type->findOn;
     p.where = where;
     if (!ReadArgument(ctx, j, m.method->arg, l.argument, p, Child(where, "argument"))) return;
     l.call = std::make_shared<BoundMethod>(type->findOn, *m.method, m.upcasts);

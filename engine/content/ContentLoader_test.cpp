@@ -3,12 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/content/BuildList.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
+#include "engine/testing/SourceTree.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace engine {
@@ -97,8 +96,7 @@ std::shared_ptr<TypeRegistry> MakeRegistry() {
 }
 
 std::string TestData(const std::string& name) {
-  const char* src = std::getenv("VORN_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/engine/content/testdata/" + name;
+  return engine::testing::SourceDir() + "/engine/content/testdata/" + name;
 }
 
 class ContentTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include "engine/particles/ParticleModule.h"
 
+#include "engine/draw/UiDrawList.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 

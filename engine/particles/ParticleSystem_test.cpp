@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/draw/UiDrawList.h"
 #include "engine/particles/ParticleModule.h"
 #include "engine/testing/TestRuntime.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 namespace {

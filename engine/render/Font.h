@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/draw/UiDrawList.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/draw/UiDrawList.h"
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlProgram.h"
@@ -20,7 +21,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSpace.h"
 #include "engine/render/Shaders.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 namespace {

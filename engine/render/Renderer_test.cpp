@@ -7,13 +7,13 @@
 
 #include "engine/app/App.h"
 #include "engine/app/Window.h"
+#include "engine/draw/UiDrawList.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/testing/TestRuntime.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 namespace {

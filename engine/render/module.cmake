@@ -3,7 +3,7 @@
 # link it never touch a GPU); it needs no window system itself.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-vorn_library(engine_render engine/render DEPS engine_core engine_content PkgConfig::EPOXY)
+vorn_library(engine_render engine/render DEPS engine_core engine_content engine_draw PkgConfig::EPOXY)
 target_link_libraries(engine INTERFACE engine_render)
 # The screenshot test opens a window through engine/app.
 vorn_tests(engine_render_tests engine/render DEPS engine_render engine_app engine_testing)

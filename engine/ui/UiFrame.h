@@ -4,8 +4,8 @@
 // pixels for a screen canvas, canvas pixels for a world canvas), its size and
 // its pivot.
 
+#include "engine/draw/UiDrawList.h"
 #include "engine/math/Math.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "engine/draw/UiDrawList.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiFrame.h"
 
 namespace engine {

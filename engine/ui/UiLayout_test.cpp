@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/draw/UiDrawList.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiModule.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/draw/UiDrawList.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"

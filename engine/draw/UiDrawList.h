@@ -13,14 +13,16 @@ namespace engine {
 // A rectangle in screen pixels, origin bottom-left.
 struct ScreenRect {
   float x = 0, y = 0, width = 0, height = 0;
-  bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+  }
   bool operator==(const ScreenRect&) const = default;
 };
 
 struct UiQuad {
   ScreenRect rect;
   Color color;
-  std::string sprite;       // path of a sprite texture under content/, empty: plain colour
+  std::string sprite;         // path of a sprite texture under content/, empty: plain colour
   float rotationDegrees = 0;  // about the rect's pivot, counter-clockwise
   Vec2 pivot{0.5f, 0.5f};     // 0..1 inside rect
 };
@@ -75,7 +77,7 @@ namespace engine {
 // particles; during OnPresent) and the renderer that draws it (after them).
 // The app adds it before the UI, particle and render modules.
 class UiDrawListModule : public RuntimeModule {
-public:
+ public:
   UiDrawList list;
   void OnFrameStart(Runtime&) override { list.Clear(); }
 };

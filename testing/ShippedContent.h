@@ -1,0 +1,16 @@
+#pragma once
+// The shipped content for the game's tests: every type it may name (the
+// registry the executable uses) and the folder it lives in.
+
+#include <memory>
+
+#include "engine/content/Reflection.h"
+#include "engine/scene/Runtime.h"
+
+namespace vorn::testing {
+
+std::shared_ptr<engine::TypeRegistry> ShippedTypes();
+// Makes content/ the runtime's resources, with the shipped build list.
+void InstallShippedContent(engine::Runtime& rt);
+
+}  // namespace vorn::testing
