@@ -29,18 +29,13 @@ void AnalyticsManager::Record(const std::string& name) {
 
 void AnalyticsManager::OnEnable() {
   sessionStart = CurrentUnixTime();
-  if (sceneChangedListener_) return;
-  sceneChangedListener_ = GetRuntime().onActiveSceneChanged.AddListener(
-      [life = engine::Ref<AnalyticsManager>(this)](int previous, int next) {
-        if (life) life->OnSceneChanged(previous, next);
-      });
+  if (!sceneChanged_.Empty()) return;
+  sceneChanged_.Add(GetRuntime().onActiveSceneChanged.Connect(
+      [this](int previous, int next) { OnSceneChanged(previous, next); }));
 }
 
 void AnalyticsManager::OnDestroy() {
-  if (sceneChangedListener_ && HasRuntime()) {
-    GetRuntime().onActiveSceneChanged.RemoveListener(*sceneChangedListener_);
-  }
-  sceneChangedListener_.reset();
+  sceneChanged_.Clear();
 }
 
 void AnalyticsManager::OnSceneChanged(int, int) {

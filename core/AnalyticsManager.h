@@ -5,7 +5,6 @@
 // events once, when that scene has become the active one.
 
 #include <cstdint>
-#include <optional>
 
 #include "core/Singleton.h"
 #include "engine/scene/Event.h"
@@ -33,7 +32,7 @@ class AnalyticsManager : public Singleton<AnalyticsManager> {
   void OnLevelFailed();
   void Record(const std::string& name);
 
-  std::optional<engine::ListenerId> sceneChangedListener_;
+  engine::Connections sceneChanged_;
 };
 
 }  // namespace vorn

@@ -10,8 +10,14 @@
 //
 // Raising calls the authored listeners first (attached through the scene
 // data, in authored order), then the code-added ones in the order they were
-// added, once per registration. The list is taken when the raise begins:
-// listeners added or removed meanwhile count from the next raise.
+// added, once per registration. Both lists are taken when the raise begins:
+// listeners added or removed meanwhile, by either kind, count from the next
+// raise.
+//
+// AddListener keeps the registration until RemoveListener or the wrapper's
+// end; Connect hands it to the caller as a scoped connection, released with
+// its holder (a component keeps it as a member for listeners on an object
+// that may outlive it).
 //
 // Copying a wrapper (instantiation copies component fields) copies no
 // code-added listener.
@@ -93,27 +99,29 @@ requires(sizeof...(T) <= 1) class EventWrapper {
   }
 
   void AddListener(Listener listener) {
-    auto shared = std::make_shared<Listener>(std::move(listener));
-    engine::ListenerId id = innerEvent.AddListener([shared](T... args) { (*shared)(args...); });
-    registrations_.push_back({id, shared});
+    engine::ScopedConnection connection = Register(std::move(listener));
+    registrations_.back().owned = std::move(connection);
+  }
+
+  [[nodiscard]] engine::ScopedConnection Connect(Listener listener) {
+    return Register(std::move(listener));
   }
 
   void RemoveListener(const Listener& listener) {
-    auto it = registrations_.begin();
-    while (it != registrations_.end()) {
-      if (it->listener->SameAs(listener)) {
-        innerEvent.RemoveListener(it->id);
-        it = registrations_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    std::erase_if(registrations_, [&](Registration& r) {
+      if (!r.listener->SameAs(listener)) return false;
+      innerEvent.RemoveListener(r.id);
+      return true;
+    });
   }
 
   void Invoke(T... args) const { innerEvent.Invoke(args...); }
 
   // Code-added registrations (authored listeners not counted).
-  size_t ListenerCount() const { return registrations_.size(); }
+  size_t ListenerCount() const {
+    return static_cast<size_t>(std::count_if(registrations_.begin(), registrations_.end(),
+                                             [&](const Registration& r) { return Live(r); }));
+  }
 
   EventOfType innerEvent;
 
@@ -121,7 +129,20 @@ requires(sizeof...(T) <= 1) class EventWrapper {
   struct Registration {
     engine::ListenerId id;
     std::shared_ptr<Listener> listener;
+    engine::ScopedConnection owned;  // empty when the caller holds it
   };
+
+  engine::ScopedConnection Register(Listener listener) {
+    // Connections released by their holders leave entries behind: drop them.
+    std::erase_if(registrations_, [&](const Registration& r) { return !Live(r); });
+    auto shared = std::make_shared<Listener>(std::move(listener));
+    engine::ScopedConnection connection =
+        innerEvent.Connect([shared](T... args) { (*shared)(args...); });
+    registrations_.push_back({connection.Id(), shared, {}});
+    return connection;
+  }
+  bool Live(const Registration& r) const { return innerEvent.HasListener(r.id); }
+
   std::vector<Registration> registrations_;
 };
 

@@ -77,21 +77,39 @@ TEST(EventWrapperTest, ChangesDuringARaiseCountFromTheNextRaise) {
 struct Target : engine::Component {
   ENGINE_COMPONENT(Target)
  public:
-  int calls = 0;
-  void Hit() { ++calls; }
+  int* calls = nullptr;
+  void Hit() { ++*calls; }
 };
 
 TEST(EventWrapperTest, ListenerOfADestroyedComponentIsSkipped) {
   engine::testing::TestRuntime t;
+  int calls = 0;
   auto& target = t->CreateObject("T").AddComponent<Target>();
+  target.calls = &calls;
   EventWrapper<> event;
   event.AddListener({&target, &Target::Hit});
   event.Invoke();
-  EXPECT_EQ(target.calls, 1);
+  EXPECT_EQ(calls, 1);
   t->Destroy(target.GetObject());
   t.Frame();
-  event.Invoke();  // must not touch the destroyed component
-  SUCCEED();
+  event.Invoke();  // the destroyed component is not called
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(EventWrapperTest, ConnectedListenerLeavesWithItsConnectionAndIsRemovableMeanwhile) {
+  std::vector<std::string> log;
+  EventWrapper<int> event;
+  Recorder a{&log, "a"}, b{&log, "b"};
+  {
+    engine::ScopedConnection scoped = event.Connect({&a, &Recorder::OnValue});
+    engine::ScopedConnection removed = event.Connect({&b, &Recorder::OnValue});
+    EXPECT_EQ(event.ListenerCount(), 2u);
+    event.RemoveListener({&b, &Recorder::OnValue});
+    event.Invoke(1);
+  }
+  EXPECT_EQ(event.ListenerCount(), 0u);
+  event.Invoke(2);
+  EXPECT_EQ(log, std::vector<std::string>{"a:1"});
 }
 
 struct AuthoredCallRecorder : engine::AuthoredCall {

@@ -94,6 +94,17 @@ TEST_F(ScreensFixture, CreationHidesEveryScreenAndShowsTheFpsCounterWhenEnabled)
   EXPECT_EQ(manager->CurrentScreenType(), Screen::None);
 }
 
+TEST_F(ScreensFixture, ARemovedManagerLeavesNoListenerOnTheSceneEvents) {
+  Build();
+  EXPECT_EQ(events->onLevelAwake.ListenerCount(), 1u);
+  t->Destroy(manager->GetObject());
+  t.Frame();
+  for (const EventWrapper<>* e :
+       {&events->onLevelAwake, &events->onLevelGenerationComplete,
+        &events->onMainMenuFirstTouchReceived, &events->onGameLost, &events->onGameWonStateEntered})
+    EXPECT_EQ(e->ListenerCount(), 0u);
+}
+
 TEST_F(ScreensFixture, FirstSwitchPlaysOnlyTheIncomingAnimationFromItsFirstFrame) {
   configure = [](UIManager& m) {
     m.defaultTransition.fromScreenTransition = Slide(1, {0, 0, 0}, {999, 0, 0});

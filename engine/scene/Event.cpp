@@ -4,10 +4,9 @@
 
 namespace engine {
 
-void AuthoredListeners::InvokeAuthored() const {
-  if (authored_.empty()) return;
+void AuthoredListeners::InvokeAuthored(const std::vector<AuthoredListener>& list) {
   // A listener may edit the list (or destroy this event's owner): call a copy.
-  std::vector<AuthoredListener> snapshot = authored_;
+  const std::vector<AuthoredListener> snapshot = list;
   for (const AuthoredListener& l : snapshot) {
     Object* target = l.target.Get();
     if (target && l.call) l.call->Call(*target, l.argument);

@@ -1,7 +1,13 @@
 #pragma once
 // A multicast event raised by code. Listeners are called in the order they
-// were added; the list is snapshotted when the event is raised, so listeners
-// added or removed during a raise take effect from the next one.
+// were added. A raise calls exactly the listeners registered when it began,
+// authored and code-added alike: listeners added or removed during a raise
+// (by either kind) take effect from the next one.
+//
+// Connect() hands back a scoped connection that removes its listener when the
+// holder lets go of it (destroyed, reset or assigned over), so a component
+// that keeps one as a member never leaves a callback to a dead `this` behind.
+// The connection outliving the event is harmless.
 //
 // Copying an event (instantiation copies every component field) copies no
 // code-added listener: those belong to the code that added them on the
@@ -55,11 +61,73 @@ class AuthoredListeners {
   const std::vector<AuthoredListener>& AuthoredListenerList() const { return authored_; }
 
  protected:
-  // Each listener whose target is alive; a missing target is skipped.
-  void InvokeAuthored() const;
+  // Calls each listener of `snapshot` whose target is alive; a missing target
+  // is skipped. The caller takes the snapshot when its raise begins.
+  static void InvokeAuthored(const std::vector<AuthoredListener>& snapshot);
 
  private:
   std::vector<AuthoredListener> authored_;
+};
+
+// The code-added listeners of one event, as a connection sees them.
+class ListenerTable {
+ public:
+  virtual ~ListenerTable() = default;
+  virtual bool Remove(ListenerId id) = 0;
+};
+
+// Removes one listener from its event when released or destroyed. Move-only.
+class ScopedConnection {
+ public:
+  ScopedConnection() = default;
+  ScopedConnection(std::weak_ptr<ListenerTable> table, ListenerId id)
+      : table_(std::move(table)), id_(id) {}
+  ScopedConnection(ScopedConnection&& other) noexcept
+      : table_(std::move(other.table_)), id_(std::exchange(other.id_, 0)) {}
+  ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+    if (this != &other) {
+      Release();
+      table_ = std::move(other.table_);
+      id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+  }
+  ScopedConnection(const ScopedConnection&) = delete;
+  ScopedConnection& operator=(const ScopedConnection&) = delete;
+  ~ScopedConnection() { Release(); }
+
+  // Removes the listener (if its event still lives); then holds nothing.
+  void Release() {
+    if (auto table = table_.lock()) table->Remove(id_);
+    table_.reset();
+    id_ = 0;
+  }
+  // True while the listener is registered on a living event.
+  bool Connected() const { return id_ != 0 && !table_.expired(); }
+  ListenerId Id() const { return id_; }
+
+ private:
+  std::weak_ptr<ListenerTable> table_;
+  ListenerId id_ = 0;
+};
+
+// The connections a component holds, released with it. Copying a component
+// (instantiation) copies none, as copying an event copies no code-added
+// listener: the copy makes its own when it wakes.
+class Connections {
+ public:
+  Connections() = default;
+  Connections(const Connections&) {}
+  Connections& operator=(const Connections&) { return *this; }
+  Connections(Connections&&) noexcept = default;
+  Connections& operator=(Connections&&) noexcept = default;
+
+  void Add(ScopedConnection connection) { held_.push_back(std::move(connection)); }
+  void Clear() { held_.clear(); }
+  bool Empty() const { return held_.empty(); }
+
+ private:
+  std::vector<ScopedConnection> held_;
 };
 
 template <class... Args>
@@ -73,41 +141,67 @@ class Event : public AuthoredListeners {
     AuthoredListeners::operator=(other);
     return *this;
   }
+  // Connections follow the listeners to the moved-to event.
   Event(Event&&) noexcept = default;
   Event& operator=(Event&&) noexcept = default;
 
   ListenerId AddListener(Callback cb) {
-    ListenerId id = ++lastId_;
-    listeners_.push_back({id, std::make_shared<Callback>(std::move(cb))});
+    Table& table = GetTable();
+    ListenerId id = ++table.lastId;
+    table.entries.push_back({id, std::make_shared<Callback>(std::move(cb))});
     return id;
   }
-  bool RemoveListener(ListenerId id) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-      if (it->id == id) {
-        listeners_.erase(it);
-        return true;
-      }
-    }
+  [[nodiscard]] ScopedConnection Connect(Callback cb) {
+    ListenerId id = AddListener(std::move(cb));
+    return ScopedConnection(table_, id);
+  }
+  bool RemoveListener(ListenerId id) { return table_ && table_->Remove(id); }
+  bool HasListener(ListenerId id) const {
+    if (!table_) return false;
+    for (const Entry& e : table_->entries)
+      if (e.id == id) return true;
     return false;
   }
-  void RemoveAllListeners() { listeners_.clear(); }
-  size_t ListenerCount() const { return listeners_.size(); }
+  void RemoveAllListeners() {
+    if (table_) table_->entries.clear();
+  }
+  size_t ListenerCount() const { return table_ ? table_->entries.size() : 0; }
 
   void Invoke(Args... args) const {
-    InvokeAuthored();
-    if (listeners_.empty()) return;
-    auto snapshot = listeners_;
-    for (const auto& l : snapshot)
-      (*l.callback)(args...);
+    // Both lists are taken before any listener runs, so an authored listener
+    // that changes the code-added ones cannot change this raise.
+    std::vector<Entry> code;
+    if (table_) code = table_->entries;
+    if (!AuthoredListenerList().empty()) InvokeAuthored(AuthoredListenerList());
+    for (const Entry& e : code)
+      (*e.callback)(args...);
   }
 
  private:
-  struct Listener {
+  struct Entry {
     ListenerId id;
     std::shared_ptr<Callback> callback;
   };
-  std::vector<Listener> listeners_;
-  ListenerId lastId_ = 0;
+  struct Table : ListenerTable {
+    bool Remove(ListenerId id) override {
+      for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->id == id) {
+          entries.erase(it);
+          return true;
+        }
+      }
+      return false;
+    }
+    std::vector<Entry> entries;
+    ListenerId lastId = 0;
+  };
+  Table& GetTable() {
+    if (!table_) table_ = std::make_shared<Table>();
+    return *table_;
+  }
+  // Shared so that connections can tell whether the event still lives; made
+  // on the first listener, so an event nobody listens to costs nothing.
+  std::shared_ptr<Table> table_;
 };
 
 }  // namespace engine
