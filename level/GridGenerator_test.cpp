@@ -93,8 +93,9 @@ TEST_F(GridGeneratorTest, EmptyNeighbourListsLeaveOnlyTheStartCell) {
 TEST_F(GridGeneratorTest, ZeroSizeGridStillGetsItsStartCell) {
   for (GridPosition size : {GridPosition{0, 2, 2}, GridPosition{2, 0, 2}, GridPosition{2, 2, 0},
                             GridPosition{0, 0, 0}}) {
-    Object& a =
-        Piece("a" + std::to_string(size.x) + std::to_string(size.y) + std::to_string(size.z));
+    std::string name = "a";  // appended, not "a" + ...: GCC 12 warns falsely (-Wrestrict) at -O3
+    name += std::to_string(size.x) + std::to_string(size.y) + std::to_string(size.z);
+    Object& a = Piece(name);
     AllowEverywhere(a, {&a});
     GridGenerator& g = Generate(size, {&a});
     EXPECT_EQ(g.GetObject().ChildCount(), 1);

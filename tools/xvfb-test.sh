@@ -18,7 +18,8 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   exit 2
 fi
 # Software rendering, the same everywhere; the GL driver's own allocations
-# are not ours to report.
+# are not ours to report (tools/lsan.supp).
 export LIBGL_ALWAYS_SOFTWARE=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp}"
 exec xvfb-run -a -s "-screen 0 1024x768x24" "$bin" --gtest_filter='RendererScreenshot.*' "$@"

@@ -1,6 +1,7 @@
 #include "app/meshbake/MeshRecipe.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -52,12 +53,24 @@ std::string Number(float v) {
   return s == "-0" ? "0" : s;
 }
 
+// "[a, b, c]". Built by appending: GCC 12 warns falsely (-Wrestrict) on
+// "[" + std::string at -O3.
+std::string List(std::initializer_list<float> values) {
+  std::string s = "[";
+  for (float v : values) {
+    if (s.size() > 1) s += ", ";
+    s += Number(v);
+  }
+  s += "]";
+  return s;
+}
+
 std::string Vector(const engine::Vec3& v) {
-  return "[" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + "]";
+  return List({v.x, v.y, v.z});
 }
 
 std::string Colour(const engine::Color& c) {
-  return "[" + Number(c.r) + ", " + Number(c.g) + ", " + Number(c.b) + ", " + Number(c.a) + "]";
+  return List({c.r, c.g, c.b, c.a});
 }
 
 // A list with one triangle's worth of items per line.

@@ -16,7 +16,7 @@ struct Lens {
 
 class Camera : public Component {
   ENGINE_COMPONENT(Camera)
-public:
+ public:
   Lens lens;
   Color backgroundColor{0.45f, 0.72f, 0.90f, 1};
   // The camera the renderer draws from: the first enabled one tagged "MainCamera".
