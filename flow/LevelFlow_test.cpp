@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "character/CameraManager.h"
 #include "character/Player.h"
 #include "character/PlayerCharacter.h"
@@ -97,6 +101,92 @@ class LevelFlowTest : public ::testing::Test {
 
   testing::FlowTestWorld world;
 };
+
+// The graph of flow/README.md, walked step by step on both endings: which of
+// the level manager and the four states are enabled after each step, and
+// which scene-wide events the step raised.
+TEST_F(LevelFlowTest, WalksTheFlowGraphToEitherEndingAndBackToLoading) {
+  struct States {
+    bool loading, menu, game, lost, won;
+    bool operator==(const States&) const = default;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    States after;
+    std::vector<std::string> raised;
+  };
+  std::vector<std::string> raised;
+  auto current = [&] {
+    return States{world.rt().FindObjectOfType<LevelManager>()->Enabled(), Menu().Enabled(),
+                  Game().Enabled(), GameLostState::SceneInstance()->Enabled(),
+                  GameWonState::SceneInstance()->Enabled()};
+  };
+  auto listen = [&] {
+    GameEvents* e = GameEvents::SceneInstance();
+    auto note = [&](EventWrapper<>& event, const char* name) {
+      event.innerEvent.AddListener([&raised, name] { raised.emplace_back(name); });
+    };
+    note(e->onLevelGenerationComplete, "onLevelGenerationComplete");
+    note(e->onMainMenuFirstTouchReceived, "onMainMenuFirstTouchReceived");
+    note(e->onGameLost, "onGameLost");
+    note(e->onGameWonStateEntered, "onGameWonStateEntered");
+  };
+  const std::vector<Step> toPlay = {
+      {"level built and loading time over",
+       [&] { ASSERT_TRUE(t().RunUntil([&] { return Menu().Enabled(); }, 600)); },
+       {false, true, false, false, false},
+       {"onLevelGenerationComplete"}},
+      {"first touch once the menu screen is in place",
+       [&] {
+         ScreenReached(Screen::MainMenu);
+         t().Press({270, 300});
+         t().Frame();
+         t().Release();
+       },
+       {false, true, false, false, false},
+       {"onMainMenuFirstTouchReceived"}},
+      {"game screen and game camera in place",
+       [&] {
+         ScreenReached(Screen::Game);
+         GameCameraReached();
+         t().Frame();
+       },
+       {false, false, true, false, false},
+       {}},
+  };
+  const Step won{
+      "goal reached", [&] { Win(); }, {false, false, true, false, true}, {"onGameWonStateEntered"}};
+  const Step lost{"character died",
+                  [&] {
+                    GameLostState::SceneInstance()->Enter("You drowned");
+                    Hero().onCharacterDied.Invoke();
+                  },
+                  {false, false, false, true, false},
+                  {"onGameLost"}};
+  const Step reload{"reload from the ending screen",
+                    [&] {
+                      Reload();
+                      listen();  // the fresh scene's table
+                    },
+                    {true, false, false, false, false},
+                    {}};
+
+  Boot();
+  listen();
+  ASSERT_EQ(current(), (States{true, false, false, false, false}));
+  for (const Step* ending : {&won, &lost}) {
+    std::vector<Step> path = toPlay;
+    path.push_back(*ending);
+    path.push_back(reload);
+    for (const Step& step : path) {
+      raised.clear();
+      step.act();
+      EXPECT_EQ(current(), step.after) << step.name;
+      EXPECT_EQ(raised, step.raised) << step.name;
+    }
+  }
+}
 
 TEST_F(LevelFlowTest, TouchInTheMainMenuCountsOnlyOnceItsScreenIsInPlace) {
   Boot();

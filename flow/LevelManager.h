@@ -3,12 +3,13 @@
 // (onLevelAwake), applies the frame-rate and level-override settings, sets
 // gravity, switches every game state off and starts generation; once the
 // level is built and the minimum loading time is over it hands over to the
-// main menu.
+// main menu. The whole graph of states: flow/README.md.
 //
 // Its execution order is later than that of every onLevelAwake listener (the
 // screen manager, the player character, ...), so their creation steps have
 // added their listeners before this one raises the event.
 
+#include "core/ExecutionOrder.h"
 #include "engine/scene/Component.h"
 
 namespace vorn {
@@ -17,9 +18,8 @@ class LevelManager : public engine::Component {
   ENGINE_COMPONENT(LevelManager)
 
  public:
-  static constexpr int kExecutionOrder = 1000;
   static constexpr int kGameSceneIndex = 1;
-  int ExecutionOrder() const override { return kExecutionOrder; }
+  int ExecutionOrder() const override { return order::kLevelManager; }
 
   void Awake() override;
   void Update() override;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/ExecutionOrder.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -23,9 +24,7 @@ class ParticleEffectController : public engine::Component {
   // the first frame.
   std::vector<engine::Ref<engine::ParticleSystem>> particleSystems;
 
-  // After the particle systems, so a system that stops this frame is seen
-  // stopped this frame.
-  int ExecutionOrder() const override { return 1000; }
+  int ExecutionOrder() const override { return order::kParticleEffectController; }
   void Start() override;
   void Update() override;
 };

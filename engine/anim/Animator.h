@@ -23,6 +23,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ExecutionOrder.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ class Animator : public Component {
  public:
   float speed = 1;
 
-  int ExecutionOrder() const override { return -1000; }
+  int ExecutionOrder() const override { return order::kAnimator; }
   void LateUpdate() override;
   // Takes up a controller that content assigned to the field directly.
   void OnValidate() override;

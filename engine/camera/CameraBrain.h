@@ -19,6 +19,7 @@
 #include "engine/camera/CameraBlend.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/Event.h"
+#include "engine/scene/ExecutionOrder.h"
 
 namespace engine {
 
@@ -38,8 +39,7 @@ class CameraBrain : public Component {
   // (new live camera, previous live camera or null) when the live camera changes.
   Event<VirtualCamera*, VirtualCamera*> onCameraActivated;
 
-  // After every other LateUpdate, so follow logic has moved the cameras.
-  int ExecutionOrder() const override { return 100000; }
+  int ExecutionOrder() const override { return order::kCameraBrain; }
   void LateUpdate() override;
 
   // Picks the live camera, advances blends by `dt` and writes the main camera.
