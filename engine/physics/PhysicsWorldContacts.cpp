@@ -27,7 +27,6 @@ void PhysicsWorld::OnPhysicsStep(Runtime& rt, float dt) {
   lastDt_ = dt;
   Sync(false);
   world_->stepSimulation(dt, 0, dt);
-  aabbsStale_ = true;
   WriteBack();
   CollectPairs();
   DiffPairs();

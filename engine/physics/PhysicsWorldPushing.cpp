@@ -1,4 +1,5 @@
-// The physics world: pushing edited transforms and settings to Bullet, and writing dynamic poses back.
+// The physics world: pushing edited transforms and settings to Bullet, and writing dynamic poses
+// back.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -112,20 +113,28 @@ void PhysicsWorld::CheckCollider(Collider& c, bool& moved) {
 }
 
 bool PhysicsWorld::QueryUpToDate() const {
-  if (!runtime_ || structureDirty_ || aabbsStale_) return false;
-  if (runtime_->TransformEdits() != syncedEdits_) return false;
-  for (const Collider* c : colliders_) {
-    if (c->mode_ == Collider::Mode::None) continue;
-    if (c->isTrigger != c->builtTrigger_ || c->Key() != c->builtKey_) return false;
+  if (!runtime_ || structureDirty_ || aabbsStale_ || settingsEdited_) return false;
+  return runtime_->TransformEdits() == syncedEdits_;
+}
+
+void PhysicsWorld::RefreshMovedBounds() {
+  if (!movedBoundsStale_) return;
+  movedBoundsStale_ = false;
+  for (Rigidbody* b : writeOrder_) {
+    if (!b->body_->isActive()) continue;
+    world_->updateSingleAabb(b->body_.get());
+    PushFollowers(*b);
+    for (Collider* c : b->followers_) {
+      if (c->object_) world_->updateSingleAabb(c->object_.get());
+    }
   }
-  for (const Rigidbody* b : bodies_) {
-    if (b->isKinematic != b->appliedKinematic_) return false;
-  }
-  return true;
 }
 
 void PhysicsWorld::Sync(bool forQuery) {
-  if (forQuery && QueryUpToDate()) return;
+  if (forQuery && QueryUpToDate()) {
+    RefreshMovedBounds();
+    return;
+  }
   bool moved = false;
   for (Rigidbody* b : bodies_) {
     if (!b->inBulletWorld_) continue;
@@ -145,10 +154,12 @@ void PhysicsWorld::Sync(bool forQuery) {
     }
     if (!b->followers_.empty()) PushFollowers(*b);
   }
-  if (forQuery && (moved || aabbsStale_)) {
+  if (forQuery && (moved || aabbsStale_ || movedBoundsStale_)) {
     world_->updateAabbs();
     aabbsStale_ = false;
+    movedBoundsStale_ = false;
   }
+  settingsEdited_ = false;
   if (runtime_) syncedEdits_ = runtime_->TransformEdits();
 }
 
@@ -157,6 +168,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::WriteBack() {
+  const uint64_t before = runtime_ ? runtime_->TransformEdits() : 0;
   bool any = false;
   for (Rigidbody* b : writeOrder_) {
     btRigidBody& r = *b->body_;
@@ -166,9 +178,19 @@ void PhysicsWorld::WriteBack() {
     obj.GetTransform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
     any = true;
   }
-  if (!any) return;
-  for (Rigidbody* b : writeOrder_)
-    b->chainVersion_ = ChainVersion(&b->GetObject(), nullptr);
+  if (any) {
+    for (Rigidbody* b : writeOrder_)
+      b->chainVersion_ = ChainVersion(&b->GetObject(), nullptr);
+  }
+  // Bullet's bounds are from before the step's motion. When the write-back is
+  // the only edit since the push, Bullet already holds every pose: the next
+  // query refreshes just the moved bodies' bounds.
+  if (runtime_ && before == syncedEdits_ && !writeBackMovesOthers_ && !structureDirty_) {
+    syncedEdits_ = runtime_->TransformEdits();
+    movedBoundsStale_ = true;
+  } else {
+    aabbsStale_ = true;
+  }
 }
 
 }  // namespace engine

@@ -330,7 +330,25 @@ void PhysicsWorld::Rebuild() {
   std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](Rigidbody* x, Rigidbody* y) {
     return x->depth_ != y->depth_ ? x->depth_ < y->depth_ : x->serial_ < y->serial_;
   });
+  writeBackMovesOthers_ =
+      std::any_of(colliders_.begin(), colliders_.end(),
+                  [this](const Collider* c) {
+                    return c->mode_ == Mode::Static && UnderDynamicBody(c->GetObject());
+                  }) ||
+      std::any_of(bodies_.begin(), bodies_.end(), [this](const Rigidbody* b) {
+        return b->isKinematic && UnderDynamicBody(b->GetObject());
+      });
   structureDirty_ = false;
+}
+
+bool PhysicsWorld::UnderDynamicBody(const Object& o) const {
+  for (const Object* p = o.Parent(); p; p = p->Parent()) {
+    for (const auto& comp : p->Components()) {
+      auto* b = dynamic_cast<const Rigidbody*>(comp.get());
+      if (b && b->world_ == this && !b->isKinematic) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace engine
