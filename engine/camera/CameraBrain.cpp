@@ -90,15 +90,15 @@ uint64_t CameraBrain::StampOf(const VirtualCamera& camera) {
 VirtualCamera* CameraBrain::PickLive() {
   VirtualCamera* best = nullptr;
   uint64_t bestStamp = 0;
-  for (VirtualCamera* c : GetRuntime().FindObjectsOfType<VirtualCamera>()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    const uint64_t stamp = StampOf(*c);
-    if (!best || c->priority > best->priority ||
-        (c->priority == best->priority && stamp > bestStamp)) {
-      best = c;
+  GetRuntime().ForEachOfType<VirtualCamera>([&](VirtualCamera& c) {
+    if (!c.IsActiveAndEnabled()) return;
+    const uint64_t stamp = StampOf(c);
+    if (!best || c.priority > best->priority ||
+        (c.priority == best->priority && stamp > bestStamp)) {
+      best = &c;
       bestStamp = stamp;
     }
-  }
+  });
   return best;
 }
 
