@@ -535,7 +535,11 @@ void Runtime::Destroy(Object& object, float seconds) {
     Destroy(object);
     return;
   }
-  scheduled_.push_back({Ref<Object>(&object), time_.time + seconds});
+  // Kept in time order (ties in call order): a frame looks at the front only.
+  Scheduled s{Ref<Object>(&object), time_.time + seconds};
+  auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), s.when,
+                             [](double when, const Scheduled& x) { return when < x.when; });
+  scheduled_.insert(at, std::move(s));
 }
 
 void Runtime::DontDestroyOnLoad(Object& object) {
@@ -586,21 +590,15 @@ void Runtime::SetParent(Object& child, Object* parent, bool worldPositionStays) 
 // --- destruction -----------------------------------------------------------------
 
 void Runtime::RunScheduledDestroys() {
-  if (scheduled_.empty()) return;
-  std::vector<Scheduled> keep;
-  std::vector<Ref<Object>> due;
-  for (auto& s : scheduled_) {
-    if (!s.object) continue;
-    if (time_.time >= s.when) {
-      due.push_back(s.object);
-    } else {
-      keep.push_back(std::move(s));
-    }
+  size_t due = 0;
+  while (due < scheduled_.size() && time_.time >= scheduled_[due].when)
+    ++due;
+  if (due == 0) return;
+  // Destroy only queues, so the list is not touched while it is read.
+  for (size_t i = 0; i < due; ++i) {
+    if (Object* o = scheduled_[i].object.Get()) Destroy(*o);
   }
-  scheduled_ = std::move(keep);
-  for (auto& r : due) {
-    if (Object* o = r.Get()) Destroy(*o);
-  }
+  scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
 void Runtime::RunDestruction() {

@@ -221,14 +221,18 @@ class Runtime {
   template <class F>
   void SendToComponents(Object& o, const char* callback, F&& f) {
     if (!o.ActiveInHierarchy()) return;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(o.Components().size());
+    // The receivers are held on one shared stack (a callback may send again),
+    // so a contact every step costs no allocation.
+    const size_t base = sendStack_.size();
     for (const auto& c : o.Components())
-      comps.emplace_back(c.get());
-    for (auto& c : comps) {
+      sendStack_.emplace_back(c.get());
+    const size_t end = sendStack_.size();
+    for (size_t i = base; i < end; ++i) {
+      Component* c = sendStack_[i].Get();
       if (!c || c->destroyQueued_ || !c->awakened_ || !o.ActiveInHierarchy()) continue;
       Invoke(*c, callback, [&] { f(*c); });
     }
+    sendStack_.resize(base);
   }
 
  private:
@@ -328,6 +332,8 @@ class Runtime {
   mutable std::vector<std::vector<uint32_t>> registriesByType_;
   mutable std::vector<bool> registriesByTypeKnown_;
   bool registryHoles_ = false;
+
+  std::vector<Ref<Component>> sendStack_;
 
   std::vector<Ref<Object>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
