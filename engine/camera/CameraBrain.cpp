@@ -35,13 +35,14 @@ void CameraBrain::LateUpdate() {
 }
 
 void CameraBrain::ManualUpdate(float dt) {
-  Advance(dt);
   VirtualCamera* live = PickLive();
   if (!live) {
     links_.clear();
     return;
   }
   if (links_.empty() || links_.front().camera.Get() != live) SwitchTo(*live);
+  // After the switch: a blend's first frame already moves it on.
+  Advance(dt);
   pose_ = Evaluate(0);
   Apply();
 }
