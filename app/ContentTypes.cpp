@@ -11,8 +11,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UiTypes.h"
-#include "world/WorldTypes.h"
 #include "ui/UiGameTypes.h"
+#include "world/WorldTypes.h"
 
 namespace vorn {
 
