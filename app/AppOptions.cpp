@@ -14,8 +14,16 @@ bool ParseNumber(const std::string& s, T& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: vorn [--headless] [--frames N] [--autoplay] [--data-dir DIR]\n"
-         "            [--screenshot FILE] [--seed N] [--check-content]\n";
+  return "usage: vorn [options]\n"
+         "  --headless         run without a window\n"
+         "  --frames N         stop after N frames (N >= 0)\n"
+         "  --autoplay         let the bot play by touching the screen\n"
+         "  --data-dir DIR     keep saved progress in DIR instead of the user's data folder\n"
+         "  --content DIR      play or check the content folder DIR\n"
+         "  --screenshot FILE  save a PNG of the window after the last frame\n"
+         "  --seed N           seed the shared random generator (32-bit whole number)\n"
+         "  --check-content    report every error in the content and exit 1 if any\n"
+         "  --help             print this text\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -50,8 +58,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.seed = seed;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return r;
+      if (o.dataDir.empty()) r.error = "--data-dir takes a folder, not an empty name";
+    } else if (a == "--content") {
+      if (!value(o.contentDir)) return r;
+      if (o.contentDir.empty()) r.error = "--content takes a folder, not an empty name";
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
+      if (o.screenshot.empty()) r.error = "--screenshot takes a file name";
     } else {
       r.error = "unknown option " + a;
     }

@@ -14,6 +14,7 @@ struct AppOptions {
   int frames = -1;  // -1: until the game quits or the window closes
   bool autoplay = false;
   std::string dataDir;
+  std::string contentDir;  // empty: beside the executable, else the source tree
   std::string screenshot;
   std::optional<int32_t> seed;
   bool checkContent = false;

@@ -62,8 +62,7 @@ std::vector<std::unique_ptr<engine::Object>> PlaceholderView(engine::Runtime&) {
 
 // The authored build list; without one (a broken install) the player gets a
 // still view of the sea and an error line rather than a crash.
-void InstallScenes(engine::Runtime& runtime) {
-  const std::string root = vorn::ContentRoot();
+void InstallScenes(engine::Runtime& runtime, const std::string& root) {
   if (std::filesystem::exists(std::filesystem::path(root) / "build.json")) {
     engine::InstallContent(runtime, vorn::BuildTypeRegistry(), root);
     return;
@@ -73,8 +72,22 @@ void InstallScenes(engine::Runtime& runtime) {
   runtime.SetBuildList({{"Preload", PlaceholderView}, {"Game", empty}});
 }
 
-int CheckContent() {
-  const std::string root = vorn::ContentRoot();
+// The content to play: the one asked for, else an installed game's (beside
+// the executable), else the source tree's.
+std::string ChooseContent(const vorn::AppOptions& options) {
+  if (!options.contentDir.empty()) return options.contentDir;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const auto& candidate :
+         {exe.parent_path() / "content", exe.parent_path().parent_path() / "share/vorn/content"}) {
+      if (std::filesystem::exists(candidate / "build.json", ec)) return candidate.string();
+    }
+  }
+  return vorn::ContentRoot();
+}
+
+int CheckContent(const std::string& root) {
   int problems = engine::CheckContent(root, *vorn::BuildTypeRegistry());
   if (problems > 0) {
     std::fprintf(stderr, "vorn: content check found %d problem(s) in %s\n", problems, root.c_str());
@@ -84,7 +97,7 @@ int CheckContent() {
   return 0;
 }
 
-int Play(const vorn::AppOptions& options) {
+int Play(const vorn::AppOptions& options, const std::string& root) {
   engine::Runtime runtime;
   if (options.seed) runtime.GetRandom().InitState(*options.seed);
   // Platform modules, in frame order; the app adds the renderer after them.
@@ -94,13 +107,14 @@ int Play(const vorn::AppOptions& options) {
   runtime.AddModule<engine::UiModule>();
   runtime.AddModule<engine::ParticleModule>();
   runtime.AddModule<engine::Persistence>(options.dataDir);
-  InstallScenes(runtime);
+  InstallScenes(runtime, root);
   runtime.LoadSceneNow(0);
 
   engine::AppConfig config;
   config.headless = options.headless;
   config.frames = options.frames;
   config.screenshot = options.screenshot;
+  config.contentRoot = root;
   const int code = engine::App::Run(runtime, config);
   if (code == engine::App::kExitNoWindow) {
     std::fprintf(stderr,
@@ -133,11 +147,12 @@ int main(int argc, char** argv) {
     std::printf("%s", vorn::UsageText().c_str());
     return 0;
   }
-  if (options.checkContent) return CheckContent();
+  const std::string root = ChooseContent(options);
+  if (options.checkContent) return CheckContent(root);
   if (!options.headless && !engine::App::DisplayAvailable()) {
     std::fprintf(stderr,
                  "vorn: no display found; run 'vorn --headless' to play without a window\n");
     return 3;
   }
-  return Play(options);
+  return Play(options, root);
 }

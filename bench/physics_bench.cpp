@@ -5,12 +5,14 @@
 // world stepped with bare Bullet calls, in one run. Both run the same fixed
 // number of steps from the same start, alternating step by step, so they see
 // the same motion. Target: the engine's step within 1.25x of bare Bullet at
-// every K. Also the cost of one overlap sphere and one sphere cast.
+// every K. Also the character's overlap sphere and sphere cast against the
+// same queries made with bare Bullet on the same world (target: 1.25x).
 
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -251,44 +253,153 @@ BENCHMARK(BM_LevelStep)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-struct QueryLevel {
+// The engine level and the bare one, stepped alike for 50 steps, so both hold
+// the same poses; queries are made where the engine's character stands.
+struct QueryWorlds {
   Island island = MakeIsland();
-  EngineLevel level{MakeLayout(200), island};
-  QueryLevel() {
-    for (int i = 0; i < 50; ++i)
+  Layout layout = MakeLayout(200);
+  EngineLevel level{layout, island};
+  BareLevel bare{layout, island};
+  Vec3 hero;
+  const btCollisionObject* bareHero = nullptr;
+  QueryWorlds() {
+    for (int i = 0; i < 50; ++i) {
       level.Step();
+      bare.Step();
+    }
+    hero = level.rt.FindByName("Hero")->GetTransform().Position();
+    // The bare character is the first dynamic body made.
+    for (auto& o : bare.objects) {
+      if (btRigidBody::upcast(o.get()) && !bareHero) bareHero = o.get();
+    }
+    // Bullet's bounds lag a step behind: both worlds start fresh.
+    bare.world.updateAabbs();
+    level.world->SyncTransforms();
   }
 };
 
-void BM_OverlapSphere(benchmark::State& state) {
-  QueryLevel q;
-  size_t found = 0;
-  for (auto _ : state) {
-    auto hits = q.level.world->OverlapSphere(
-        q.level.rt.FindByName("Hero")->GetTransform().Position(), 3.0f);
-    found += hits.size();
-    benchmark::DoNotOptimize(hits);
+// Bare Bullet: every object touching the sphere.
+struct BareOverlap : public btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* probe = nullptr;
+  std::vector<const btCollisionObject*> found;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    const btCollisionObject* a = w0->getCollisionObject();
+    found.push_back(a == probe ? w1->getCollisionObject() : a);
+    return 0;
   }
-  state.counters["found"] = double(found) / double(state.iterations());
+};
+
+size_t BareOverlapSphere(btCollisionWorld& world, const Vec3& c, float r, BareOverlap& cb) {
+  btSphereShape sphere(r);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(BareLevel::At(c));
+  cb.probe = &probe;
+  cb.found.clear();
+  world.contactTest(&probe, cb);
+  std::sort(cb.found.begin(), cb.found.end());
+  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+  return cb.found.size();
 }
-BENCHMARK(BM_OverlapSphere);
+
+// Bare Bullet: the character's cast, skipping its own body and triggers at
+// the broadphase, as a hand-written character would.
+struct BareSweep : public btCollisionWorld::ClosestConvexResultCallback {
+  BareSweep(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+      : ClosestConvexResultCallback(from, to), self(self) {}
+  const btCollisionObject* self;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != self && o->hasContactResponse() &&
+           ClosestConvexResultCallback::needsCollision(proxy);
+  }
+};
+
+bool BareSphereCast(btCollisionWorld& world, const Vec3& from, float r, float distance,
+                    const btCollisionObject* self) {
+  btSphereShape sphere(r);
+  btVector3 a(from.x, from.y, from.z), b(from.x, from.y - distance, from.z);
+  BareSweep cb(a, b, self);
+  world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), a),
+                        btTransform(btQuaternion::getIdentity(), b), cb, 0);
+  return cb.hasHit();
+}
+
+// Runs `engine` and `bare` alternately in batches, each timed; reports both
+// per-call costs and their ratio.
+template <class E, class B>
+void Compare(benchmark::State& state, E engine, B bare) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBatch = 64;
+  Clock::duration engineTime{}, bareTime{};
+  int64_t calls = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i)
+      engine();
+    auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i)
+      bare();
+    auto t2 = Clock::now();
+    engineTime += t1 - t0;
+    bareTime += t2 - t1;
+    calls += kBatch;
+  }
+  auto us = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / double(calls);
+  };
+  state.counters["engine_us"] = us(engineTime);
+  state.counters["bare_us"] = us(bareTime);
+  state.counters["ratio"] = us(engineTime) / us(bareTime);
+}
+
+void BM_OverlapSphere(benchmark::State& state) {
+  QueryWorlds q;
+  std::vector<engine::Ref<engine::Collider>> hits;
+  BareOverlap bareCb;
+  size_t found = 0, bareFound = 0;
+  Compare(
+      state, [&] { found = q.level.world->OverlapSphere(q.hero, 3.0f, hits); },
+      [&] { bareFound = BareOverlapSphere(q.bare.world, q.hero, 3.0f, bareCb); });
+  state.counters["found"] = double(found);
+  state.counters["bare_found"] = double(bareFound);
+}
+BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
 
 void BM_SphereCast(benchmark::State& state) {
-  QueryLevel q;
-  Vec3 from = q.level.rt.FindByName("Hero")->GetTransform().Position();
-  int hits = 0;
-  for (auto _ : state) {
-    auto hit = q.level.world->SphereCast(from, 0.3f, {0, -1, 0}, 10);
-    hits += hit ? 1 : 0;
-    benchmark::DoNotOptimize(hit);
-  }
-  state.counters["hit"] = double(hits) / double(state.iterations());
+  QueryWorlds q;
+  bool hit = false, bareHit = false;
+  Compare(
+      state,
+      [&] {
+        hit = q.level.world->SphereCast(q.hero, 0.3f, {0, -1, 0}, 10).has_value();
+      },
+      [&] { bareHit = BareSphereCast(q.bare.world, q.hero, 0.3f, 10, q.bareHero); });
+  state.counters["hit"] = hit ? 1 : 0;
+  state.counters["bare_hit"] = bareHit ? 1 : 0;
 }
-BENCHMARK(BM_SphereCast);
+BENCHMARK(BM_SphereCast)->Unit(benchmark::kMicrosecond);
+
+// A character's step: one overlap and one cast after each physics step, so
+// every first query pays for what the step moved.
+void BM_QueriesAfterStep(benchmark::State& state) {
+  QueryWorlds q;
+  std::vector<engine::Ref<engine::Collider>> hits;
+  for (auto _ : state) {
+    state.PauseTiming();
+    q.level.Step();
+    state.ResumeTiming();
+    q.level.world->OverlapSphere(q.hero, 0.6f, hits);
+    benchmark::DoNotOptimize(q.level.world->SphereCast(q.hero, 0.3f, {0, -1, 0}, 10));
+  }
+}
+BENCHMARK(BM_QueriesAfterStep)->Unit(benchmark::kMicrosecond);
 
 // The sync every query starts with, when nothing changed since the last one.
 void BM_SyncUnchanged(benchmark::State& state) {
-  QueryLevel q;
+  QueryWorlds q;
   for (auto _ : state)
     q.level.world->SyncTransforms();
 }

@@ -25,6 +25,19 @@ void TriangleColorMesh::GenerateMesh() {
   const std::vector<engine::Vec3>& sourceVertices = mesh->Vertices();
   const std::vector<uint32_t>& sourceTriangles = mesh->Triangles();
   size_t n = sourceTriangles.size();
+  // A mesh whose vertices were replaced after its triangles can index past
+  // them: nothing is made from it.
+  const bool whole =
+      n % 3 == 0 && std::all_of(sourceTriangles.begin(), sourceTriangles.end(),
+                                [&](uint32_t i) { return i < sourceVertices.size(); });
+  if (!whole) {
+    engine::Log::Error("TriangleColorMesh '" + std::string(Name()) + "': the source mesh's " +
+                       std::to_string(n) + " triangle indices do not index its " +
+                       std::to_string(sourceVertices.size()) +
+                       " vertices in whole triangles; nothing is generated");
+    generatedMesh_.reset();
+    return;
+  }
   std::vector<engine::Vec3> positions(n);
   std::vector<uint32_t> indices(n);
   std::vector<engine::Color> colors(n, baseColor);

@@ -58,6 +58,18 @@ class TriangleColorMeshTest : public ::testing::Test {
   TriangleColorMesh* colorMesh = nullptr;
 };
 
+TEST_F(TriangleColorMeshTest, MalformedSourceGivesOneErrorAndNoMesh) {
+  colorMesh->mesh = Quad();
+  colorMesh->GenerateMesh();
+  ASSERT_NE(colorMesh->GeneratedMesh(), nullptr);
+  // Vertices replaced after the triangles: indices 2 and 3 now point past them.
+  colorMesh->mesh->SetVertices({{0, 0, 0}, {0, 0, 1}});
+  engine::Log::Clear();
+  colorMesh->GenerateMesh();
+  EXPECT_EQ(colorMesh->GeneratedMesh(), nullptr);
+  EXPECT_EQ(engine::Log::Errors().size(), 1u);
+}
+
 TEST_F(TriangleColorMeshTest, UnsharesEveryCornerAndShadesFlat) {
   colorMesh->mesh = Quad();
   colorMesh->GenerateMesh();

@@ -11,8 +11,10 @@ void ParticleEffectController::Start() {
   for (engine::ParticleSystem* system :
        GetObject().GetComponentsInChildren<engine::ParticleSystem>())
     particleSystems.emplace_back(system);
+  // Each found system on its own: playing with children would also start
+  // systems under inactive children, which are neither found nor waited for.
   for (const auto& system : particleSystems)
-    system->Play(true);
+    system->Play(false);
 }
 
 void ParticleEffectController::Update() {

@@ -43,7 +43,9 @@ TEST(ParticleEffectController, StartsItsSystemsAndGoesInTheFirstFrameAfterTheLas
   engine::ParticleSystem& shorter = OneShot(*root, 1.5f);
   engine::ParticleSystem& longer = OneShot(root->AddChild("Smoke"), 3);
   engine::Object& off = root->AddChild("Unused");
-  off.AddComponent<engine::ParticleSystem>().looping = true;  // inactive: not waited for
+  // Inactive: neither started nor waited for.
+  engine::Ref<engine::ParticleSystem> unused = &off.AddComponent<engine::ParticleSystem>();
+  unused->looping = true;
   off.SetActive(false);
   engine::Ref<engine::Object> effect = &t->AddToScene(std::move(root));
 
@@ -53,7 +55,14 @@ TEST(ParticleEffectController, StartsItsSystemsAndGoesInTheFirstFrameAfterTheLas
   w.longer = &longer;
   w.seen = &seen;
 
-  ASSERT_TRUE(t.RunUntil([&] { return !effect; }, 100));
+  bool unusedStarted = false;
+  ASSERT_TRUE(t.RunUntil(
+      [&] {
+        unusedStarted |= unused && unused->IsPlaying();
+        return !effect;
+      },
+      100));
+  EXPECT_FALSE(unusedStarted);
   // Particles born in the first frame die a frame or two after their
   // lifetime, depending on the summed frame times.
   ASSERT_GE(seen.size(), 30u);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/scene/Runtime.h"
@@ -17,6 +18,14 @@ std::unique_ptr<Window> Window::Open(const Config& config, Runtime& rt, std::str
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display server behind the environment's display, SDL falls back
+  // to a driver that shows nothing: a window nobody can see is no window.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (config.visible && (driver == "offscreen" || driver == "dummy" || driver.empty())) {
+    error = "no display server answered (video driver '" + std::string(driver) + "')";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window(rt));

@@ -35,13 +35,14 @@ void CameraBrain::LateUpdate() {
 }
 
 void CameraBrain::ManualUpdate(float dt) {
-  Advance(dt);
   VirtualCamera* live = PickLive();
   if (!live) {
     links_.clear();
     return;
   }
   if (links_.empty() || links_.front().camera.Get() != live) SwitchTo(*live);
+  // After the switch: a blend's first frame already moves it on.
+  Advance(dt);
   pose_ = Evaluate(0);
   Apply();
 }
@@ -90,15 +91,15 @@ uint64_t CameraBrain::StampOf(const VirtualCamera& camera) {
 VirtualCamera* CameraBrain::PickLive() {
   VirtualCamera* best = nullptr;
   uint64_t bestStamp = 0;
-  for (VirtualCamera* c : GetRuntime().FindObjectsOfType<VirtualCamera>()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    const uint64_t stamp = StampOf(*c);
-    if (!best || c->priority > best->priority ||
-        (c->priority == best->priority && stamp > bestStamp)) {
-      best = c;
+  GetRuntime().ForEachOfType<VirtualCamera>([&](VirtualCamera& c) {
+    if (!c.IsActiveAndEnabled()) return;
+    const uint64_t stamp = StampOf(c);
+    if (!best || c.priority > best->priority ||
+        (c.priority == best->priority && stamp > bestStamp)) {
+      best = &c;
       bestStamp = stamp;
     }
-  }
+  });
   return best;
 }
 

@@ -63,8 +63,8 @@ TEST(CameraBrain, SwitchBlendsOverAuthoredTimeAndBothEndsAreLiveMeanwhile) {
   b.GetObject().SetActive(true);
   t.Frame();
   EXPECT_EQ(rig.brain->ActiveCamera(), &b);
-  ExpectNear(rig.Position(), {0, 0, 0});
-  t.Frames(5);
+  ExpectNear(rig.Position(), {1, 0, 0});  // the switch frame already moves
+  t.Frames(4);
   ExpectNear(rig.Position(), {5, 0, 0});
   EXPECT_NEAR(rig.camera->lens.fieldOfView, 60, 1e-3f);
   EXPECT_TRUE(rig.brain->IsLive(a));
@@ -75,6 +75,23 @@ TEST(CameraBrain, SwitchBlendsOverAuthoredTimeAndBothEndsAreLiveMeanwhile) {
   EXPECT_FALSE(rig.brain->IsLive(a));
   EXPECT_TRUE(rig.brain->IsLive(b));
   EXPECT_FALSE(rig.brain->IsBlending());
+}
+
+TEST(CameraBrain, ABlendEndsInTheFrameThatReachesItsTime) {
+  TestRuntime t(0.25f);
+  Rig rig(t);
+  rig.brain->defaultBlend = {CameraBlend::Style::Linear, 0.75f};
+  VirtualCamera& a = rig.Add("A", {0, 0, 0});
+  VirtualCamera& b = rig.Add("B", {3, 0, 0}, false);
+  t.Frame();
+  a.GetObject().SetActive(false);
+  b.GetObject().SetActive(true);
+  const float expected[] = {1, 2, 3};
+  for (int frame = 0; frame < 3; ++frame) {
+    t.Frame();
+    EXPECT_NEAR(rig.Position().x, expected[frame], 1e-3f) << "frame " << frame + 1;
+    EXPECT_EQ(rig.brain->IsLive(a), frame < 2) << "frame " << frame + 1;
+  }
 }
 
 TEST(CameraBrain, TiesGoToTheMostRecentlyActivatedAndPriorityBeatsRecency) {
@@ -125,7 +142,7 @@ TEST(CameraBrain, PairRulesChooseTheBlendAndEaseInOutStartsAndEndsSlowly) {
   t.Frame();
   a.GetObject().SetActive(false);
   b.GetObject().SetActive(true);
-  t.Frames(11);  // switch frame + 1 s of the 2 s ease
+  t.Frames(10);  // 1 s of the 2 s ease, the switch frame included
   ExpectNear(rig.Position(), {5, 0, 0});
 }
 

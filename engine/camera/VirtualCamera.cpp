@@ -8,9 +8,8 @@
 namespace engine {
 
 void VirtualCamera::OnEnable() {
-  for (CameraBrain* brain : GetRuntime().FindObjectsOfType<CameraBrain>()) {
-    brain->NoteActivation(*this);
-  }
+  GetRuntime().ForEachOfType<CameraBrain>(
+      [this](CameraBrain& brain) { brain.NoteActivation(*this); });
 }
 
 void VirtualCamera::OnValidate() {

@@ -2,8 +2,10 @@
 // What the UI and particle systems hand to the renderer each frame: flat lists
 // of screen-space quads and text runs, and world-space camera-facing quads.
 // Filled headless too (so layout is testable); drawn only when a window exists.
+// Sprite paths and texts are views of the drawing components' own strings:
+// the list is filled and drawn within one present, when no game code runs.
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -22,7 +24,7 @@ struct ScreenRect {
 struct UiQuad {
   ScreenRect rect;
   Color color;
-  std::string sprite;         // path of a sprite texture under content/, empty: plain colour
+  std::string_view sprite;    // path of a sprite texture under content/, empty: plain colour
   float rotationDegrees = 0;  // about the rect's pivot, counter-clockwise
   Vec2 pivot{0.5f, 0.5f};     // 0..1 inside rect
 };
@@ -31,7 +33,7 @@ enum class TextAlign { Left, Center, Right };
 
 struct UiText {
   ScreenRect rect;
-  std::string text;  // UTF-8
+  std::string_view text;  // UTF-8
   float fontSize = 24;
   Color color;
   TextAlign align = TextAlign::Center;

@@ -8,13 +8,11 @@ namespace engine {
 void ParticleModule::OnPresent(Runtime& rt) {
   auto* drawList = rt.GetModule<UiDrawListModule>();
   if (!drawList) return;
-  for (ParticleSystem* s : rt.FindObjectsOfType<ParticleSystem>()) {
-    if (!s->IsActiveAndEnabled()) continue;
-    for (const Particle& p : s->Particles()) {
-      drawList->list.particles.push_back(
-          {s->WorldPosition(p), s->CurrentSize(p), s->CurrentColor(p)});
-    }
-  }
+  rt.ForEachOfType<ParticleSystem>([drawList](ParticleSystem& s) {
+    if (!s.IsActiveAndEnabled()) return;
+    for (const Particle& p : s.Particles())
+      drawList->list.particles.push_back({s.WorldPosition(p), s.CurrentSize(p), s.CurrentColor(p)});
+  });
 }
 
 }  // namespace engine

@@ -9,6 +9,10 @@ class BoxCollider : public Collider {
   ENGINE_COMPONENT(BoxCollider)
  public:
   Vec3 size{1};
+  void SetSize(const Vec3& s) {
+    size = glm::max(s, Vec3(0));
+    NoteEdit();
+  }
 
   void OnValidate() override { size = glm::max(size, Vec3(0)); }
 

@@ -28,6 +28,11 @@ inline btTransform Pose(const Transform& t, const Vec3& localPoint) {
   return btTransform(ToBt(t.Rotation()), ToBt(t.TransformPoint(localPoint)));
 }
 
+// A shape is built at the object's world scale, sign dropped.
+inline Vec3 AbsScale(const Transform& t) {
+  return glm::abs(t.LossyScale());
+}
+
 // Flags kept in a collision object's user index.
 enum ObjectFlags : int {
   kOnBody = 1,       // belongs to a body (dynamic or kinematic)

@@ -12,6 +12,9 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.0f;
   int direction = 1;
+  void SetRadius(float r);
+  void SetHeight(float h);
+  void SetDirection(int axis);
 
   void OnValidate() override;
 

@@ -43,6 +43,25 @@ Bounds Collider::WorldBounds() const {
   return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
 }
 
+void Collider::NoteEdit() {
+  if (world_) world_->MarkEdited();
+}
+
+void Collider::SetTrigger(bool trigger) {
+  isTrigger = trigger;
+  NoteEdit();
+}
+
+void Collider::SetCenter(const Vec3& c) {
+  center = c;
+  NoteEdit();
+}
+
+void Collider::SetMaterial(std::shared_ptr<PhysicsMaterial> m) {
+  material = std::move(m);
+  NoteEdit();
+}
+
 void Collider::OnEnable() {
   if (world_) return;
   PhysicsWorld* w = GetRuntime().GetModule<PhysicsWorld>();

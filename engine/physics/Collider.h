@@ -9,7 +9,8 @@
 // silently (no exit callbacks); enabling it again starts fresh (enter again).
 //
 // Shape values (center, size, radius, trigger flag, material...) are plain
-// fields: the world notices edits before the next step or query.
+// fields for content and reading. Edits through the setters are seen by the
+// very next query; plain field edits by the next step.
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,10 @@ class Collider : public Component {
   // Shared between colliders; none = PhysicsMaterial defaults.
   std::shared_ptr<PhysicsMaterial> material;
 
+  void SetTrigger(bool trigger);
+  void SetCenter(const Vec3& c);
+  void SetMaterial(std::shared_ptr<PhysicsMaterial> m);
+
   // The body this collider belongs to while it is in the simulation.
   Rigidbody* AttachedRigidbody() const;
   // World-space axis-aligned bounds of the shape at the object's current pose.
@@ -56,6 +61,8 @@ class Collider : public Component {
   // for a shape a moving body can carry. nullptr: nothing to collide with.
   virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex) const = 0;
   virtual ShapeKey Key() const = 0;
+  // Setters call this so the world re-checks before its next query.
+  void NoteEdit();
 
  private:
   friend class PhysicsWorld;

@@ -21,6 +21,10 @@ class MeshCollider : public Collider {
   MeshCollider(std::vector<Vec3> positions, std::vector<uint32_t> indices);
 
   bool convex = false;
+  void SetConvex(bool c) {
+    convex = c;
+    NoteEdit();
+  }
 
   // Object-space positions and triangle indices (three per triangle).
   void SetMesh(std::vector<Vec3> positions, std::vector<uint32_t> indices);

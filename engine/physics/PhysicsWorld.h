@@ -25,10 +25,13 @@
 // destroyed) drops its pairs without exit callbacks.
 //
 // Queries push transforms first, then ask Bullet. Results come in collider
-// registration order (overlap) or nearest first (casts). When no transform in
-// the runtime was edited since the last push and nothing joined or left, a
-// query only re-checks the colliders' shape values (no parent walks, no body
-// settings), so a character's queries each step stay cheap.
+// registration order (overlap) or nearest first (casts). Whether anything must
+// be pushed is told by flags, not by looking: the runtime's transform edit
+// count, joins and leaves, and the setters of colliders and bodies
+// (SetTrigger, SetRadius, SetKinematic...). A query after a step only refreshes
+// the bounds of the bodies that moved, and a query with nothing changed since
+// the last one goes straight to Bullet. Plain field edits (content, tests) are
+// seen by the next step.
 
 #include <memory>
 #include <optional>
@@ -70,6 +73,11 @@ class PhysicsWorld : public RuntimeModule {
   std::vector<Ref<Collider>> OverlapSphere(
       const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The same into a list the caller keeps (no allocation once it has grown);
+  // returns the count.
+  size_t OverlapSphere(const Vec3& center, float radius, std::vector<Ref<Collider>>& results,
+                       uint32_t layerMask = kAllLayers,
+                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // The nearest collider hit by a sphere moved from `origin` along
   // `direction` for at most `maxDistance`. Colliders the sphere already
   // touches at its start are not reported (a character casts from inside its
@@ -102,6 +110,12 @@ class PhysicsWorld : public RuntimeModule {
   friend class Rigidbody;
   friend class ConeTwistJoint;
   struct PairFilter;
+  struct QueryFilter;
+  template <class Base>
+  struct Filtered;
+  struct OverlapCallback;
+  struct SweepCallback;
+  struct RayCallback;
 
   // Registration (components call these from OnEnable / OnDisable).
   void AddCollider(Collider& c);
@@ -114,8 +128,12 @@ class PhysicsWorld : public RuntimeModule {
   // Structure and pushing.
   void Sync(bool forQuery);
   bool QueryUpToDate() const;
-  void Overlap(const Vec3& center, float radius, uint32_t layerMask,
-               QueryTriggerInteraction triggers);
+  void Overlap(const Vec3& center, float radius, const QueryFilter& filter,
+               std::vector<Collider*>& out);
+  void RefreshMovedBounds();
+  bool UnderDynamicBody(const Object& o) const;
+  // Setters of colliders and bodies call this.
+  void MarkEdited() { settingsEdited_ = true; }
   void CheckCollider(Collider& c, bool& moved);
   bool PushBody(Rigidbody& b);
   void ApplyPending(Rigidbody& b);
@@ -174,7 +192,13 @@ class PhysicsWorld : public RuntimeModule {
   std::vector<ConeTwistJoint*> joints_;
   uint32_t nextSerial_ = 1;
   bool structureDirty_ = false;
-  bool aabbsStale_ = false;
+  bool aabbsStale_ = false;        // every object's bounds must be refreshed
+  bool movedBoundsStale_ = false;  // only the bodies written back after a step
+  bool settingsEdited_ = false;    // a setter changed a collider or body
+  // Something that is not a dynamic body moves when one is written back (a
+  // kinematic body or a collider of no body below it): steps then end with a
+  // full push before the next query.
+  bool writeBackMovesOthers_ = false;
   // The runtime's transform edit count at the last full push (none yet: ~0).
   const Runtime* runtime_ = nullptr;
   uint64_t syncedEdits_ = ~0ull;
@@ -184,6 +208,7 @@ class PhysicsWorld : public RuntimeModule {
   std::vector<uint32_t> removedSerials_;
   std::vector<Event> events_;
   std::vector<Collider*> scratch_;
+  std::vector<Collider*> castStart_;
   bool delivering_ = false;
 };
 

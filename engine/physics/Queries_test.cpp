@@ -43,12 +43,17 @@ TEST_F(PhysicsScene, OverlapSphereHonoursLayerMasksAndTriggerChoice) {
   enemy.GetTransform().SetPosition({9, 0, 0});
   EXPECT_EQ(Names(world.OverlapSphere({9, 0, 0}, 0.5f)),
             (std::vector<std::string>{"Enemy", "Far"}));
-  // Between queries with nothing moved, shape edits are still seen.
+  // Between queries with nothing moved, edits through the setters are seen.
   auto* far = world.OverlapSphere({9, 0, 0}, 0.5f).back()->GetObject().GetComponent<BoxCollider>();
-  far->size = Vec3(6);
+  far->SetSize(Vec3(6));
   EXPECT_EQ(Names(world.OverlapSphere({11.5f, 0, 0}, 0.1f)), (std::vector<std::string>{"Far"}));
-  far->isTrigger = true;
+  far->SetTrigger(true);
   EXPECT_TRUE(world.OverlapSphere({11.5f, 0, 0}, 0.1f, kAllLayers, Q::Ignore).empty());
+  // A plain field edit is seen once a step has run.
+  far->isTrigger = false;
+  t.Frame();
+  EXPECT_EQ(Names(world.OverlapSphere({11.5f, 0, 0}, 0.1f, kAllLayers, Q::Ignore)),
+            (std::vector<std::string>{"Far"}));
 }
 
 TEST_F(PhysicsScene, SphereCastFindsGroundWithinReachAndIgnoresItsStartingCapsule) {
@@ -75,6 +80,39 @@ TEST_F(PhysicsScene, SphereCastFindsGroundWithinReachAndIgnoresItsStartingCapsul
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider.Get(), &capsule);
   EXPECT_EQ(hit->AttachedRigidbody(), &rb);
+}
+
+TEST_F(PhysicsScene, SphereCastSkipsOnlyTheStartingPartOfABodyOfSeveralColliders) {
+  Ground();
+  // One body of two boxes: the cast starts inside the upper one and meets the
+  // lower one.
+  Object& tower = Make("Tower", {0, 5, 0}, Body::Kinematic);
+  Object& foot = tower.AddChild("Foot");
+  foot.GetTransform().SetLocalPosition({0, -3, 0});
+  foot.AddComponent<BoxCollider>();
+  auto hit = world.SphereCast({0, 5, 0}, 0.3f, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->GetObject().Name(), "Foot");
+  EXPECT_NEAR(hit->distance, 2.2f, 0.02f);
+}
+
+TEST_F(PhysicsScene, QueriesSeeWhereTheLastStepMovedBodies) {
+  Object& box = Make("Box", {0, 5, 0}, Body::Dynamic);
+  box.GetComponent<Rigidbody>()->SetVelocity({0, 0, 50});
+  // A kinematic body riding under the dynamic one moves with it.
+  Object& rider = box.AddChild("Rider");
+  rider.GetTransform().SetLocalPosition({3, 0, 0});
+  rider.AddComponent<BoxCollider>().size = Vec3(0.5f);
+  rider.AddComponent<Rigidbody>().isKinematic = true;
+  t.Frame();
+  EXPECT_TRUE(world.OverlapSphere({0, 5, 0}, 0.1f).empty());  // settles the query state
+  t.Frames(5);
+  Vec3 at = box.GetTransform().Position();
+  ASSERT_GT(at.z, 4.0f);
+  EXPECT_EQ(Names(world.OverlapSphere(at, 0.1f)), (std::vector<std::string>{"Box"}));
+  EXPECT_EQ(Names(world.OverlapSphere(rider.GetTransform().Position(), 0.1f)),
+            (std::vector<std::string>{"Rider"}));
+  EXPECT_TRUE(world.OverlapSphere({0, 5, 0}, 0.1f).empty());
 }
 
 TEST_F(PhysicsScene, RaycastReturnsTheNearestAcceptedCollider) {

@@ -68,6 +68,11 @@ Vec3 Rigidbody::AngularFactor() const {
           constraints & kFreezeRotationZ ? 0.f : 1.f};
 }
 
+void Rigidbody::SetKinematic(bool kinematic) {
+  isKinematic = kinematic;
+  if (world_) world_->MarkEdited();
+}
+
 Vec3 Rigidbody::Velocity() const {
   return inBulletWorld_ ? FromBt(body_->getLinearVelocity()) : velocity_;
 }

@@ -66,6 +66,9 @@ class Rigidbody : public Component {
   bool interpolate = false;
   CollisionDetection collisionDetection = CollisionDetection::Discrete;
 
+  // Seen by the very next query (a plain field edit by the next step).
+  void SetKinematic(bool kinematic);
+
   Vec3 Velocity() const;
   void SetVelocity(const Vec3& v);
   Vec3 AngularVelocity() const;  // radians per second about a world axis

@@ -80,6 +80,22 @@ void CapsuleCollider::OnValidate() {
   }
 }
 
+void CapsuleCollider::SetRadius(float r) {
+  radius = std::max(r, 0.0f);
+  NoteEdit();
+}
+
+void CapsuleCollider::SetHeight(float h) {
+  height = std::max(h, 0.0f);
+  NoteEdit();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+  direction = axis;
+  OnValidate();
+  NoteEdit();
+}
+
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale, bool) const {
   int axis = (direction >= 0 && direction <= 2) ? direction : 1;
   float across = 0;
@@ -101,6 +117,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> positions, std::vector<uint32_t> in
   indices_ = std::move(indices);
   authoredIndices_.assign(indices_.begin(), indices_.end());
   ++version_;
+  NoteEdit();
 }
 
 void MeshCollider::OnValidate() {

@@ -9,6 +9,10 @@ class SphereCollider : public Collider {
   ENGINE_COMPONENT(SphereCollider)
  public:
   float radius = 0.5f;
+  void SetRadius(float r) {
+    radius = std::max(r, 0.0f);
+    NoteEdit();
+  }
 
   void OnValidate() override { radius = std::max(radius, 0.0f); }
 

@@ -177,11 +177,11 @@ struct Renderer::Gpu {
 
   // --- textures ----------------------------------------------------------------
 
-  GLuint Sprite(const std::string& path) {
+  GLuint Sprite(std::string_view path) {
     auto it = sprites.find(path);
     if (it != sprites.end()) return it->second;
     GLuint tex = 0;
-    if (auto img = Image::LoadPng(options.contentRoot + "/" + path)) {
+    if (auto img = Image::LoadPng(options.contentRoot + "/" + std::string(path))) {
       glGenTextures(1, &tex);
       glBindTexture(GL_TEXTURE_2D, tex);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -190,9 +190,9 @@ struct Renderer::Gpu {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
-      Log::Error("Renderer: sprite '" + path + "' not found; drawn as plain colour");
+      Log::Error("Renderer: sprite '" + std::string(path) + "' not found; drawn as plain colour");
     }
-    sprites.emplace(path, tex);
+    sprites.emplace(std::string(path), tex);
     return tex;
   }
 

@@ -47,18 +47,18 @@ class FixedDrawList : public RuntimeModule {
   }
 };
 
-UiDrawItem Quad(ScreenRect r, Color c, std::string sprite = {}) {
+UiDrawItem Quad(ScreenRect r, Color c, std::string_view sprite = {}) {
   UiDrawItem item;
   item.quad.rect = r;
   item.quad.color = c;
-  item.quad.sprite = std::move(sprite);
+  item.quad.sprite = sprite;
   return item;
 }
 
-UiDrawItem Text(ScreenRect r, std::string s, float size, Color c) {
+UiDrawItem Text(ScreenRect r, std::string_view s, float size, Color c) {
   UiDrawItem item;
   item.kind = UiDrawItem::Kind::Text;
-  item.text = {r, std::move(s), size, c, TextAlign::Center};
+  item.text = {r, s, size, c, TextAlign::Center};
   return item;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <typeindex>
 #include <unordered_set>
 
 #include "engine/log/Log.h"
@@ -17,6 +18,22 @@ double WallSeconds() {
 }
 
 }  // namespace
+
+namespace scene_detail {
+
+uint32_t NextTypeId() {
+  static uint32_t next = 0;
+  return next++;
+}
+
+uint32_t TypeIdOf(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> ids;
+  auto [it, added] = ids.try_emplace(std::type_index(type), 0);
+  if (added) it->second = NextTypeId();
+  return it->second;
+}
+
+}  // namespace scene_detail
 
 template <class Call>
 void Runtime::RunList(BucketList& list, Call call, bool Component::*skip, const char* name) {
@@ -346,6 +363,11 @@ void Runtime::OnAttached(Object& o, Component& c) {
 }
 
 void Runtime::RunCreationBatch(std::vector<Component*> comps) {
+  // Findable from the moment they are on an active object: an Awake may look
+  // for a component that is awakened later in the same batch.
+  for (Component* c : comps) {
+    if (!c->dying_ && c->object_->activeInHierarchy_) List(*c);
+  }
   std::stable_sort(comps.begin(), comps.end(),
                    [](const Component* a, const Component* b) { return a->order_ < b->order_; });
   for (Component* c : comps) {
@@ -404,6 +426,8 @@ void Runtime::RefreshActive(Object& o) {
       for (auto& c : obj->components_)
         comps.push_back(c.get());
     }
+    for (Component* c : comps)
+      Unlist(*c);
     NotifyDisabled(comps);
     StopRoutinesOf(comps);
   }
@@ -511,7 +535,11 @@ void Runtime::Destroy(Object& object, float seconds) {
     Destroy(object);
     return;
   }
-  scheduled_.push_back({Ref<Object>(&object), time_.time + seconds});
+  // Kept in time order (ties in call order): a frame looks at the front only.
+  Scheduled s{Ref<Object>(&object), time_.time + seconds};
+  auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), s.when,
+                             [](double when, const Scheduled& x) { return when < x.when; });
+  scheduled_.insert(at, std::move(s));
 }
 
 void Runtime::DontDestroyOnLoad(Object& object) {
@@ -562,21 +590,15 @@ void Runtime::SetParent(Object& child, Object* parent, bool worldPositionStays) 
 // --- destruction -----------------------------------------------------------------
 
 void Runtime::RunScheduledDestroys() {
-  if (scheduled_.empty()) return;
-  std::vector<Scheduled> keep;
-  std::vector<Ref<Object>> due;
-  for (auto& s : scheduled_) {
-    if (!s.object) continue;
-    if (time_.time >= s.when) {
-      due.push_back(s.object);
-    } else {
-      keep.push_back(std::move(s));
-    }
+  size_t due = 0;
+  while (due < scheduled_.size() && time_.time >= scheduled_[due].when)
+    ++due;
+  if (due == 0) return;
+  // Destroy only queues, so the list is not touched while it is read.
+  for (size_t i = 0; i < due; ++i) {
+    if (Object* o = scheduled_[i].object.Get()) Destroy(*o);
   }
-  scheduled_ = std::move(keep);
-  for (auto& r : due) {
-    if (Object* o = r.Get()) Destroy(*o);
-  }
+  scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
 void Runtime::RunDestruction() {
@@ -626,6 +648,7 @@ void Runtime::DestroyNow(Object& o, bool detach) {
   }
   StopRoutinesOf(comps);
   for (Component* c : comps) {
+    Unlist(*c);
     c->dying_ = true;
     c->MarkDead();
   }
@@ -641,6 +664,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   DisableComponent(c);
   if (c.awakened_) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
   StopRoutinesOf({&c});
+  Unlist(c);
   c.dying_ = true;
   c.MarkDead();
   listsDirty_ = true;
@@ -656,6 +680,7 @@ void Runtime::DestroyComponentNow(Component& c) {
 
 void Runtime::Compact() {
   MergePending();
+  CompactRegistries();
   if (!listsDirty_) return;
   listsDirty_ = false;
   auto compact = [](BucketList& list, bool Component::*skip) {
@@ -718,6 +743,98 @@ void Runtime::LoadSceneNow(int buildIndex) {
 }
 
 // --- find ------------------------------------------------------------------------
+
+size_t Runtime::NextRegistryIndex() {
+  static size_t next = 0;
+  return next++;
+}
+
+Runtime::Registry& Runtime::MakeRegistry(size_t index, bool (*matches)(Component*)) const {
+  if (registries_.size() <= index) registries_.resize(index + 1);
+  registries_[index] = std::make_unique<Registry>();
+  Registry& r = *registries_[index];
+  r.matches = matches;
+  std::vector<Component*> all;
+  for (const auto& root : roots_)
+    CollectComponents(*root, all, true);
+  for (Component* c : all) {
+    if (c->findable_ && matches(c)) r.items.push_back({c->sequence_, c});
+  }
+  std::sort(r.items.begin(), r.items.end(),
+            [](const Listed& a, const Listed& b) { return a.sequence < b.sequence; });
+  // Every concrete type's membership is found again with this one counted.
+  std::fill(registriesByTypeKnown_.begin(), registriesByTypeKnown_.end(), false);
+  return r;
+}
+
+const std::vector<uint32_t>& Runtime::RegistriesFor(Component& c) const {
+  const uint32_t id = c.TypeId();
+  if (id >= registriesByType_.size()) {
+    registriesByType_.resize(id + 1);
+    registriesByTypeKnown_.resize(id + 1, false);
+  }
+  std::vector<uint32_t>& list = registriesByType_[id];
+  if (!registriesByTypeKnown_[id]) {
+    list.clear();
+    for (size_t i = 0; i < registries_.size(); ++i) {
+      if (registries_[i] && registries_[i]->matches(&c)) list.push_back(static_cast<uint32_t>(i));
+    }
+    registriesByTypeKnown_[id] = true;
+  }
+  return list;
+}
+
+namespace {
+
+template <class Items>
+auto BySequence(Items& items, uint64_t sequence) {
+  return std::lower_bound(items.begin(), items.end(), sequence,
+                          [](const auto& e, uint64_t s) { return e.sequence < s; });
+}
+
+}  // namespace
+
+void Runtime::List(Component& c) {
+  if (c.findable_) return;
+  c.findable_ = true;
+  for (uint32_t i : RegistriesFor(c)) {
+    Registry& r = *registries_[i];
+    if (r.items.empty() || r.items.back().sequence < c.sequence_) {
+      r.items.push_back({c.sequence_, &c});
+      continue;
+    }
+    auto it = BySequence(r.items, c.sequence_);
+    if (it != r.items.end() && it->sequence == c.sequence_) {
+      it->component = &c;
+      --r.holes;
+    } else {
+      r.items.insert(it, {c.sequence_, &c});
+    }
+  }
+}
+
+void Runtime::Unlist(Component& c) {
+  if (!c.findable_) return;
+  c.findable_ = false;
+  for (uint32_t i : RegistriesFor(c)) {
+    Registry& r = *registries_[i];
+    auto it = BySequence(r.items, c.sequence_);
+    if (it == r.items.end() || it->component != &c) continue;
+    it->component = nullptr;
+    ++r.holes;
+    registryHoles_ = true;
+  }
+}
+
+void Runtime::CompactRegistries() {
+  if (!registryHoles_) return;
+  registryHoles_ = false;
+  for (auto& r : registries_) {
+    if (!r || r->holes == 0) continue;
+    std::erase_if(r->items, [](const Listed& e) { return !e.component; });
+    r->holes = 0;
+  }
+}
 
 Object* Runtime::FindWithTag(std::string_view tag) const {
   Object* found = nullptr;

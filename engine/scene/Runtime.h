@@ -131,20 +131,30 @@ class Runtime {
 
   // --- find -----------------------------------------------------------------
   // Components of a type (derived types included) on active objects of the
-  // scene, enabled or not, in scene order.
+  // scene, enabled or not, in scene order (the order they joined). Served from
+  // a registry per asked-for type, kept as components join, leave, activate
+  // and deactivate: a search costs what it finds, not what the scene holds.
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (const auto& root : roots_)
-      root->CollectInChildren<T>(out, false);
+    ForEachOfType<T>([&out](T& t) { out.push_back(&t); });
     return out;
   }
   template <class T>
   T* FindObjectOfType() const {
-    for (const auto& root : roots_) {
-      if (T* t = root->GetComponentInChildren<T>(false)) return t;
+    for (const Listed& e : RegistryOf<T>().items) {
+      if (e.component) return As<T>(e.component);
     }
     return nullptr;
+  }
+  // The same without a result list (modules, every frame). Components that
+  // join during the walk may or may not be visited; ones that leave are not.
+  template <class T, class F>
+  void ForEachOfType(F&& f) const {
+    const auto& items = RegistryOf<T>().items;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (Component* c = items[i].component) f(*As<T>(c));
+    }
   }
   Object* FindWithTag(std::string_view tag) const;
   std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
@@ -211,14 +221,18 @@ class Runtime {
   template <class F>
   void SendToComponents(Object& o, const char* callback, F&& f) {
     if (!o.ActiveInHierarchy()) return;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(o.Components().size());
+    // The receivers are held on one shared stack (a callback may send again),
+    // so a contact every step costs no allocation.
+    const size_t base = sendStack_.size();
     for (const auto& c : o.Components())
-      comps.emplace_back(c.get());
-    for (auto& c : comps) {
+      sendStack_.emplace_back(c.get());
+    const size_t end = sendStack_.size();
+    for (size_t i = base; i < end; ++i) {
+      Component* c = sendStack_[i].Get();
       if (!c || c->destroyQueued_ || !c->awakened_ || !o.ActiveInHierarchy()) continue;
       Invoke(*c, callback, [&] { f(*c); });
     }
+    sendStack_.resize(base);
   }
 
  private:
@@ -231,6 +245,34 @@ class Runtime {
     int order;
     std::vector<Component*> items;
   };
+  // One per asked-for type: its components by join order. A leaver leaves a
+  // hole (null) until the end of the frame, so walks in progress stay valid.
+  struct Listed {
+    uint64_t sequence;
+    Component* component;
+  };
+  struct Registry {
+    bool (*matches)(Component*);
+    std::vector<Listed> items;
+    size_t holes = 0;
+  };
+  static size_t NextRegistryIndex();
+  template <class T>
+  static size_t RegistryIndex() {
+    static const size_t index = NextRegistryIndex();
+    return index;
+  }
+  template <class T>
+  Registry& RegistryOf() const {
+    const size_t i = RegistryIndex<T>();
+    if (i < registries_.size() && registries_[i]) return *registries_[i];
+    return MakeRegistry(i, [](Component* c) { return As<T>(c) != nullptr; });
+  }
+  Registry& MakeRegistry(size_t index, bool (*matches)(Component*)) const;
+  const std::vector<uint32_t>& RegistriesFor(Component& c) const;
+  void List(Component& c);
+  void Unlist(Component& c);
+  void CompactRegistries();
   using BucketList = std::vector<Bucket>;
 
   // joining and leaving the scene
@@ -284,6 +326,14 @@ class Runtime {
   uint64_t nextSequence_ = 1;
   uint64_t transformEdits_ = 0;
   bool listsDirty_ = false;
+
+  mutable std::vector<std::unique_ptr<Registry>> registries_;
+  // By concrete type id: the registries its components belong to.
+  mutable std::vector<std::vector<uint32_t>> registriesByType_;
+  mutable std::vector<bool> registriesByTypeKnown_;
+  bool registryHoles_ = false;
+
+  std::vector<Ref<Component>> sendStack_;
 
   std::vector<Ref<Object>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

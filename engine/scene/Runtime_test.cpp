@@ -118,6 +118,52 @@ TEST(Runtime, FindByTypeCoversDerivedTypesDisabledComponentsAndActiveObjectsOnly
   EXPECT_EQ(t->FindWithTag("Player"), nullptr);
 }
 
+// Counts the Markers it can find while it wakes.
+class Seeker : public Component {
+  ENGINE_COMPONENT(Seeker)
+ public:
+  void Awake() override { seen = GetRuntime().FindObjectsOfType<Marker>().size(); }
+  size_t seen = 0;
+};
+
+TEST(Runtime, FindByTypeFollowsJoinsActivationAndDestructionInJoinOrder) {
+  TestRuntime t;
+  auto ids = [&t] {
+    std::string out;
+    for (Marker* m : t->FindObjectsOfType<Marker>())
+      out += m->id;
+    return out;
+  };
+  EXPECT_EQ(ids(), "");  // the list for Marker exists before any joins
+  Object& a = t->CreateObject("a");
+  a.AddComponent<Marker>().id = "a";
+  Object& b = t->CreateObject("b");
+  b.AddComponent<Special>().id = "b";
+  Object& c = t->CreateObject("c");
+  c.AddComponent<Marker>().id = "c";
+  EXPECT_EQ(ids(), "abc");
+  // Deactivated and back: it keeps its place.
+  b.SetActive(false);
+  EXPECT_EQ(ids(), "ac");
+  EXPECT_EQ(t->FindObjectOfType<Special>(), nullptr);
+  b.SetActive(true);
+  EXPECT_EQ(ids(), "abc");
+  // Found until the destruction is carried out at the end of the frame.
+  t->Destroy(a);
+  t->Destroy(*c.GetComponent<Marker>());
+  EXPECT_EQ(ids(), "abc");
+  t.Frame();
+  EXPECT_EQ(ids(), "b");
+  // Found from the moment its object joins active: a component waking in the
+  // same batch sees it.
+  auto tree = Object::Create("tree");
+  tree->AddComponent<Seeker>();
+  tree->AddChild("child").AddComponent<Marker>().id = "d";
+  Object& joined = t->AddToScene(std::move(tree));
+  EXPECT_EQ(joined.GetComponent<Seeker>()->seen, 2u);
+  EXPECT_EQ(ids(), "bd");
+}
+
 TEST(Runtime, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
   TestRuntime t;
   Object& outside = t->CreateObject("outside");

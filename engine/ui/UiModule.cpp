@@ -61,7 +61,9 @@ void SendPointer(Runtime& rt, Object& o, const char* name, F&& f) {
 }  // namespace
 
 void UiModule::OnFrameStart(Runtime& rt) {
-  LayOut(rt);
+  // The pointer meets what the last frame drew; only code run between frames
+  // (start-up, tests) can have changed the UI since then.
+  if (laidOutFrame_ != rt.GetTime().frameCount - 1) LayOut(rt);
   Dispatch(rt);
 }
 
@@ -70,37 +72,52 @@ void UiModule::OnPresent(Runtime& rt) {
   Draw(rt);
 }
 
+UiModule::Pass& UiModule::NextPass(std::vector<Pass>& passes, size_t& used) {
+  if (used == passes.size()) passes.emplace_back();
+  Pass& pass = passes[used++];
+  pass.elements.clear();
+  pass.canvasToWorld = Mat4(1);
+  return pass;
+}
+
 void UiModule::LayOut(Runtime& rt) {
-  screen_.clear();
-  world_.clear();
+  laidOutFrame_ = rt.GetTime().frameCount;
+  screenCount_ = 0;
+  worldCount_ = 0;
   const Vec2 screen(rt.GetInput().ScreenWidth(), rt.GetInput().ScreenHeight());
-  for (Canvas* canvas : rt.FindObjectsOfType<Canvas>()) {
-    if (!canvas->Enabled() || EnclosingCanvas(canvas->GetObject())) continue;
-    Pass pass;
-    pass.canvas = canvas;
-    UiFrame root;
-    if (canvas->renderMode == Canvas::RenderMode::ScreenSpace) {
-      const float scale = canvas->ScaleFactor(screen);
-      root.toTarget = glm::scale(Mat4(1), Vec3(scale, scale, 1));
-      root.size = screen / scale;
-    } else {
-      root.size = canvas->size;
-      root.pivot = canvas->pivot;
-      root.toTarget = glm::translate(Mat4(1), Vec3(canvas->pivot * canvas->size, 0));
-      pass.canvasToWorld = canvas->GetTransform().LocalToWorldMatrix() *
-                           glm::translate(Mat4(1), Vec3(-canvas->pivot * canvas->size, 0));
-    }
-    Object& o = canvas->GetObject();
-    pass.elements.push_back({Ref<Object>(o), root});
-    if (auto* r = o.GetComponent<UiRect>()) r->SetLayout(root, root, canvas);
-    for (const auto& child : o.Children())
-      Visit(*child, root, pass);
-    (canvas->renderMode == Canvas::RenderMode::ScreenSpace ? screen_ : world_)
-        .push_back(std::move(pass));
+  rt.ForEachOfType<Canvas>([&](Canvas& c) { LayOutCanvas(c, screen); });
+  // Few canvases: an insertion sort keeps ties in scene order without the
+  // buffer a stable sort takes.
+  for (size_t i = 1; i < screenCount_; ++i) {
+    for (size_t j = i; j > 0 && screen_[j].canvas->sortOrder < screen_[j - 1].canvas->sortOrder;
+         --j)
+      std::swap(screen_[j], screen_[j - 1]);
   }
-  std::stable_sort(screen_.begin(), screen_.end(), [](const Pass& a, const Pass& b) {
-    return a.canvas->sortOrder < b.canvas->sortOrder;
-  });
+}
+
+void UiModule::LayOutCanvas(Canvas& c, Vec2 screen) {
+  Canvas* canvas = &c;
+  if (!canvas->Enabled() || EnclosingCanvas(canvas->GetObject())) return;
+  const bool onScreen = canvas->renderMode == Canvas::RenderMode::ScreenSpace;
+  Pass& pass = onScreen ? NextPass(screen_, screenCount_) : NextPass(world_, worldCount_);
+  pass.canvas = canvas;
+  UiFrame root;
+  if (canvas->renderMode == Canvas::RenderMode::ScreenSpace) {
+    const float scale = canvas->ScaleFactor(screen);
+    root.toTarget = glm::scale(Mat4(1), Vec3(scale, scale, 1));
+    root.size = screen / scale;
+  } else {
+    root.size = canvas->size;
+    root.pivot = canvas->pivot;
+    root.toTarget = glm::translate(Mat4(1), Vec3(canvas->pivot * canvas->size, 0));
+    pass.canvasToWorld = canvas->GetTransform().LocalToWorldMatrix() *
+                         glm::translate(Mat4(1), Vec3(-canvas->pivot * canvas->size, 0));
+  }
+  Object& o = canvas->GetObject();
+  pass.elements.push_back({Ref<Object>(o), root});
+  if (auto* r = o.GetComponent<UiRect>()) r->SetLayout(root, root, canvas);
+  for (const auto& child : o.Children())
+    Visit(*child, root, pass);
 }
 
 void UiModule::Visit(Object& o, const UiFrame& parent, Pass& pass) {
@@ -118,7 +135,8 @@ void UiModule::Visit(Object& o, const UiFrame& parent, Pass& pass) {
 }
 
 Object* UiModule::Raycast(Vec2 screenPoint) const {
-  for (auto pass = screen_.rbegin(); pass != screen_.rend(); ++pass) {
+  for (auto pass = screen_.rbegin() + static_cast<std::ptrdiff_t>(screen_.size() - screenCount_);
+       pass != screen_.rend(); ++pass) {
     if (!pass->canvas || !pass->canvas->IsActiveAndEnabled()) continue;
     for (auto e = pass->elements.rbegin(); e != pass->elements.rend(); ++e) {
       Object* o = e->object.Get();
@@ -174,9 +192,10 @@ void UiModule::Draw(Runtime& rt) {
       }
     }
   };
-  for (const Pass& p : screen_)
-    drawPass(p, list.screen);
-  for (const Pass& p : world_) {
+  for (size_t i = 0; i < screenCount_; ++i)
+    drawPass(screen_[i], list.screen);
+  for (size_t i = 0; i < worldCount_; ++i) {
+    const Pass& p = world_[i];
     WorldUiBatch batch;
     batch.canvasToWorld = p.canvasToWorld;
     drawPass(p, batch.items);

@@ -1,7 +1,8 @@
 #pragma once
-// Lays out every canvas and dispatches the pointer at the start of the frame
-// (after input), and fills the UI parts of the draw list in OnPresent (laid
-// out again, so changes made during the frame are drawn). Add it after
+// Lays out every canvas once a frame, in OnPresent, and fills the UI parts of
+// the draw list from that layout; the pointer is dispatched at the start of
+// the next frame against what was drawn (laid out first only when no layout
+// was made in the frame before: the first frame, or edits between frames). Add it after
 // UiDrawListModule; without that module nothing is drawn, layout and pointer
 // dispatch still run.
 //
@@ -44,12 +45,18 @@ class UiModule : public RuntimeModule {
     std::vector<Element> elements;  // draw order
   };
 
+  static Pass& NextPass(std::vector<Pass>& passes, size_t& used);
+  void LayOutCanvas(Canvas& canvas, Vec2 screen);
   void Visit(Object& o, const UiFrame& parent, Pass& pass);
   void Dispatch(Runtime& rt);
   void Draw(Runtime& rt);
 
+  // Kept from frame to frame (their element lists keep their room); the
+  // first screenCount_ / worldCount_ are this layout's.
   std::vector<Pass> screen_;  // sorted by sortOrder
   std::vector<Pass> world_;
+  size_t screenCount_ = 0, worldCount_ = 0;
+  int64_t laidOutFrame_ = -1;
   Ref<Object> pressed_;
   Vec2 pressPosition_{0};
 };

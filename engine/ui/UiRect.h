@@ -5,8 +5,8 @@
 // size beyond the anchors' span. Its turn and scale are its object's local
 // rotation and scale; the object's local position is not used by the UI.
 //
-// The UiModule lays elements out at the start of every frame and again just
-// before drawing; Rect() and friends report the last layout.
+// The UiModule lays elements out once a frame, just before drawing; Rect()
+// and friends report the last layout.
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"

@@ -1,0 +1,196 @@
+// The physics world: pushing edited transforms and settings to Bullet, and writing dynamic poses
+// back.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+// --- pushing ---------------------------------------------------------------------
+
+bool PhysicsWorld::PushBody(Rigidbody& b) {
+  const Object& obj = b.GetObject();
+  uint64_t v = ChainVersion(&obj, nullptr);
+  if (v == b.chainVersion_) return false;
+  b.chainVersion_ = v;
+  btRigidBody& r = *b.body_;
+  btTransform pose = Pose(obj.GetTransform());
+  r.setWorldTransform(pose);
+  if (!b.isKinematic) {
+    r.setInterpolationWorldTransform(pose);
+    r.activate(true);
+  }
+  for (const auto* list : {&b.solids_, &b.followers_}) {
+    for (Collider* c : *list) {
+      if (AbsScale(c->GetTransform()) != c->builtScale_) {
+        b.shapeDirty_ = true;
+        structureDirty_ = true;
+      }
+    }
+  }
+  return true;
+}
+
+void PhysicsWorld::ApplyPending(Rigidbody& b) {
+  if (b.pendingForce_ == Vec3(0) && b.pendingTorque_ == Vec3(0)) return;
+  if (!b.isKinematic) {
+    b.body_->applyCentralForce(ToBt(b.pendingForce_));
+    b.body_->applyTorque(ToBt(b.pendingTorque_));
+    b.body_->activate(true);
+  }
+  b.pendingForce_ = Vec3(0);
+  b.pendingTorque_ = Vec3(0);
+}
+
+void PhysicsWorld::PushFollowers(Rigidbody& b) {
+  for (Collider* c : b.followers_) {
+    if (c->object_) c->object_->setWorldTransform(Pose(c->GetTransform(), c->center));
+  }
+}
+
+void PhysicsWorld::CheckCollider(Collider& c, bool& moved) {
+  using Mode = Collider::Mode;
+  if (c.mode_ == Mode::None) return;
+  if (c.isTrigger != c.builtTrigger_) {
+    // Becoming (or ceasing to be) a trigger is leaving and joining again.
+    DetachCollider(c);
+    removedSerials_.push_back(c.serial_);
+    c.serial_ = nextSerial_++;
+    structureDirty_ = true;
+    return;
+  }
+  if (c.Key() != c.builtKey_ && c.builtScale_.x >= 0) {
+    if (c.mode_ == Mode::Child) {
+      RemoveBodyFromBullet(*c.body_);
+      c.body_->shapeDirty_ = true;
+    } else {
+      DetachCollider(c);
+    }
+    structureDirty_ = true;
+    return;
+  }
+  const PhysicsMaterial* m = c.material.get();
+  float friction = m ? m->friction : PhysicsMaterial::kDefaultFriction;
+  float bounce = m ? m->bounciness : 0.0f;
+  if (friction != c.builtFriction_ || bounce != c.builtBounce_) {
+    if (c.object_) ApplyMaterial(c, *c.object_);
+    if (c.mode_ == Mode::Child && c.body_->body_ && c.childIndex_ == 0) {
+      ApplyMaterial(c, *c.body_->body_);
+    } else {
+      c.builtFriction_ = friction;
+      c.builtBounce_ = bounce;
+    }
+  }
+  const Object* stop = c.mode_ == Mode::Static ? nullptr : &c.body_->GetObject();
+  uint64_t v = ChainVersion(&c.GetObject(), stop);
+  if (v == c.chainVersion_) return;
+  c.chainVersion_ = v;
+  if (c.mode_ != Mode::Static) {
+    // Moved within its body (or out of it): re-resolve and rebuild the body.
+    if (c.mode_ == Mode::Child) {
+      RemoveBodyFromBullet(*c.body_);
+      c.body_->shapeDirty_ = true;
+    }
+    if (!c.GetTransform().IsChildOf(c.body_->GetTransform())) DetachCollider(c);
+    structureDirty_ = true;
+    return;
+  }
+  if (ResolveBody(c) || AbsScale(c.GetTransform()) != c.builtScale_) {
+    DetachCollider(c);
+    structureDirty_ = true;
+    return;
+  }
+  if (!c.object_) return;
+  c.object_->setWorldTransform(Pose(c.GetTransform(), c.center));
+  world_->updateSingleAabb(c.object_.get());
+  moved = true;
+}
+
+bool PhysicsWorld::QueryUpToDate() const {
+  if (!runtime_ || structureDirty_ || aabbsStale_ || settingsEdited_) return false;
+  return runtime_->TransformEdits() == syncedEdits_;
+}
+
+void PhysicsWorld::RefreshMovedBounds() {
+  if (!movedBoundsStale_) return;
+  movedBoundsStale_ = false;
+  for (Rigidbody* b : writeOrder_) {
+    if (!b->body_->isActive()) continue;
+    world_->updateSingleAabb(b->body_.get());
+    PushFollowers(*b);
+    for (Collider* c : b->followers_) {
+      if (c->object_) world_->updateSingleAabb(c->object_.get());
+    }
+  }
+}
+
+void PhysicsWorld::Sync(bool forQuery) {
+  if (forQuery && QueryUpToDate()) {
+    RefreshMovedBounds();
+    return;
+  }
+  bool moved = false;
+  for (Rigidbody* b : bodies_) {
+    if (!b->inBulletWorld_) continue;
+    ApplySettings(*b);
+    if (!b->shapeDirty_) moved |= PushBody(*b);
+  }
+  for (size_t i = 0; i < colliders_.size(); ++i)
+    CheckCollider(*colliders_[i], moved);
+  if (structureDirty_) {
+    Rebuild();
+    moved = true;
+  }
+  for (Rigidbody* b : bodies_) {
+    if (!forQuery) {
+      ApplyPending(*b);
+      b->stepStartVelocity_ = b->inBulletWorld_ ? FromBt(b->body_->getLinearVelocity()) : Vec3(0);
+    }
+    if (!b->followers_.empty()) PushFollowers(*b);
+  }
+  if (forQuery && (moved || aabbsStale_ || movedBoundsStale_)) {
+    world_->updateAabbs();
+    aabbsStale_ = false;
+    movedBoundsStale_ = false;
+  }
+  settingsEdited_ = false;
+  if (runtime_) syncedEdits_ = runtime_->TransformEdits();
+}
+
+void PhysicsWorld::SyncTransforms() {
+  Sync(true);
+}
+
+void PhysicsWorld::WriteBack() {
+  const uint64_t before = runtime_ ? runtime_->TransformEdits() : 0;
+  bool any = false;
+  for (Rigidbody* b : writeOrder_) {
+    btRigidBody& r = *b->body_;
+    Object& obj = b->GetObject();
+    if (!r.isActive() && !obj.Parent()) continue;
+    const btTransform& t = r.getWorldTransform();
+    obj.GetTransform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    any = true;
+  }
+  if (any) {
+    for (Rigidbody* b : writeOrder_)
+      b->chainVersion_ = ChainVersion(&b->GetObject(), nullptr);
+  }
+  // Bullet's bounds are from before the step's motion. When the write-back is
+  // the only edit since the push, Bullet already holds every pose: the next
+  // query refreshes just the moved bodies' bounds.
+  if (runtime_ && before == syncedEdits_ && !writeBackMovesOthers_ && !structureDirty_) {
+    syncedEdits_ = runtime_->TransformEdits();
+    movedBoundsStale_ = true;
+  } else {
+    aabbsStale_ = true;
+  }
+}
+
+}  // namespace engine
