@@ -22,11 +22,11 @@
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/draw/UiDrawList.h"
 #include "engine/particles/ParticleModule.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiModule.h"
