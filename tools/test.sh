@@ -21,3 +21,6 @@ if command -v xvfb-run >/dev/null && [ -z "${DISPLAY:-}" ]; then
 else
   ctest --test-dir build/debug -j"$jobs" --output-on-failure
 fi
+
+# The phone-browser build and its test in headless Chromium.
+bash tools/web.sh --test

@@ -1,5 +1,8 @@
 #include "engine/app/Window.h"
 
+// The desktop window; the browser build uses engine/app/BrowserWindow.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -155,3 +158,5 @@ bool Window::PumpEvents() {
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__
