@@ -33,6 +33,16 @@ export NODE_PATH=/usr/share/nodejs
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
+# Third-party builds talk a lot; their output goes to a log, shown on failure.
+log="$deps/build.log"
+quiet() {
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "web: failed: $*" >&2
+    exit 1
+  fi
+}
+
 step_start=$SECONDS
 step() {
   echo "web: $1 ($((SECONDS - step_start)) s)"
@@ -71,11 +81,9 @@ ensure_packages() {
 }
 
 fetch_sources() {
-  mkdir -p "$deps/src"
   if ls -d "$deps"/src/bullet-*/ "$deps"/src/sqlite3-*/ >/dev/null 2>&1; then return; fi
   ensure_source_entry
-  (cd "$deps/src" && apt-get source -qq bullet sqlite3 >/dev/null 2>&1) ||
-    (cd "$deps/src" && apt-get source -q bullet sqlite3)
+  (cd "$deps/src" && quiet apt-get source -q bullet sqlite3)
   step "sources"
 }
 
@@ -83,13 +91,13 @@ build_bullet() {
   [ -f "$prefix/lib/libBulletDynamics.a" ] && return
   local src
   src=$(ls -d "$deps"/src/bullet-*/ | head -n 1)
-  emcmake cmake -S "$src" -B "$deps/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  quiet emcmake cmake -S "$src" -B "$deps/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=OFF \
     -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DUSE_DOUBLE_PRECISION=OFF >/dev/null
-  cmake --build "$deps/bullet" -j"$jobs" \
-    --target BulletDynamics BulletCollision LinearMath BulletSoftBody >/dev/null
+    -DUSE_DOUBLE_PRECISION=OFF
+  quiet cmake --build "$deps/bullet" -j"$jobs" \
+    --target BulletDynamics BulletCollision LinearMath BulletSoftBody
   mkdir -p "$prefix/lib" "$prefix/include/bullet"
   (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
   find "$deps/bullet/src" -name 'lib*.a' -exec cp {} "$prefix/lib/" \;
@@ -102,10 +110,10 @@ build_sqlite() {
   src=$(ls -d "$deps"/src/sqlite3-*/ | head -n 1)
   mkdir -p "$deps/sqlite" "$prefix/lib" "$prefix/include"
   # The amalgamation is generated from the source tree (needs tclsh).
-  (cd "$deps/sqlite" && "$src/configure" >/dev/null && make sqlite3.c >/dev/null)
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+  (cd "$deps/sqlite" && quiet "$src/configure" && quiet make sqlite3.c)
+  quiet emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
     -c "$deps/sqlite/sqlite3.c" -o "$deps/sqlite/sqlite3.o"
-  emar rcs "$prefix/lib/libsqlite3.a" "$deps/sqlite/sqlite3.o"
+  quiet emar rcs "$prefix/lib/libsqlite3.a" "$deps/sqlite/sqlite3.o"
   cp "$deps/sqlite/sqlite3.h" "$prefix/include/"
   step "SQLite"
 }
@@ -118,7 +126,7 @@ link_headers() {
 }
 
 build_game() {
-  cmake --preset web >/dev/null
+  quiet cmake --preset web
   cmake --build --preset web -j"$jobs"
   step "game"
   report_sizes
@@ -142,6 +150,7 @@ report_sizes() {
   fi
 }
 
+mkdir -p "$deps/src"
 ensure_packages
 fetch_sources
 build_bullet

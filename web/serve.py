@@ -2,8 +2,8 @@
 
 Without --local it listens on every interface, so a phone on the same network
 can open the game, and prints the addresses to type in. With --local (the
-browser test) it listens on 127.0.0.1 only; port 0 picks a free port. The first
-line printed names the port.
+browser test) it listens on 127.0.0.1 only and prints "port N" (port 0 picks
+a free one).
 """
 
 import functools
@@ -47,8 +47,9 @@ def main():
     host = "127.0.0.1" if local else "0.0.0.0"
     with http.server.ThreadingHTTPServer((host, port), handler) as server:
         port = server.server_address[1]
-        print(f"port {port}", flush=True)
-        if not local:
+        if local:
+            print(f"port {port}", flush=True)
+        else:
             print(f"web: serving {folder}")
             print(f"web: on this machine: http://127.0.0.1:{port}/index.html")
             for address in lan_addresses():
