@@ -24,10 +24,18 @@ export async function launchBrowser() {
   if (process.getuid?.() === 0) args.unshift('--no-sandbox');
   const proc = spawn(process.env.CHROMIUM ?? 'chromium', args, { stdio: 'ignore' });
   const exited = new Promise((resolve) => proc.once('exit', resolve));
-  const close = async () => {
-    proc.kill();
+  // Asked to quit, the browser takes its helper processes with it; only then
+  // is its profile free to go.
+  const close = async (client) => {
+    try {
+      await client?.Browser.close();
+    } catch {
+      // The connection went first; the signal below does it.
+    }
+    const timer = setTimeout(() => proc.kill('SIGKILL'), 5000);
+    if (!client) proc.kill();
     await exited;
-    // Its helper processes may still be leaving; they are gone within a moment.
+    clearTimeout(timer);
     rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   };
   // The browser picks a free port and writes it into the profile.
@@ -35,7 +43,7 @@ export async function launchBrowser() {
     try {
       const port = Number(readFileSync(join(profile, 'DevToolsActivePort'), 'utf8').split('\n')[0]);
       const client = await CDP({ port });
-      return { client, close: async () => { await client.close(); await close(); } };
+      return { client, close: () => close(client) };
     } catch {
       await sleep(100);
     }
