@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the debug preset (AddressSanitizer and
-# UndefinedBehaviorSanitizer), checks the shipped content and runs every test.
+# UndefinedBehaviorSanitizer), checks the shipped content and runs every test,
+# then builds the browser version and runs its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -17,7 +17,7 @@ export async function launchBrowser() {
   const profile = mkdtempSync(join(tmpdir(), 'vorn-browser-'));
   const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--hide-scrollbars',
+    '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--disable-dev-shm-usage',
     `--user-data-dir=${profile}`, '--remote-debugging-port=0',
     `--window-size=${PHONE.width},${PHONE.height}`, 'about:blank'];
   // Chromium refuses to start as root with its sandbox; users are not root.
