@@ -30,5 +30,5 @@ port=$(sed -n 's/^port //p' "$port_file")
 timing="$work/timing.txt"
 rm -f "$timing"
 (cd "$work" && VORN_WEB_URL="http://127.0.0.1:$port/index.html" VORN_WEB_TIMING="$timing" \
-  node --test --test-reporter=spec ./*.test.mjs)
+  node --test ./*.test.mjs)
 [ -f "$timing" ] && echo "web: page load to main menu in headless Chromium: $(head -n 1 "$timing") s"
