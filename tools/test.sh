@@ -2,7 +2,7 @@
 # Installs what is missing, checks the formatting, builds the debug preset
 # (AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, warnings as
 # errors), checks the shipped content and runs every test, the include check
-# among them.
+# among them, then builds the browser version and runs its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,3 +28,6 @@ if command -v xvfb-run >/dev/null && [ -z "${DISPLAY:-}" ]; then
 else
   ctest --test-dir build/debug -j"$jobs" --output-on-failure
 fi
+
+# The phone-browser build and its test in headless Chromium.
+bash tools/web.sh --test

@@ -1,6 +1,8 @@
 #include "engine/app/App.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #include "engine/scene/Runtime.h"
 
 namespace engine {
+
+#ifndef __EMSCRIPTEN__
 namespace {
 
 double Now() {
@@ -21,11 +25,13 @@ double Now() {
 
 }  // namespace
 
+// The browser build has its own (engine/app/BrowserLoop.cpp).
 bool App::DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
 }
+#endif
 
 int App::Run(Runtime& rt, const AppConfig& config) {
   return config.headless ? RunHeadless(rt, config) : RunWindowed(rt, config);
@@ -45,6 +51,7 @@ int App::RunHeadless(Runtime& rt, const AppConfig& config) {
   return kExitOk;
 }
 
+#ifndef __EMSCRIPTEN__
 int App::RunWindowed(Runtime& rt, const AppConfig& config) {
   std::string error;
   std::unique_ptr<Window> window =
@@ -89,5 +96,6 @@ int App::RunWindowed(Runtime& rt, const AppConfig& config) {
   renderer.Shutdown();
   return exitCode;
 }
+#endif
 
 }  // namespace engine

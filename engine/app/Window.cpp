@@ -1,5 +1,8 @@
 #include "engine/app/Window.h"
 
+// The desktop window; the browser build uses engine/app/BrowserWindow.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -164,3 +167,5 @@ bool Window::PumpEvents() {
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__
