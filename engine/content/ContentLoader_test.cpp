@@ -61,7 +61,7 @@ class Probe : public Component {
     gJournal.push_back(std::string(Name()) + ":toggle");
   }
   void Greet(Probe* other) { Meet("greet", other); }
-  void Follow(Ref<Probe> other) { Meet("follow", other.Get()); }
+  void Follow(const Ref<Probe>& other) { Meet("follow", other.Get()); }
   void Meet(const char* what, const Probe* other) {
     gJournal.push_back(std::string(Name()) + ":" + what + " " +
                        (other ? other->GetObject().Name() + "/" + std::to_string(other->added)
