@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/Reflection.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "world/ApplyImpulseWhenEnabled.h"
 #include "world/DestroyAllChildColliders.h"
 #include "world/DestroyIfNotOnAspectRatio.h"
@@ -13,9 +15,12 @@
 #include "world/Rotator.h"
 #include "world/RuntimeColliderDisabler.h"
 #include "world/SelectRandomChild.h"
+#include "world/TetherController.h"
+#include "world/TetherManager.h"
 #include "world/TransformLock.h"
 #include "world/TransformTweener.h"
 #include "world/Translator.h"
+#include "world/Tuggable.h"
 
 namespace vorn {
 
@@ -103,6 +108,35 @@ void RegisterPhysicsHelpers(engine::TypeRegistry& reg) {
   reg.Component<DestroyAllChildColliders>();
 }
 
+void RegisterTethers(engine::TypeRegistry& reg) {
+  using TS = TetherController::TetherSettings;
+  reg.Record<TS>("TetherController.TetherSettings")
+      .Field("textureMode", &TS::textureMode)
+      .Field("shadowCastingMode", &TS::shadowCastingMode)
+      .Field("lineWidth", &TS::lineWidth)
+      .Field("lineColor", &TS::lineColor)
+      .Field("lineMaterial", &TS::lineMaterial);
+  reg.Component<TetherController>()
+      .Field("tetherSettings", &TetherController::tetherSettings)
+      .Field("tetherSource", &TetherController::tetherSource)
+      .Field("controlledManually", &TetherController::controlledManually);
+  reg.Component<Tuggable>()
+      .Base<TetherController>()
+      .Field("minimumDistance", &Tuggable::minimumDistance)
+      .Field("maximumDistance", &Tuggable::maximumDistance)
+      .Field("rootBody", &Tuggable::rootBody)
+      .Field("smoothFollow", &Tuggable::smoothFollow)
+      .Field("maxFollowSpeed", &Tuggable::maxFollowSpeed)
+      .Field("tugStrength", &Tuggable::tugStrength)
+      .Method("AttachToPlayer", &Tuggable::AttachToPlayer)
+      .Method("DetachFromPlayer", &Tuggable::DetachFromPlayer);
+  // Authored bindings pass the tether as the path of the object carrying it.
+  reg.Component<TetherManager>()
+      .Method("ManualTetherAttach", &TetherManager::ManualTetherAttach)
+      .Method("ManualTetherDetach", &TetherManager::ManualTetherDetach)
+      .Method("FindPlayerSocket", &TetherManager::FindPlayerSocket);
+}
+
 void RegisterEffects(engine::TypeRegistry& reg) {
   // Its systems are collected at run time; nothing to author.
   reg.Component<ParticleEffectController>();
@@ -114,6 +148,7 @@ void RegisterWorldTypes(engine::TypeRegistry& reg) {
   RegisterMotion(reg);
   RegisterRandomisers(reg);
   RegisterPhysicsHelpers(reg);
+  RegisterTethers(reg);
   RegisterEffects(reg);
 }
 

@@ -12,12 +12,26 @@ namespace {
 TEST(WorldTypes, RegistersEveryHelperWithItsAuthoredFields) {
   engine::TypeRegistry reg;
   RegisterWorldTypes(reg);
-  for (const char* name :
-       {"TransformTweener", "Translator", "Rotator", "TransformLock", "RandomTransform",
-        "SelectRandomChild", "RandomDestroy", "DestroyIfNotOnAspectRatio", "ObjectSpawner",
-        "TransformTweener.TransformData", "RandomTransform.TransformData",
-        "RandomAnimatorController", "ApplyImpulseWhenEnabled", "RuntimeColliderDisabler",
-        "DestroyAllChildColliders", "ParticleEffectController"}) {
+  for (const char* name : {"TransformTweener",
+                           "Translator",
+                           "Rotator",
+                           "TransformLock",
+                           "RandomTransform",
+                           "SelectRandomChild",
+                           "RandomDestroy",
+                           "DestroyIfNotOnAspectRatio",
+                           "ObjectSpawner",
+                           "TransformTweener.TransformData",
+                           "RandomTransform.TransformData",
+                           "RandomAnimatorController",
+                           "ApplyImpulseWhenEnabled",
+                           "RuntimeColliderDisabler",
+                           "DestroyAllChildColliders",
+                           "ParticleEffectController",
+                           "TetherController",
+                           "TetherController.TetherSettings",
+                           "Tuggable",
+                           "TetherManager"}) {
     EXPECT_NE(reg.FindByName(name), nullptr) << name;
   }
   const engine::TypeInfo* tweener = reg.FindByName("TransformTweener");

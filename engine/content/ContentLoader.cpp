@@ -71,6 +71,9 @@ struct PendingListener {
   std::function<void*(Object&)> find;
   bool argIsObject = false;
   std::string argPath;
+  // A component argument: the object at argPath must carry one.
+  bool (*argFoundOn)(Object&) = nullptr;
+  std::type_index argType = typeid(void);
   std::string where;
 };
 
@@ -463,6 +466,8 @@ struct ContentLoader::Impl {
     p.find = type->findOn;
     p.where = where;
     if (!ReadArgument(ctx, j, m.method->arg, l.argument, p, Child(where, "argument"))) return;
+    p.argFoundOn = m.method->argFoundOn;
+    p.argType = m.method->argType;
     l.call = std::make_shared<BoundMethod>(type->findOn, *m.method, m.upcasts);
     p.index = ev.AuthoredListenerList().size();
     ev.AddAuthoredListener(std::move(l));
@@ -502,6 +507,7 @@ struct ContentLoader::Impl {
         out.emplace<std::string>(a.get<std::string>());
         return true;
       case ArgKind::Object:
+      case ArgKind::Component:
         if (!a.is_string()) break;
         out.emplace<Ref<Object>>();
         p.argIsObject = true;
@@ -510,8 +516,8 @@ struct ContentLoader::Impl {
       case ArgKind::None:
         break;
     }
-    static const char* kinds[] = {"nothing",  "true or false", "an integer",
-                                  "a number", "a string",      "an object path"};
+    static const char* kinds[] = {"nothing",  "true or false",  "an integer",    "a number",
+                                  "a string", "an object path", "an object path"};
     Error(ctx, where,
           std::string("expected ") + kinds[static_cast<int>(kind)] + ", got " + Describe(a));
     return false;
@@ -603,14 +609,25 @@ struct ContentLoader::Impl {
     } else {
       l.target = Ref<Object>(target);
     }
-    if (p.argIsObject) {
-      Object* arg = FindPath(ctx, p.argPath);
-      if (!arg) Error(ctx, Child(p.where, "argument"), "no object at path '" + p.argPath + "'");
-      l.argument.emplace<Ref<Object>>(arg);
-    }
+    if (p.argIsObject) ResolveArgument(ctx, p, l);
     p.event->ClearAuthoredListeners();
     for (AuthoredListener& each : list)
       p.event->AddAuthoredListener(std::move(each));
+  }
+
+  // The argument stays the object: a component argument is looked up on it at
+  // each call, so copies of the tree call with their own component.
+  void ResolveArgument(FileContext& ctx, const PendingListener& p, AuthoredListener& l) {
+    Object* arg = FindPath(ctx, p.argPath);
+    if (!arg) {
+      Error(ctx, Child(p.where, "argument"), "no object at path '" + p.argPath + "'");
+    } else if (p.argFoundOn && !p.argFoundOn(*arg)) {
+      const TypeInfo* type = Reg().Find(p.argType);
+      Error(ctx, Child(p.where, "argument"),
+            "object '" + p.argPath + "' has no " + (type ? type->name : p.argType.name()));
+      arg = nullptr;
+    }
+    l.argument.emplace<Ref<Object>>(arg);
   }
 
   // --- objects -------------------------------------------------------------------

@@ -59,6 +59,13 @@ class Probe : public Component {
     toggled = !toggled;
     gJournal.push_back(std::string(Name()) + ":toggle");
   }
+  void Greet(Probe* other) { Meet("greet", other); }
+  void Follow(const Ref<Probe>& other) { Meet("follow", other.Get()); }
+  void Meet(const char* what, const Probe* other) {
+    gJournal.push_back(std::string(Name()) + ":" + what + " " +
+                       (other ? other->GetObject().Name() + "/" + std::to_string(other->added)
+                              : std::string("none")));
+  }
   void OnValidate() override {
     speed = std::max(speed, 0.0f);
     if (speed > 100) {
@@ -91,7 +98,9 @@ std::shared_ptr<TypeRegistry> MakeRegistry() {
       .Field("onHit", &Probe::onHit)
       .Method("Note", &Probe::Note)
       .Method("Add", &Probe::Add)
-      .Method("Toggle", &Probe::Toggle);
+      .Method("Toggle", &Probe::Toggle)
+      .Method("Greet", &Probe::Greet)
+      .Method("Follow", &Probe::Follow);
   return reg;
 }
 
@@ -158,6 +167,13 @@ TEST_F(ContentTest, BadInputIsOneErrorLineNamingFileAndLocationAndTheRestLoads) 
       {R"({"components": [{"type": "Probe", "fields": {"onHit": [
            {"target": "Gone", "component": "Probe", "method": "Toggle"}]}}]})",
        "t.json: /components/0/fields/onHit/0/target: no object at path 'Gone'", true},
+      {R"({"children": [{"name": "Bare"}], "components": [{"type": "Probe", "fields": {"onHit": [
+           {"target": "", "component": "Probe", "method": "Greet", "argument": "Bare"}]}}]})",
+       "t.json: /components/0/fields/onHit/0/argument: object 'Bare' has no Probe", true},
+      {R"({"components": [{"type": "Probe", "fields": {"onHit": [
+           {"target": "", "component": "Probe", "method": "Follow", "argument": 3}]}}]})",
+       "t.json: /components/0/fields/onHit/0/argument: expected an object path, got a number",
+       true},
       {R"({"layer": 40})", "t.json: /layer: expected a layer number 0..31", true},
       {R"({"nmae": "X"})", "t.json: /nmae: unknown key", true},
   };
@@ -211,6 +227,24 @@ TEST_F(ContentTest, AuthoredListenersRunBeforeCodeListenersInAuthoredOrder) {
   p->onHit.AddListener([] { gJournal.push_back("code"); });
   p->onHit.Invoke();
   EXPECT_THAT(gJournal, ::testing::ElementsAre("Coin:first", "Spark:add 2", "Coin:toggle", "code"));
+}
+
+TEST_F(ContentTest, AComponentArgumentIsTheComponentOnTheAuthoredObjectAndFollowsCopies) {
+  auto root = loader.TemplateFromText("t.json", R"({"name": "Host", "components": [
+      {"type": "Probe", "fields": {"onHit": [
+        {"target": "", "component": "Probe", "method": "Greet", "argument": "Guest"},
+        {"target": "", "component": "Probe", "method": "Follow", "argument": "Guest"},
+        {"target": "", "component": "Probe", "method": "Greet", "argument": "Bare"}]}}],
+      "children": [{"name": "Bare"}, {"name": "Guest", "components": [{"type": "Probe"}]}]})");
+  ASSERT_NE(root, nullptr);
+  // The path without a Probe is reported and its call gets none.
+  EXPECT_EQ(loader.ErrorCount(), 1);
+  testing::TestRuntime t;
+  Object& copy = t->Instantiate(*root);
+  copy.Child(1).GetComponent<Probe>()->added = 7;
+  copy.GetComponent<Probe>()->onHit.Invoke();
+  EXPECT_THAT(gJournal, ::testing::ElementsAre("Host:greet Guest/7", "Host:follow Guest/7",
+                                               "Host:greet none"));
 }
 
 TEST_F(ContentTest, ValidationRunsAtLoad) {

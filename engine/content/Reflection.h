@@ -30,8 +30,10 @@
 //   component in the same tree), std::shared_ptr<SomeAsset> (an asset by path)
 //   and Event<...> (authored listeners).
 // Methods take zero or one argument: bool, int, float, std::string (by value
-// or const&), std::string_view, Object* or Ref<Object>; a return value is
-// ignored. They are what authored listeners call.
+// or const&), std::string_view, Object* or Ref<Object>, or a component as
+// SomeComponent* or Ref<SomeComponent> (authored as the path of the object
+// that carries it, found there by type when the listener runs); a return
+// value is ignored. They are what authored listeners call.
 //
 // Validation is the types' own OnValidate (components and assets), run by the
 // loader after every load.
@@ -113,11 +115,14 @@ struct FieldInfo {
   std::function<void*(void* owner)> address;
 };
 
-enum class ArgKind { None, Bool, Int, Float, String, Object };
+enum class ArgKind { None, Bool, Int, Float, String, Object, Component };
 
 struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
+  // Component: the argument's C++ type, and whether an object carries one.
+  std::type_index argType = typeid(void);
+  bool (*argFoundOn)(Object& object) = nullptr;
   // Calls the method on an instance of the registering type.
   std::function<void(void* self, const ListenerArgument& arg)> call;
 };
@@ -305,6 +310,18 @@ struct IsEvent : std::false_type {};
 template <class... A>
 struct IsEvent<Event<A...>> : std::true_type {};
 
+// A component argument: SomeComponent* or Ref<SomeComponent>.
+template <class T>
+struct ComponentArg : std::false_type {};
+template <class U>
+struct ComponentArg<U*> : std::bool_constant<std::is_base_of_v<Component, U>> {
+  using Target = U;
+};
+template <class U>
+struct ComponentArg<Ref<U>> : std::bool_constant<std::is_base_of_v<Component, U>> {
+  using Target = U;
+};
+
 template <class A>
 constexpr ArgKind ArgKindOf() {
   using D = std::remove_cvref_t<A>;
@@ -318,9 +335,16 @@ constexpr ArgKind ArgKindOf() {
     return ArgKind::String;
   else if constexpr (std::is_same_v<D, Object*> || std::is_same_v<D, Ref<Object>>)
     return ArgKind::Object;
+  else if constexpr (ComponentArg<D>::value)
+    return ArgKind::Component;
   else
     static_assert(sizeof(A) == 0,
-                  "authored methods take bool, int, float, a string, Object* or Ref<Object>");
+                  "authored methods take bool, int, float, a string, Object* or Ref<Object>, "
+                  "or a component pointer or Ref");
+}
+
+inline Object* ArgObject(const ListenerArgument& arg) {
+  return std::holds_alternative<Ref<Object>>(arg) ? std::get<Ref<Object>>(arg).Get() : nullptr;
 }
 
 template <class A>
@@ -338,10 +362,15 @@ decltype(auto) ArgValue(const ListenerArgument& arg) {
     return std::holds_alternative<std::string>(arg) ? std::string_view(std::get<std::string>(arg))
                                                     : std::string_view();
   else if constexpr (std::is_same_v<D, Object*>)
-    return std::holds_alternative<Ref<Object>>(arg) ? std::get<Ref<Object>>(arg).Get()
-                                                    : static_cast<Object*>(nullptr);
-  else
-    return std::holds_alternative<Ref<Object>>(arg) ? std::get<Ref<Object>>(arg) : Ref<Object>();
+    return ArgObject(arg);
+  else if constexpr (std::is_same_v<D, Ref<Object>>)
+    return Ref<Object>(ArgObject(arg));
+  else {
+    // Looked up on each call, so a copied listener finds the copy's component.
+    using U = typename ComponentArg<D>::Target;
+    Object* o = ArgObject(arg);
+    return D(o ? o->template GetComponent<U>() : nullptr);
+  }
 }
 
 }  // namespace reflection_detail
@@ -442,10 +471,12 @@ template <class T>
 template <class R, class B>
 TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, R (B::*fn)()) {
   static_assert(std::is_base_of_v<B, T>, "Method() takes a method of the registered type");
-  info_->methods.push_back(
-      {std::move(name), ArgKind::None, [fn](void* self, const ListenerArgument&) {
-         (static_cast<B*>(static_cast<T*>(self))->*fn)();
-       }});
+  MethodInfo m;
+  m.name = std::move(name);
+  m.call = [fn](void* self, const ListenerArgument&) {
+    (static_cast<B*>(static_cast<T*>(self))->*fn)();
+  };
+  info_->methods.push_back(std::move(m));
   return *this;
 }
 
@@ -453,11 +484,19 @@ template <class T>
 template <class R, class A, class B>
 TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, R (B::*fn)(A)) {
   static_assert(std::is_base_of_v<B, T>, "Method() takes a method of the registered type");
-  info_->methods.push_back({std::move(name), reflection_detail::ArgKindOf<A>(),
-                            [fn](void* self, const ListenerArgument& arg) {
-                              (static_cast<B*>(static_cast<T*>(self))->*fn)(
-                                  reflection_detail::ArgValue<A>(arg));
-                            }});
+  using D = std::remove_cvref_t<A>;
+  MethodInfo m;
+  m.name = std::move(name);
+  m.arg = reflection_detail::ArgKindOf<A>();
+  if constexpr (reflection_detail::ComponentArg<D>::value) {
+    using U = typename reflection_detail::ComponentArg<D>::Target;
+    m.argType = typeid(U);
+    m.argFoundOn = [](Object& o) { return o.GetComponent<U>() != nullptr; };
+  }
+  m.call = [fn](void* self, const ListenerArgument& arg) {
+    (static_cast<B*>(static_cast<T*>(self))->*fn)(reflection_detail::ArgValue<A>(arg));
+  };
+  info_->methods.push_back(std::move(m));
   return *this;
 }
 

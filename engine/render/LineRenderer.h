@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/ShadowCastingMode.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -34,8 +35,7 @@ class LineRenderer : public Component {
   // world unit along the line.
   LineTextureMode textureMode = LineTextureMode::Stretch;
   bool useWorldSpace = true;
-  // Kept for authored content; this renderer draws no shadows.
-  bool castShadows = false;
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::Off;
 
   struct Vertex {
     Vec3 position;

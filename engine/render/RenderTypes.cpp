@@ -19,6 +19,11 @@ void RegisterRenderTypes(TypeRegistry& reg) {
                                       {"Unlit", ShaderKind::Unlit}});
   reg.Enum<LightType>("LightType",
                       {{"Directional", LightType::Directional}, {"Point", LightType::Point}});
+  reg.Enum<ShadowCastingMode>("ShadowCastingMode",
+                              {{"Off", ShadowCastingMode::Off},
+                               {"On", ShadowCastingMode::On},
+                               {"TwoSided", ShadowCastingMode::TwoSided},
+                               {"ShadowsOnly", ShadowCastingMode::ShadowsOnly}});
   reg.Enum<LineTextureMode>(
       "LineTextureMode", {{"Stretch", LineTextureMode::Stretch}, {"Tile", LineTextureMode::Tile}});
 
@@ -67,7 +72,7 @@ void RegisterRenderTypes(TypeRegistry& reg) {
       .Field("material", &LineRenderer::material)
       .Field("textureMode", &LineRenderer::textureMode)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-      .Field("castShadows", &LineRenderer::castShadows);
+      .Field("shadowCastingMode", &LineRenderer::shadowCastingMode);
 }
 
 }  // namespace engine

@@ -32,7 +32,8 @@ TEST(RenderTypes, MaterialsAndRenderComponentsLoadFromContent) {
       {"type": "MeshRenderer", "fields": {"material": "materials/print.json", "castShadows": false}},
       {"type": "Light", "fields": {"type": "Point", "range": 4, "color": [1, 0.5, 0]}},
       {"type": "Camera", "fields": {"lens": {"fieldOfView": 40}}},
-      {"type": "LineRenderer", "fields": {"positions": [[0, 0, 0], [1, 2, 3]], "textureMode": "Tile"}}
+      {"type": "LineRenderer", "fields": {"positions": [[0, 0, 0], [1, 2, 3]], "textureMode": "Tile",
+                                         "shadowCastingMode": "TwoSided"}}
   ]})");
   ASSERT_TRUE(root);
   EXPECT_EQ(loader.ErrorCount(), 0);
@@ -48,6 +49,7 @@ TEST(RenderTypes, MaterialsAndRenderComponentsLoadFromContent) {
   EXPECT_EQ(line->PositionCount(), 2);
   EXPECT_EQ(line->GetPosition(1), Vec3(1, 2, 3));
   EXPECT_EQ(line->textureMode, LineTextureMode::Tile);
+  EXPECT_EQ(line->shadowCastingMode, ShadowCastingMode::TwoSided);
 }
 
 TEST(RenderTypes, BakedMeshFilesLoadAsMeshAssetsWithTheirListsChecked) {
