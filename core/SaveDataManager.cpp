@@ -1,6 +1,5 @@
 #include "core/SaveDataManager.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -17,8 +16,52 @@
 
 namespace vorn {
 
+bool LandIdSet::Insert(int32_t id) {
+  if (!index_.insert(id).second) return false;
+  ids_.push_back(id);
+  return true;
+}
+
+void LandIdSet::Clear() {
+  ids_.clear();
+  index_.clear();
+}
+
+void LandIdSet::Reserve(size_t count) {
+  ids_.reserve(count);
+  index_.reserve(count);
+}
+
 void SaveDataManager::Awake() {
+  // Before the land file: it is matched against the level.
+  DropOutOfRangeValues();
   LoadLandData();
+}
+
+void SaveDataManager::DropOutOfRangeValues() {
+  struct Rule {
+    std::string_view key;
+    int lowest;
+  };
+  const Rule rules[] = {
+      {kCurrentLevelKey, kLowestLevel},
+      {kCurrentMoneyKey, 0},
+      {kCurrentRockKey, 0},
+      {kCurrentWoodKey, 0},
+      {kCurrentPlayerXPKey, 0},
+      {kGunResourceMultiplierKey, kLowestGunResourceMultiplier},
+      {kMaxNumberOfBlocksInBackpackKey, 0},
+  };
+  engine::KeyValueStore& store = Store();
+  for (const Rule& rule : rules) {
+    if (!store.HasKey(rule.key)) continue;
+    const int value = store.GetInt(rule.key);
+    if (value >= rule.lowest) continue;
+    engine::Log::Error("Save data: stored " + std::string(rule.key) + " " + std::to_string(value) +
+                       " is below " + std::to_string(rule.lowest) +
+                       " and cannot be right; it goes back to its default");
+    store.DeleteKey(rule.key);
+  }
 }
 
 engine::KeyValueStore& SaveDataManager::Store() const {
@@ -87,15 +130,11 @@ int32_t SaveDataManager::GetLandIdByPosition(const engine::Component& land) cons
 }
 
 void SaveDataManager::UnlockLand(const engine::Component& land) {
-  int32_t id = GetLandIdByPosition(land);
-  if (std::find(unlockedLand.begin(), unlockedLand.end(), id) == unlockedLand.end()) {
-    unlockedLand.push_back(id);
-  }
+  unlockedLand.Insert(GetLandIdByPosition(land));
 }
 
 bool SaveDataManager::GetUnlockableLandState(const engine::Component& land) const {
-  int32_t id = GetLandIdByPosition(land);
-  return std::find(unlockedLand.begin(), unlockedLand.end(), id) != unlockedLand.end();
+  return unlockedLand.Contains(GetLandIdByPosition(land));
 }
 
 std::filesystem::path SaveDataManager::LandDataPath() const {
@@ -114,7 +153,7 @@ void SaveDataManager::SaveLandData() {
   record.className = kLandDataClassName;
   record.libraryName = kLandDataLibraryName;
   record.Add("Level", int32_t{CurrentLevel()});
-  record.Add("UnlockedLand", engine::ArrayValue(unlockedLand));
+  record.Add("UnlockedLand", engine::ArrayValue(unlockedLand.Ids()));
   engine::Result<std::vector<uint8_t>> bytes = engine::ObjectGraphWriter::Write(record);
   if (!bytes) {
     engine::Log::Error("Land data not saved: " + bytes.Error());
@@ -127,7 +166,7 @@ void SaveDataManager::SaveLandData() {
 }
 
 void SaveDataManager::LoadLandData() {
-  unlockedLand.clear();
+  unlockedLand.Clear();
   std::filesystem::path path = LandDataPath();
   if (path.empty()) return;
   engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::ReadFile(path);
@@ -147,15 +186,13 @@ void SaveDataManager::LoadLandData() {
     return;
   }
   if (*level != CurrentLevel()) return;
-  for (int32_t id : *ids) {
-    if (std::find(unlockedLand.begin(), unlockedLand.end(), id) == unlockedLand.end()) {
-      unlockedLand.push_back(id);
-    }
-  }
+  unlockedLand.Reserve(ids->size());
+  for (int32_t id : *ids)
+    unlockedLand.Insert(id);
 }
 
 void SaveDataManager::WipeLevelData() {
-  unlockedLand.clear();
+  unlockedLand.Clear();
   SaveLandData();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/SceneSingleton.h"
@@ -20,6 +21,23 @@ class KeyValueStore;
 }
 
 namespace vorn {
+
+// The unlocked land ids: a set that enumerates in unlock order (the order the
+// land-data file keeps), with constant-time lookups so that a file of a
+// million ids loads in milliseconds.
+class LandIdSet {
+ public:
+  // False when the id was there already.
+  bool Insert(int32_t id);
+  bool Contains(int32_t id) const { return index_.count(id) != 0; }
+  void Clear();
+  void Reserve(size_t count);
+  const std::vector<int32_t>& Ids() const { return ids_; }
+
+ private:
+  std::vector<int32_t> ids_;
+  std::unordered_set<int32_t> index_;
+};
 
 class SaveDataManager : public SceneSingleton<SaveDataManager> {
   ENGINE_COMPONENT(SaveDataManager)
@@ -38,6 +56,11 @@ class SaveDataManager : public SceneSingleton<SaveDataManager> {
   static constexpr std::string_view kCurrentPlayerXPKey = "CurrentPlayerXP";
   static constexpr std::string_view kGunResourceMultiplierKey = "GunResourceMultiplier";
   static constexpr std::string_view kMaxNumberOfBlocksInBackpackKey = "MaxNumberOfBlocksInBackpack";
+
+  // Values below these are damage (no game rule makes them): they are
+  // reported and dropped when the component is created, so the default holds.
+  static constexpr int kLowestLevel = 1;
+  static constexpr int kLowestGunResourceMultiplier = 1;
 
   void Awake() override;
 
@@ -72,12 +95,13 @@ class SaveDataManager : public SceneSingleton<SaveDataManager> {
   // (rx + 0x3FFFFFFF) << ((rz + 15) mod 32) in 32-bit wrapping arithmetic.
   static int32_t LandIdByPosition(engine::Vec3 position);
   // Ids in unlock order.
-  const std::vector<int32_t>& UnlockedLand() const { return unlockedLand; }
+  const std::vector<int32_t>& UnlockedLand() const { return unlockedLand.Ids(); }
   std::filesystem::path LandDataPath() const;
 
-  std::vector<int32_t> unlockedLand;
+  LandIdSet unlockedLand;
 
  private:
+  void DropOutOfRangeValues();
   engine::KeyValueStore& Store() const;
   int32_t GetLandIdByPosition(const engine::Component& land) const;
 };
