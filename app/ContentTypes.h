@@ -1,6 +1,7 @@
 #pragma once
 // Every type authored content may name: the engine's and the game's.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,5 +13,8 @@ std::shared_ptr<engine::TypeRegistry> BuildTypeRegistry();
 // The content folder shipped with this build (overridable for tests by the
 // working folder's ./content when the built-in one is missing).
 std::string ContentRoot();
+// Scenes the build list must hold: the preload scene and, at index 1, the
+// game scene every level is played in.
+constexpr size_t kBuildListScenes = 2;
 
 }  // namespace vorn

@@ -74,7 +74,7 @@ void InstallScenes(engine::Runtime& runtime) {
 
 int CheckContent() {
   const std::string root = vorn::ContentRoot();
-  int problems = engine::CheckContent(root, *vorn::BuildTypeRegistry());
+  int problems = engine::CheckContent(root, *vorn::BuildTypeRegistry(), vorn::kBuildListScenes);
   if (problems > 0) {
     std::fprintf(stderr, "vorn: content check found %d problem(s) in %s\n", problems, root.c_str());
     return 1;
