@@ -149,6 +149,14 @@ void SaveDataManager::SaveLandData() {
     engine::Log::Error("Land data not saved: no data folder");
     return;
   }
+  // The level the file would carry is not being saved: replacing the file
+  // would throw away the land of the level that is.
+  std::error_code ec;
+  if (!Store().IsPersistent() && std::filesystem::exists(path, ec)) {
+    engine::Log::Error("Land data not saved: the progress store is not being saved, so '" +
+                       path.string() + "' is kept as it was");
+    return;
+  }
   engine::ClassRecord record;
   record.className = kLandDataClassName;
   record.libraryName = kLandDataLibraryName;

@@ -86,6 +86,10 @@ void JsonLinesSink::Record(const DesignEvent& event) {
 }
 
 std::string JsonLinesSink::Append(const std::string& line) const {
+  // Said plainly before opening: a FIFO without a reader fails to open with
+  // a word that names no cause ("No such device or address").
+  struct stat found {};
+  if (::stat(path_.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) return "not a regular file";
   // Non-blocking: a FIFO in place of the file must not stall the game.
   int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
                   0644);

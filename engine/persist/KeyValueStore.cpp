@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -66,6 +67,34 @@ std::string NonRegularFile(const std::filesystem::path& path) {
   return {};
 }
 
+// Why the store file cannot be written ("Permission denied", "Read-only file
+// system"), or empty when it can.
+std::string WriteBlocker(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  std::error_code ec;
+  bool exists = std::filesystem::exists(path, ec);
+  if ((exists && ::access(path.c_str(), W_OK) != 0) || ::access(folder.c_str(), W_OK) != 0) {
+    return std::strerror(errno);
+  }
+  return {};
+}
+
+// A file path as the path of an SQLite URI: the characters that URIs give a
+// meaning are escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02x", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int KeyValueStore::SingleInt(sqlite3* db, const char* sql, int64_t& out) {
@@ -106,6 +135,20 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
   std::string error;
   OpenOutcome outcome = OpenFile(error);
   if (outcome == OpenOutcome::Ok) return true;
+  if (outcome == OpenOutcome::Unavailable) {
+    // A store in a folder that cannot be written cannot even be read the
+    // usual way (its journal cannot be made); the progress in it still can.
+    std::string cause = WriteBlocker(path_);
+    if (!cause.empty()) {
+      Close();
+      values_.clear();
+      std::string readError;
+      if (OpenReadOnly(readError) == OpenOutcome::Ok) {
+        outcome = OpenOutcome::ReadOnly;
+        error = cause;
+      }
+    }
+  }
   if (outcome == OpenOutcome::ReadOnly) {
     // Said now rather than at every save: the progress read stays in play.
     Close();
@@ -173,10 +216,26 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenFile(std::string& error) {
   if (outcome == OpenOutcome::Ok && !fresh) outcome = Load(error);
   if (outcome != OpenOutcome::Ok) return outcome;
   if (sqlite3_db_readonly(raw, "main") == 1) {
-    if (::access(path_.c_str(), W_OK) != 0) error = std::strerror(errno);
+    error = WriteBlocker(path_);
     return OpenOutcome::ReadOnly;
   }
   return Configure(error, fresh);
+}
+
+KeyValueStore::OpenOutcome KeyValueStore::OpenReadOnly(std::string& error) {
+  // Immutable: no journal, no locks, nothing created beside the file.
+  std::string uri = "file:" + UriPath(path_.string()) + "?mode=ro&immutable=1";
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    error = Message(raw, rc);
+    return OpenOutcome::Unavailable;
+  }
+  bool fresh = false;
+  OpenOutcome outcome = Inspect(error, fresh);
+  if (outcome == OpenOutcome::Ok && !fresh) outcome = Load(error);
+  return outcome;
 }
 
 KeyValueStore::OpenOutcome KeyValueStore::Inspect(std::string& error, bool& fresh) {

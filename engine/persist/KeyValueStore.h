@@ -67,6 +67,7 @@ class KeyValueStore {
   enum class OpenOutcome { Ok, Corrupt, Unavailable, ReadOnly };
 
   OpenOutcome OpenFile(std::string& error);
+  OpenOutcome OpenReadOnly(std::string& error);
   OpenOutcome Inspect(std::string& error, bool& fresh);
   OpenOutcome Verify(std::string& error);
   OpenOutcome Configure(std::string& error, bool fresh);
