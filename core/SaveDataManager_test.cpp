@@ -1,11 +1,9 @@
 #include "core/SaveDataManager.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "engine/persist/KeyValueStore.h"
 #include "engine/persist/ObjectGraphReader.h"
 #include "engine/persist/ObjectGraphWriter.h"
+#include "engine/testing/ChildRun.h"
 
 namespace vorn {
 namespace {
@@ -206,7 +205,7 @@ struct Played {
   std::vector<std::string> infos;
   std::map<std::string, int> values;
   std::vector<int32_t> land;
-  std::string failure;  // the run itself went wrong: hung, crashed
+  std::string failure;  // the run itself went wrong: hung, crashed, or "skip"
 };
 
 const char* const kSevenKeys[] = {"CurrentLevel",
@@ -242,60 +241,31 @@ struct FolderCase {
 // fails one row and process-wide limits stay in it: it reads the saved data,
 // records an analytics event and saves the same values again.
 Played PlayOn(const fs::path& folder, const FolderCase& c) {
-  int fds[2];
-  Played played;
-  if (::pipe(fds) != 0) {
-    played.failure = "no pipe";
-    return played;
-  }
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
+  engine::testing::ChildRun run = engine::testing::RunInChild([&]() -> std::string {
+    if (c.asPlayer && !c.asPlayer()) return "S\n";
+    Log::SetEcho(false);
+    testing::CoreTestWorld world;
+    world.t->GetModule<engine::Persistence>()->SetDataFolder(folder);
+    engine::Analytics::Of(world.rt()).SetSink(nullptr);
+    Log::Clear();
+    SaveDataManager& save = world.rt().CreateObject("Save").AddComponent<SaveDataManager>();
+    std::map<std::string, int> values = ReadSeven(save);
+    if (c.duringPlay) c.duringPlay();
+    engine::Analytics::Of(world.rt()).RecordDesignEvent("Probe:played");
+    save.SetCurrentWood(save.CurrentWood());
+    save.SaveLandData();
     std::string out;
-    if (c.asPlayer && !c.asPlayer()) {
-      out = "S\n";
-    } else {
-      Log::SetEcho(false);
-      testing::CoreTestWorld world;
-      world.t->GetModule<engine::Persistence>()->SetDataFolder(folder);
-      engine::Analytics::Of(world.rt()).SetSink(nullptr);
-      Log::Clear();
-      SaveDataManager& save = world.rt().CreateObject("Save").AddComponent<SaveDataManager>();
-      std::map<std::string, int> values = ReadSeven(save);
-      if (c.duringPlay) c.duringPlay();
-      engine::Analytics::Of(world.rt()).RecordDesignEvent("Probe:played");
-      save.SetCurrentWood(save.CurrentWood());
-      save.SaveLandData();
-      for (const auto& [key, value] : values)
-        out += "V " + key + " " + std::to_string(value) + "\n";
-      for (int32_t id : save.UnlockedLand())
-        out += "L " + std::to_string(id) + "\n";
-      for (const engine::LogLine& line : Log::Lines())
-        out += (line.level == engine::LogLevel::Error ? "E " : "I ") + line.text + "\n";
-    }
-    [[maybe_unused]] ssize_t n = ::write(fds[1], out.data(), out.size());
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    pollfd p{fds[0], POLLIN, 0};
-    if (::poll(&p, 1, 20000) <= 0) {
-      played.failure = "hung";
-      ::kill(child, SIGKILL);
-      break;
-    }
-    ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (played.failure.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-    played.failure = "the game crashed (status " + std::to_string(status) + ")";
-  std::istringstream lines(text);
+    for (const auto& [key, value] : values)
+      out += "V " + key + " " + std::to_string(value) + "\n";
+    for (int32_t id : save.UnlockedLand())
+      out += "L " + std::to_string(id) + "\n";
+    for (const engine::LogLine& line : Log::Lines())
+      out += (line.level == engine::LogLevel::Error ? "E " : "I ") + line.text + "\n";
+    return out;
+  });
+  Played played;
+  played.failure = run.failure;
+  std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) {
     std::string rest = line.size() > 2 ? line.substr(2) : "";
     if (line == "S") played.failure = "skip";

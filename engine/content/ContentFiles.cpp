@@ -47,7 +47,8 @@ std::vector<std::string> ListContentFiles(const std::string& contentRoot) {
        it.increment(ec)) {
     std::error_code typeError;
     if (it->is_directory(typeError) || it->path().extension() != ".json") continue;
-    out.push_back(fs::relative(it->path(), contentRoot, ec).generic_string());
+    // Lexical: a link keeps its own name, whatever it points at.
+    out.push_back(it->path().lexically_relative(contentRoot).generic_string());
   }
   std::sort(out.begin(), out.end());
   return out;
