@@ -1,5 +1,6 @@
 #include "core/SaveDataManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -16,20 +17,47 @@
 
 namespace vorn {
 
+size_t LandIdSet::Find(int32_t id) const {
+  // Land ids share their low bits (the shift leaves them zero): mix them all.
+  uint64_t hash = static_cast<uint32_t>(id) * 0x9E3779B97F4A7C15ull;
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = static_cast<size_t>(hash >> 32) & mask;; slot = (slot + 1) & mask) {
+    const uint32_t entry = slots_[slot];
+    if (entry == 0 || ids_[entry - 1] == id) return slot;
+  }
+}
+
+bool LandIdSet::Contains(int32_t id) const {
+  return !slots_.empty() && slots_[Find(id)] != 0;
+}
+
 bool LandIdSet::Insert(int32_t id) {
-  if (!index_.insert(id).second) return false;
+  // At most half full, so that every probe ends soon.
+  if ((ids_.size() + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
+  const size_t slot = Find(id);
+  if (slots_[slot] != 0) return false;
   ids_.push_back(id);
+  slots_[slot] = static_cast<uint32_t>(ids_.size());
   return true;
+}
+
+void LandIdSet::Rehash(size_t slots) {
+  slots_.assign(slots, 0);
+  for (size_t i = 0; i < ids_.size(); ++i)
+    slots_[Find(ids_[i])] = static_cast<uint32_t>(i + 1);
 }
 
 void LandIdSet::Clear() {
   ids_.clear();
-  index_.clear();
+  slots_.clear();
 }
 
 void LandIdSet::Reserve(size_t count) {
   ids_.reserve(count);
-  index_.reserve(count);
+  size_t slots = 16;
+  while (slots < count * 2)
+    slots *= 2;
+  if (slots > slots_.size()) Rehash(slots);
 }
 
 void SaveDataManager::Awake() {

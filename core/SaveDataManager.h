@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/SceneSingleton.h"
@@ -24,19 +23,24 @@ namespace vorn {
 
 // The unlocked land ids: a set that enumerates in unlock order (the order the
 // land-data file keeps), with constant-time lookups so that a file of a
-// million ids loads in milliseconds.
+// million ids loads in milliseconds. The index is an open-addressing table of
+// positions in the id list: no allocation per id.
 class LandIdSet {
  public:
   // False when the id was there already.
   bool Insert(int32_t id);
-  bool Contains(int32_t id) const { return index_.count(id) != 0; }
+  bool Contains(int32_t id) const;
   void Clear();
   void Reserve(size_t count);
   const std::vector<int32_t>& Ids() const { return ids_; }
 
  private:
+  // The slot holding `id`, or the empty slot where it would go.
+  size_t Find(int32_t id) const;
+  void Rehash(size_t slots);
+
   std::vector<int32_t> ids_;
-  std::unordered_set<int32_t> index_;
+  std::vector<uint32_t> slots_;  // 0: empty; else 1 + the id's position in ids_
 };
 
 class SaveDataManager : public SceneSingleton<SaveDataManager> {

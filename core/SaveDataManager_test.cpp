@@ -519,8 +519,12 @@ TEST(SaveDataFolderTest, BadDataFoldersEndInTheirLineAndARunningGameWithNothingE
     for (const auto& [key, value] : c.changed)
       expected[key] = value;
     EXPECT_EQ(played.values, expected);
-    if (c.landLoaded) EXPECT_EQ(played.land, savedLand);
-    if (c.landFileKept) EXPECT_EQ(FileBytes(folder / kLand), landBytes);
+    if (c.landLoaded) {
+      EXPECT_EQ(played.land, savedLand);
+    }
+    if (c.landFileKept) {
+      EXPECT_EQ(FileBytes(folder / kLand), landBytes);
+    }
   }
 }
 

@@ -278,8 +278,8 @@ KeyValueStore::OpenOutcome KeyValueStore::Verify(std::string& error) {
     return OpenOutcome::Corrupt;
   }
   // The full check, not the quick one: it also compares every index with its
-  // table. On a store of the game's size it costs well under a millisecond
-  // (bench/persist_bench.cpp measures it).
+  // table. It costs 8 us on the game's store of seven keys and 0.6 ms on one
+  // of 10,000 (bench/persist_bench.cpp, BM_IntegrityCheck), once per run.
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &raw, nullptr);
   Statement check(raw);
