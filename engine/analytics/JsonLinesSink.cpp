@@ -78,11 +78,13 @@ std::string JsonLinesSink::Line(const DesignEvent& event) {
 }
 
 void JsonLinesSink::Record(const DesignEvent& event) {
+  // Every event is tried (a full disk may free up); a failure is said once.
   std::string why = path_.empty() ? "no data folder" : Append(Line(event) + '\n');
   if (why.empty() || failed_) return;
   failed_ = true;
-  Log::Error("analytics: cannot append to '" + path_.string() + "': " + why +
-             "; events are dropped");
+  Log::Error(path_.empty() ? "analytics: no data folder; events are dropped"
+                           : "analytics: cannot append to '" + path_.string() + "': " + why +
+                                 "; events are dropped");
 }
 
 std::string JsonLinesSink::Append(const std::string& line) const {

@@ -62,7 +62,10 @@ std::string NonRegularFile(const std::filesystem::path& path) {
     if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
       continue;
     }
-    return "'" + file.string() + "' is not a regular file";
+    std::string why = file.string();
+    why.insert(0, 1, '\'');
+    why += "' is not a regular file";
+    return why;
   }
   return {};
 }
