@@ -501,7 +501,10 @@ TEST(SaveDataFolderTest, BadDataFoldersEndInTheirLineAndARunningGameWithNothingE
       std::cout << "[ SKIPPED  ] row '" << c.name << "': cannot play as a user without root\n";
       continue;
     }
-    ASSERT_EQ(played.failure, "");
+    if (!played.failure.empty()) {
+      ADD_FAILURE() << played.failure;
+      continue;
+    }
     std::vector<std::string> lines = played.errors;
     lines.insert(lines.end(), played.infos.begin(), played.infos.end());
     bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {

@@ -193,7 +193,10 @@ TEST(ContentMutationTest, HostileContentFailsTheCheckNamingTheFileAndTheRestStil
         out += line + "\n";
       return out;
     });
-    ASSERT_EQ(run.failure, "");
+    if (!run.failure.empty()) {
+      ADD_FAILURE() << run.failure;
+      continue;
+    }
     std::istringstream text(run.output);
     int problems = 0;
     text >> problems;
