@@ -88,7 +88,7 @@ std::string ChooseContent(const vorn::AppOptions& options) {
 }
 
 int CheckContent(const std::string& root) {
-  int problems = engine::CheckContent(root, *vorn::BuildTypeRegistry());
+  int problems = engine::CheckContent(root, *vorn::BuildTypeRegistry(), vorn::kBuildListScenes);
   if (problems > 0) {
     std::fprintf(stderr, "vorn: content check found %d problem(s) in %s\n", problems, root.c_str());
     return 1;

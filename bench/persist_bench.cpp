@@ -1,8 +1,10 @@
 // The store's read path against a plain std::unordered_map read (the store
 // should stay within 2x: the game reads a key every physics step), the cost
-// of a durable write, and the serializer on a land record of 1,000 ids.
+// of a durable write, the cost of opening (and checking) a store, and the
+// serializer on a land record of 1,000 ids.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <numeric>
@@ -96,6 +98,37 @@ void BM_StoreSetInt(benchmark::State& state) {
     store.SetInt("Level", ++value);
 }
 BENCHMARK(BM_StoreSetInt)->Unit(benchmark::kMicrosecond);
+
+// Opening a store of N keys: the checks (size in whole pages, the full
+// integrity check) and reading every value. The game's store holds 7 keys.
+void WriteStore(const engine::TempFolder& folder, int64_t keys) {
+  KeyValueStore store;
+  store.Open(folder.Path());
+  for (int i = 0; i < keys; ++i)
+    store.SetInt(Key(i), i);
+}
+
+void BM_OpenStore(benchmark::State& state) {
+  engine::TempFolder folder("vorn-bench");
+  WriteStore(folder, state.range(0));
+  for (auto _ : state) {
+    KeyValueStore store;
+    benchmark::DoNotOptimize(store.Open(folder.Path()));
+  }
+}
+BENCHMARK(BM_OpenStore)->Arg(7)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The integrity check alone, on the same stores.
+void BM_IntegrityCheck(benchmark::State& state) {
+  engine::TempFolder folder("vorn-bench");
+  WriteStore(folder, state.range(0));
+  sqlite3* db = nullptr;
+  sqlite3_open((folder.Path() / KeyValueStore::kFileName).c_str(), &db);
+  for (auto _ : state)
+    sqlite3_exec(db, "PRAGMA integrity_check(1)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+BENCHMARK(BM_IntegrityCheck)->Arg(7)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 engine::ClassRecord LandRecord() {
   std::vector<int32_t> ids(1000);

@@ -17,8 +17,79 @@
 
 namespace vorn {
 
+size_t LandIdSet::Find(int32_t id) const {
+  // Land ids share their low bits (the shift leaves them zero): mix them all.
+  uint64_t hash = static_cast<uint32_t>(id) * 0x9E3779B97F4A7C15ull;
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = static_cast<size_t>(hash >> 32) & mask;; slot = (slot + 1) & mask) {
+    const uint32_t entry = slots_[slot];
+    if (entry == 0 || ids_[entry - 1] == id) return slot;
+  }
+}
+
+bool LandIdSet::Contains(int32_t id) const {
+  return !slots_.empty() && slots_[Find(id)] != 0;
+}
+
+bool LandIdSet::Insert(int32_t id) {
+  // At most half full, so that every probe ends soon.
+  if ((ids_.size() + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
+  const size_t slot = Find(id);
+  if (slots_[slot] != 0) return false;
+  ids_.push_back(id);
+  slots_[slot] = static_cast<uint32_t>(ids_.size());
+  return true;
+}
+
+void LandIdSet::Rehash(size_t slots) {
+  slots_.assign(slots, 0);
+  for (size_t i = 0; i < ids_.size(); ++i)
+    slots_[Find(ids_[i])] = static_cast<uint32_t>(i + 1);
+}
+
+void LandIdSet::Clear() {
+  ids_.clear();
+  slots_.clear();
+}
+
+void LandIdSet::Reserve(size_t count) {
+  ids_.reserve(count);
+  size_t slots = 16;
+  while (slots < count * 2)
+    slots *= 2;
+  if (slots > slots_.size()) Rehash(slots);
+}
+
 void SaveDataManager::Awake() {
+  // Before the land file: it is matched against the level.
+  DropOutOfRangeValues();
   LoadLandData();
+}
+
+void SaveDataManager::DropOutOfRangeValues() {
+  struct Rule {
+    std::string_view key;
+    int lowest;
+  };
+  const Rule rules[] = {
+      {kCurrentLevelKey, kLowestLevel},
+      {kCurrentMoneyKey, 0},
+      {kCurrentRockKey, 0},
+      {kCurrentWoodKey, 0},
+      {kCurrentPlayerXPKey, 0},
+      {kGunResourceMultiplierKey, kLowestGunResourceMultiplier},
+      {kMaxNumberOfBlocksInBackpackKey, 0},
+  };
+  engine::KeyValueStore& store = Store();
+  for (const Rule& rule : rules) {
+    if (!store.HasKey(rule.key)) continue;
+    const int value = store.GetInt(rule.key);
+    if (value >= rule.lowest) continue;
+    engine::Log::Error("Save data: stored " + std::string(rule.key) + " " + std::to_string(value) +
+                       " is below " + std::to_string(rule.lowest) +
+                       " and cannot be right; it goes back to its default");
+    store.DeleteKey(rule.key);
+  }
 }
 
 engine::KeyValueStore& SaveDataManager::Store() const {
@@ -87,15 +158,11 @@ int32_t SaveDataManager::GetLandIdByPosition(const engine::Component& land) cons
 }
 
 void SaveDataManager::UnlockLand(const engine::Component& land) {
-  int32_t id = GetLandIdByPosition(land);
-  if (std::find(unlockedLand.begin(), unlockedLand.end(), id) == unlockedLand.end()) {
-    unlockedLand.push_back(id);
-  }
+  unlockedLand.Insert(GetLandIdByPosition(land));
 }
 
 bool SaveDataManager::GetUnlockableLandState(const engine::Component& land) const {
-  int32_t id = GetLandIdByPosition(land);
-  return std::find(unlockedLand.begin(), unlockedLand.end(), id) != unlockedLand.end();
+  return unlockedLand.Contains(GetLandIdByPosition(land));
 }
 
 std::filesystem::path SaveDataManager::LandDataPath() const {
@@ -110,11 +177,19 @@ void SaveDataManager::SaveLandData() {
     engine::Log::Error("Land data not saved: no data folder");
     return;
   }
+  // The level the file would carry is not being saved: replacing the file
+  // would throw away the land of the level that is.
+  std::error_code ec;
+  if (!Store().IsPersistent() && std::filesystem::exists(path, ec)) {
+    engine::Log::Error("Land data not saved: the progress store is not being saved, so '" +
+                       path.string() + "' is kept as it was");
+    return;
+  }
   engine::ClassRecord record;
   record.className = kLandDataClassName;
   record.libraryName = kLandDataLibraryName;
   record.Add("Level", int32_t{CurrentLevel()});
-  record.Add("UnlockedLand", engine::ArrayValue(unlockedLand));
+  record.Add("UnlockedLand", engine::ArrayValue(unlockedLand.Ids()));
   engine::Result<std::vector<uint8_t>> bytes = engine::ObjectGraphWriter::Write(record);
   if (!bytes) {
     engine::Log::Error("Land data not saved: " + bytes.Error());
@@ -127,7 +202,7 @@ void SaveDataManager::SaveLandData() {
 }
 
 void SaveDataManager::LoadLandData() {
-  unlockedLand.clear();
+  unlockedLand.Clear();
   std::filesystem::path path = LandDataPath();
   if (path.empty()) return;
   engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::ReadFile(path);
@@ -147,15 +222,13 @@ void SaveDataManager::LoadLandData() {
     return;
   }
   if (*level != CurrentLevel()) return;
-  for (int32_t id : *ids) {
-    if (std::find(unlockedLand.begin(), unlockedLand.end(), id) == unlockedLand.end()) {
-      unlockedLand.push_back(id);
-    }
-  }
+  unlockedLand.Reserve(ids->size());
+  for (int32_t id : *ids)
+    unlockedLand.Insert(id);
 }
 
 void SaveDataManager::WipeLevelData() {
-  unlockedLand.clear();
+  unlockedLand.Clear();
   SaveLandData();
 }
 

@@ -21,6 +21,28 @@ class KeyValueStore;
 
 namespace vorn {
 
+// The unlocked land ids: a set that enumerates in unlock order (the order the
+// land-data file keeps), with constant-time lookups so that a file of a
+// million ids loads in milliseconds. The index is an open-addressing table of
+// positions in the id list: no allocation per id.
+class LandIdSet {
+ public:
+  // False when the id was there already.
+  bool Insert(int32_t id);
+  bool Contains(int32_t id) const;
+  void Clear();
+  void Reserve(size_t count);
+  const std::vector<int32_t>& Ids() const { return ids_; }
+
+ private:
+  // The slot holding `id`, or the empty slot where it would go.
+  size_t Find(int32_t id) const;
+  void Rehash(size_t slots);
+
+  std::vector<int32_t> ids_;
+  std::vector<uint32_t> slots_;  // 0: empty; else 1 + the id's position in ids_
+};
+
 class SaveDataManager : public SceneSingleton<SaveDataManager> {
   ENGINE_COMPONENT(SaveDataManager)
 
@@ -38,6 +60,11 @@ class SaveDataManager : public SceneSingleton<SaveDataManager> {
   static constexpr std::string_view kCurrentPlayerXPKey = "CurrentPlayerXP";
   static constexpr std::string_view kGunResourceMultiplierKey = "GunResourceMultiplier";
   static constexpr std::string_view kMaxNumberOfBlocksInBackpackKey = "MaxNumberOfBlocksInBackpack";
+
+  // Values below these are damage (no game rule makes them): they are
+  // reported and dropped when the component is created, so the default holds.
+  static constexpr int kLowestLevel = 1;
+  static constexpr int kLowestGunResourceMultiplier = 1;
 
   void Awake() override;
 
@@ -72,12 +99,13 @@ class SaveDataManager : public SceneSingleton<SaveDataManager> {
   // (rx + 0x3FFFFFFF) << ((rz + 15) mod 32) in 32-bit wrapping arithmetic.
   static int32_t LandIdByPosition(engine::Vec3 position);
   // Ids in unlock order.
-  const std::vector<int32_t>& UnlockedLand() const { return unlockedLand; }
+  const std::vector<int32_t>& UnlockedLand() const { return unlockedLand.Ids(); }
   std::filesystem::path LandDataPath() const;
 
-  std::vector<int32_t> unlockedLand;
+  LandIdSet unlockedLand;
 
  private:
+  void DropOutOfRangeValues();
   engine::KeyValueStore& Store() const;
   int32_t GetLandIdByPosition(const engine::Component& land) const;
 };

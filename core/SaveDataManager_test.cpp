@@ -1,14 +1,27 @@
 #include "core/SaveDataManager.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
 
 #include "core/CoreTestWorld.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/log/Log.h"
 #include "engine/persist/AtomicFile.h"
+#include "engine/persist/KeyValueStore.h"
 #include "engine/persist/ObjectGraphReader.h"
 #include "engine/persist/ObjectGraphWriter.h"
+#include "engine/testing/ChildRun.h"
 
 namespace vorn {
 namespace {
@@ -179,6 +192,343 @@ TEST_F(SaveDataTest, WipeSaveDataZeroesResourcesAndWritesAnEmptyFileOfTheCurrent
   ASSERT_TRUE(root.Ok());
   EXPECT_EQ(*root->Get<int32_t>("Level"), 6);
   EXPECT_TRUE(root->GetArray<int32_t>("UnlockedLand")->empty());
+}
+
+// --- the data folder under hostile but fair hands ------------------------------
+
+namespace fs = std::filesystem;
+
+// What one run of the game made of a data folder: its log lines, the seven
+// values and the unlocked land it read.
+struct Played {
+  std::vector<std::string> errors;
+  std::vector<std::string> infos;
+  std::map<std::string, int> values;
+  std::vector<int32_t> land;
+  std::string failure;  // the run itself went wrong: hung, crashed, or "skip"
+};
+
+const char* const kSevenKeys[] = {"CurrentLevel",
+                                  "CurrentMoney",
+                                  "CurrentRock",
+                                  "CurrentWood",
+                                  "CurrentPlayerXP",
+                                  "GunResourceMultiplier",
+                                  "MaxNumberOfBlocksInBackpack"};
+
+std::map<std::string, int> ReadSeven(const SaveDataManager& save) {
+  return {{"CurrentLevel", save.CurrentLevel()},
+          {"CurrentMoney", save.CurrentMoney()},
+          {"CurrentRock", save.CurrentRock()},
+          {"CurrentWood", save.CurrentWood()},
+          {"CurrentPlayerXP", save.CurrentPlayerXP()},
+          {"GunResourceMultiplier", save.GunResourceMultiplier()},
+          {"MaxNumberOfBlocksInBackpack", save.MaxNumberOfBlocksInBackpack()}};
+}
+
+struct FolderCase {
+  const char* name;
+  std::function<void(const fs::path& folder)> spoil;  // before the game starts
+  std::function<bool()> asPlayer;      // in the game's process, before it starts; false: cannot
+  std::function<void()> duringPlay;    // after the saved data is read
+  const char* line;                    // must be among the lines the run wrote
+  std::map<std::string, int> changed;  // the values that differ from what was saved
+  bool landLoaded;                     // the land loaded as saved
+  bool landFileKept;                   // the land file byte for byte as it was after the run's save
+};
+
+// The game started on `folder` in a child process, so that a hang or a crash
+// fails one row and process-wide limits stay in it: it reads the saved data,
+// records an analytics event and saves the same values again.
+Played PlayOn(const fs::path& folder, const FolderCase& c) {
+  engine::testing::ChildRun run = engine::testing::RunInChild([&]() -> std::string {
+    if (c.asPlayer && !c.asPlayer()) return "S\n";
+    Log::SetEcho(false);
+    testing::CoreTestWorld world;
+    world.t->GetModule<engine::Persistence>()->SetDataFolder(folder);
+    engine::Analytics::Of(world.rt()).SetSink(nullptr);
+    Log::Clear();
+    SaveDataManager& save = world.rt().CreateObject("Save").AddComponent<SaveDataManager>();
+    std::map<std::string, int> values = ReadSeven(save);
+    if (c.duringPlay) c.duringPlay();
+    engine::Analytics::Of(world.rt()).RecordDesignEvent("Probe:played");
+    save.SetCurrentWood(save.CurrentWood());
+    save.SaveLandData();
+    std::string out;
+    for (const auto& [key, value] : values)
+      out += "V " + key + " " + std::to_string(value) + "\n";
+    for (int32_t id : save.UnlockedLand())
+      out += "L " + std::to_string(id) + "\n";
+    for (const engine::LogLine& line : Log::Lines())
+      out += (line.level == engine::LogLevel::Error ? "E " : "I ") + line.text + "\n";
+    return out;
+  });
+  Played played;
+  played.failure = run.failure;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    std::string rest = line.size() > 2 ? line.substr(2) : "";
+    if (line == "S") played.failure = "skip";
+    if (line.starts_with("E ")) played.errors.push_back(rest);
+    if (line.starts_with("I ")) played.infos.push_back(rest);
+    if (line.starts_with("L ")) played.land.push_back(std::stoi(rest));
+    if (line.starts_with("V ")) {
+      size_t space = rest.find(' ');
+      played.values[rest.substr(0, space)] = std::stoi(rest.substr(space + 1));
+    }
+  }
+  return played;
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Overwrite(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  for (char& b : bytes)
+    b = static_cast<char>(random());
+  return bytes;
+}
+
+void CutLastByte(const fs::path& path) {
+  fs::resize_file(path, fs::file_size(path) - 1);
+}
+
+void MakeFifo(const fs::path& path) {
+  fs::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+}
+
+void SetStored(const fs::path& folder, std::string_view key, int value) {
+  engine::KeyValueStore store;
+  ASSERT_TRUE(store.Open(folder));
+  store.SetInt(key, value);
+}
+
+// A player that is not root: root writes through any permission bits.
+bool AsUnprivilegedPlayer() {
+  if (::geteuid() != 0) return true;
+  return ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+TEST(SaveDataFolderTest, BadDataFoldersEndInTheirLineAndARunningGameWithNothingElseLost) {
+  const std::map<std::string, int> saved = {{"CurrentLevel", 2},
+                                            {"CurrentMoney", 50},
+                                            {"CurrentRock", 7},
+                                            {"CurrentWood", 8},
+                                            {"CurrentPlayerXP", 300},
+                                            {"GunResourceMultiplier", 2},
+                                            {"MaxNumberOfBlocksInBackpack", 20}};
+  const std::vector<int32_t> savedLand = {9 << 15, 4 << 16};
+  const std::map<std::string, int> defaults = {{"CurrentLevel", 1},
+                                               {"CurrentMoney", 0},
+                                               {"CurrentRock", 0},
+                                               {"CurrentWood", 0},
+                                               {"CurrentPlayerXP", 0},
+                                               {"GunResourceMultiplier", 1},
+                                               {"MaxNumberOfBlocksInBackpack", 10}};
+  const fs::path kStore = std::string(engine::KeyValueStore::kFileName);
+  const fs::path kLand = "CurrentLevel.dat";
+  const fs::path kAnalytics = std::string(engine::Analytics::kFileName);
+
+  const FolderCase cases[] = {
+      {"land file is a FIFO",
+       [&](const fs::path& f) { MakeFifo(f / kLand); },
+       nullptr,
+       nullptr,
+       "CurrentLevel.dat' could not be read: not a regular file",
+       {},
+       false,
+       false},
+
+      {"analytics file is a FIFO",
+       [&](const fs::path& f) { MakeFifo(f / kAnalytics); },
+       nullptr,
+       nullptr,
+       "analytics.jsonl': not a regular file; events are dropped",
+       {},
+       true,
+       true},
+
+      {"store is a FIFO", [&](const fs::path& f) { MakeFifo(f / kStore); }, nullptr, nullptr,
+       "progress.sqlite' is not a regular file; progress is kept in memory only", defaults, false,
+       true},
+
+      {"store cut by one byte", [&](const fs::path& f) { CutLastByte(f / kStore); }, nullptr,
+       nullptr, "not a whole number of 4096-byte pages", defaults, false, false},
+
+      {"store zeroed",
+       [&](const fs::path& f) {
+         Overwrite(f / kStore, std::string(fs::file_size(f / kStore), '\0'));
+       },
+       nullptr, nullptr, "progress.sqlite' is unreadable", defaults, false, false},
+
+      {"store of random bytes",
+       [&](const fs::path& f) { Overwrite(f / kStore, RandomBytes(fs::file_size(f / kStore))); },
+       nullptr, nullptr, "progress.sqlite' is unreadable", defaults, false, false},
+
+      {"land file cut by one byte",
+       [&](const fs::path& f) { CutLastByte(f / kLand); },
+       nullptr,
+       nullptr,
+       "CurrentLevel.dat' could not be read",
+       {},
+       false,
+       false},
+
+      {"land file zeroed",
+       [&](const fs::path& f) {
+         Overwrite(f / kLand, std::string(fs::file_size(f / kLand), '\0'));
+       },
+       nullptr,
+       nullptr,
+       "CurrentLevel.dat' could not be read",
+       {},
+       false,
+       false},
+
+      {"land file of random bytes",
+       [&](const fs::path& f) { Overwrite(f / kLand, RandomBytes(fs::file_size(f / kLand))); },
+       nullptr,
+       nullptr,
+       "CurrentLevel.dat' could not be read",
+       {},
+       false,
+       false},
+
+      {"level 0 in the store",
+       [&](const fs::path& f) { SetStored(f, "CurrentLevel", 0); },
+       nullptr,
+       nullptr,
+       "stored CurrentLevel 0 is below 1",
+       {{"CurrentLevel", 1}},
+       false,
+       false},
+
+      {"negative money in the store",
+       [&](const fs::path& f) { SetStored(f, "CurrentMoney", -5); },
+       nullptr,
+       nullptr,
+       "stored CurrentMoney -5 is below 0",
+       {{"CurrentMoney", 0}},
+       true,
+       true},
+
+      {"temporary files of killed saves",
+       [&](const fs::path& f) {
+         Overwrite(f / ".CurrentLevel.dat.tmp-Ab12Cd", "half a save");
+         Overwrite(f / ".CurrentLevel.dat.tmp-x9Y8z7", "");
+       },
+       nullptr,
+       nullptr,
+       "removed 2 temporary file(s) left by an interrupted save",
+       {},
+       true,
+       true},
+
+      {"data folder is a file",
+       [&](const fs::path& f) {
+         fs::remove_all(f);
+         Overwrite(f, "not a folder");
+       },
+       nullptr, nullptr, "data folder: cannot create", defaults, false, false},
+
+      {"read-only folder",
+       [&](const fs::path& f) {
+         for (const auto& entry : fs::directory_iterator(f))
+           fs::permissions(entry.path(), fs::perms(0444));
+         fs::permissions(f, fs::perms(0555));
+         fs::permissions(f.parent_path(), fs::perms(0755));  // the player can reach it
+       },
+       AsUnprivilegedPlayer,
+       nullptr,
+       "progress.sqlite' is read-only",
+       {},
+       true,
+       true},
+
+      {"disk full during play",  // a file-size limit stands in for it: same failing writes
+       nullptr,
+       nullptr,
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{1, 1};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       "analytics.jsonl': File too large; events are dropped",
+       {},
+       true,
+       true},
+  };
+
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::TempFolder temp;
+    const fs::path folder = temp.Path() / "data";
+    {
+      // The saved game every case starts from.
+      testing::CoreTestWorld world;
+      world.t->GetModule<engine::Persistence>()->SetDataFolder(folder);
+      engine::Analytics::Of(world.rt()).SetSink(nullptr);
+      SaveDataManager& save = world.rt().CreateObject("Save").AddComponent<SaveDataManager>();
+      for (const auto& [key, value] : saved)
+        world.Store().SetInt(key, value);
+      for (engine::Vec3 p : {Vec3{10, 0, 0}, Vec3{5, 0, 1}}) {
+        engine::Object& plot = world.rt().CreateObject("Plot");
+        plot.GetTransform().SetLocalPosition(p);
+        save.UnlockLand(plot.AddComponent<Plot>());
+      }
+      save.SaveLandData();
+      engine::Analytics::Of(world.rt()).RecordDesignEvent("Probe:saved");
+    }
+    const std::string landBytes = FileBytes(folder / kLand);
+    ASSERT_FALSE(landBytes.empty());
+    if (c.spoil) c.spoil(folder);
+
+    Played played = PlayOn(folder, c);
+    std::error_code ec;
+    fs::permissions(folder, fs::perms::owner_all, ec);  // so that it can be removed
+    if (played.failure == "skip") {
+      std::cout << "[ SKIPPED  ] row '" << c.name << "': cannot play as a user without root\n";
+      continue;
+    }
+    if (!played.failure.empty()) {
+      ADD_FAILURE() << played.failure;
+      continue;
+    }
+    std::vector<std::string> lines = played.errors;
+    lines.insert(lines.end(), played.infos.begin(), played.infos.end());
+    bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(c.line) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << "wanted: " << c.line << "\ngot:\n" << ::testing::PrintToString(lines);
+
+    // One line per fault: a reader that keeps failing does not repeat itself.
+    std::vector<std::string> errors = played.errors;
+    std::sort(errors.begin(), errors.end());
+    EXPECT_EQ(std::adjacent_find(errors.begin(), errors.end()), errors.end())
+        << ::testing::PrintToString(played.errors);
+
+    std::map<std::string, int> expected = saved;
+    for (const auto& [key, value] : c.changed)
+      expected[key] = value;
+    EXPECT_EQ(played.values, expected);
+    if (c.landLoaded) {
+      EXPECT_EQ(played.land, savedLand);
+    }
+    if (c.landFileKept) {
+      EXPECT_EQ(FileBytes(folder / kLand), landBytes);
+    }
+  }
 }
 
 }  // namespace

@@ -10,14 +10,25 @@
 namespace vorn {
 
 void LevelData::Sequence::Validate() {
-  numberOfSegments = std::max(numberOfSegments, 1);
+  numberOfSegments = std::clamp(numberOfSegments, 1, kMaxSegments);
   if (levelSegments.empty()) levelSegments.emplace_back();
   for (SequenceElementData& element : levelSegments) {
     if (element.levelSegment) element.SetRandom(random);
   }
 }
 
+long long LevelData::PlannedSegments() const {
+  long long total = 0;
+  for (const Sequence& sequence : sequences) {
+    total += sequence.random ? std::max(sequence.numberOfSegments, 1)
+                             : static_cast<long long>(sequence.levelSegments.size());
+  }
+  return total;
+}
+
 void LevelData::OnValidate() {
+  // Before validation caps the draws: the check must see what was authored.
+  ReportTooManySegments();
   for (Sequence& sequence : sequences)
     sequence.Validate();
   ReportBrokenContent();
@@ -25,6 +36,13 @@ void LevelData::OnValidate() {
 
 std::string LevelData::Where() const {
   return Path().empty() ? std::string(kTypeName) : "content/" + Path();
+}
+
+void LevelData::ReportTooManySegments() const {
+  const long long planned = PlannedSegments();
+  if (planned <= kMaxSegments) return;
+  engine::Log::Error(Where() + ": /fields/sequences: the level places " + std::to_string(planned) +
+                     " segments; a level holds at most " + std::to_string(kMaxSegments));
 }
 
 void LevelData::ReportBrokenContent() const {

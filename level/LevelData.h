@@ -48,12 +48,23 @@ class LevelData : public engine::Asset {
     void Validate();
 
     bool random = false;
-    // Draws of a random sequence; at least 1. Fixed sequences ignore it.
+    // Draws of a random sequence; 1 to kMaxSegments. Fixed sequences ignore it.
     int numberOfSegments = 1;
     std::vector<SequenceElementData> levelSegments;
   };
 
+  // The most segments one level places, over all its sequences. A straight
+  // chain of that many 12-unit segments ends about 3,000 units out, where a
+  // float still resolves a quarter of a millimetre (physics and the land ids'
+  // rounding stay exact), and it builds within one loading screen on a phone.
+  // The shipped levels place at most 10; the content check reports more than
+  // this, and generation stops there.
+  static constexpr int kMaxSegments = 256;
+
   const std::vector<Sequence>& Sequences() const { return sequences; }
+  // Segments the sequences place (draws of random ones, elements of fixed
+  // ones), counted in 64 bits so that no authored count overflows.
+  long long PlannedSegments() const;
 
   void OnValidate() override;
 
@@ -61,6 +72,7 @@ class LevelData : public engine::Asset {
 
  private:
   void ReportBrokenContent() const;
+  void ReportTooManySegments() const;
   // The file name used in error lines ("content/levels/a.json", or the
   // asset's type when it was not loaded from a file).
   std::string Where() const;

@@ -161,16 +161,27 @@ void LevelGenerator::PlaceSequence(const LevelData::Sequence& sequence, size_t s
                                    engine::Transform*& previousExit) {
   const std::vector<LevelData::SequenceElementData>& elements = sequence.LevelSegments();
   if (!sequence.Random()) {
-    for (size_t e = 0; e < elements.size(); ++e)
+    for (size_t e = 0; e < elements.size() && HasRoom(); ++e)
       PlaceElement(elements[e], sequenceIndex, e, previousExit);
     return;
   }
   const float total = TotalWeight(elements);
   engine::Random& random = GetRuntime().GetRandom();
-  for (int draw = 0; draw < sequence.NumberOfSegments(); ++draw) {
+  for (int draw = 0; draw < sequence.NumberOfSegments() && HasRoom(); ++draw) {
     const int chosen = ElementForDraw(elements, random.Range(0.0f, total));
     if (chosen >= 0) PlaceElement(elements[chosen], sequenceIndex, chosen, previousExit);
   }
+}
+
+bool LevelGenerator::HasRoom() {
+  if (levelSegments.size() < static_cast<size_t>(LevelData::kMaxSegments)) return true;
+  if (!reportedFull_) {
+    reportedFull_ = true;
+    engine::Log::Error("LevelGenerator: level data " + LevelName(levelData->levelData) +
+                       " places more than " + std::to_string(LevelData::kMaxSegments) +
+                       " segments; the rest are left out");
+  }
+  return false;
 }
 
 void LevelGenerator::PlaceElement(const LevelData::SequenceElementData& element,

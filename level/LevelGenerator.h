@@ -66,6 +66,8 @@ class LevelGenerator : public SceneSingleton<LevelGenerator> {
   void ApplyWaterMaterial();
   void PlaceSequence(const LevelData::Sequence& sequence, size_t sequenceIndex,
                      engine::Transform*& previousExit);
+  // False (said once) when the level holds LevelData::kMaxSegments already.
+  bool HasRoom();
   void PlaceElement(const LevelData::SequenceElementData& element, size_t sequenceIndex,
                     size_t elementIndex, engine::Transform*& previousExit);
   LevelSegment* InstantiateLevelSegment(const engine::Object& segmentTemplate,
@@ -73,6 +75,7 @@ class LevelGenerator : public SceneSingleton<LevelGenerator> {
   void InterpolateRigidbodies();
 
   int builtLevel_ = 0;
+  bool reportedFull_ = false;
 };
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,6 +119,28 @@ TEST(LevelGeneratorTest, RandomSequencesDrawByWeightAndPlaceNothingWithoutPositi
   EXPECT_GT(std::count(names.begin(), names.end(), "A"), 0);
   EXPECT_GT(std::count(names.begin(), names.end(), "C"), 0);
   EXPECT_TRUE(w.generator->GenerationComplete());
+}
+
+TEST(LevelGeneratorTest, ALevelStopsAtItsMostSegmentsWithOneLineWhateverTheCounts) {
+  LevelTestWorld w;
+  Object& a = w.Segment("A", {0, 0, 4});
+  // A fixed run, then draws far past the bound (code-built data is not
+  // validated, so the generator itself must hold the line).
+  LevelData::Sequence endless = LevelTestWorld::Random(1, {LevelTestWorld::Element(&a, 1)});
+  endless.numberOfSegments = std::numeric_limits<int>::max();
+  w.UseLevel({LevelTestWorld::Fixed(std::vector<Object*>(200, &a)), endless});
+  engine::Log::Clear();
+  w.Generate(1);
+  EXPECT_EQ(w.generator->LevelSegments().size(), static_cast<size_t>(LevelData::kMaxSegments));
+  EXPECT_TRUE(w.generator->GenerationComplete());
+  const std::vector<std::string> errors = engine::Log::Errors();
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& line) {
+                            return line.find(
+                                       "places more than 256 segments; the rest are left "
+                                       "out") != std::string::npos;
+                          }),
+            1);
 }
 
 // Segment names and world positions of one generated level.

@@ -6,6 +6,8 @@
 
 namespace vorn::testing {
 
+const size_t kShippedBuildListScenes = kBuildListScenes;
+
 std::shared_ptr<engine::TypeRegistry> ShippedTypes() {
   return BuildTypeRegistry();
 }

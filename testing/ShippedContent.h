@@ -2,6 +2,7 @@
 // The shipped content for the game's tests: every type it may name (the
 // registry the executable uses) and the folder it lives in.
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/content/Reflection.h"
@@ -10,6 +11,8 @@
 namespace vorn::testing {
 
 std::shared_ptr<engine::TypeRegistry> ShippedTypes();
+// Scenes the shipped build list must hold (the game's own rule).
+extern const size_t kShippedBuildListScenes;
 // Makes content/ the runtime's resources, with the shipped build list.
 void InstallShippedContent(engine::Runtime& rt);
 

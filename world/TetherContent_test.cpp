@@ -7,13 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "core/CoreTypes.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
+#include "engine/testing/SourceTree.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTypes.h"
+#include "testing/ShippedContent.h"
 #include "world/TetherTestScene.h"
 #include "world/Tuggable.h"
 #include "world/WorldTypes.h"
@@ -23,23 +24,13 @@ namespace {
 
 using engine::Vec3;
 
-std::string ContentRoot() {
-  const char* source = std::getenv("VORN_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/content";
-}
-
 class TetherContentTest : public ::testing::Test, protected testing::TetherTestScene {
  protected:
   TetherContentTest() {
-    auto reg = std::make_shared<engine::TypeRegistry>();
-    engine::RegisterRenderTypes(*reg);
-    engine::RegisterPhysicsTypes(*reg);
-    engine::RegisterUiTypes(*reg);
-    RegisterCoreTypes(*reg);
-    RegisterWorldTypes(*reg);
+    auto reg = testing::ShippedTypes();
     engine::Log::Clear();
-    t->GetResources().SetProvider(
-        std::make_shared<engine::ContentProvider>(reg, ContentRoot(), t->GetResources()));
+    t->GetResources().SetProvider(std::make_shared<engine::ContentProvider>(
+        reg, engine::testing::ContentRoot(), t->GetResources()));
   }
 
   engine::Object& Place(const char* path, Vec3 position) {

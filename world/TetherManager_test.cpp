@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Reflection.h"
 #include "engine/log/Log.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiTypes.h"
+#include "testing/ShippedContent.h"
 #include "world/TetherController.h"
 #include "world/TetherTestScene.h"
 #include "world/Tuggable.h"
@@ -161,13 +161,7 @@ TEST_F(TetherManagerTest, ADestroyedTetherReadsNoneAndTheNextAreaStillAttaches) 
 // attaches it and a second button detaches it.
 class TetherBindingTest : public ::testing::Test, protected testing::TetherTestScene {
  protected:
-  TetherBindingTest() : TetherTestScene(false) {
-    engine::RegisterRenderTypes(reg);
-    engine::RegisterPhysicsTypes(reg);
-    engine::RegisterUiTypes(reg);
-    RegisterCoreTypes(reg);
-    RegisterWorldTypes(reg);
-  }
+  TetherBindingTest() : TetherTestScene(false) {}
 
   std::vector<std::unique_ptr<engine::Object>> Load(const std::string& argument) {
     auto button = [&](const char* name, const char* method) {
@@ -184,7 +178,8 @@ class TetherBindingTest : public ::testing::Test, protected testing::TetherTestS
                                                      button("Detach", "ManualTetherDetach") + "]}");
   }
 
-  engine::TypeRegistry reg;
+  std::shared_ptr<engine::TypeRegistry> types = testing::ShippedTypes();
+  engine::TypeRegistry& reg = *types;
   engine::Resources resources;
   engine::ContentLoader loader{reg, resources, "content"};
 };

@@ -16,7 +16,8 @@ Analytics& Analytics::Of(Runtime& rt) {
 AnalyticsSink& Analytics::Sink() {
   if (!sink_) {
     std::filesystem::path folder = Persistence::Of(*runtime_).DataPath();
-    sink_ = std::make_shared<JsonLinesSink>(folder / kFileName);
+    // Without a data folder there is no file: never one in the working folder.
+    sink_ = std::make_shared<JsonLinesSink>(folder.empty() ? folder : folder / kFileName);
   }
   return *sink_;
 }

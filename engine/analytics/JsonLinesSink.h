@@ -2,6 +2,8 @@
 // Appends each event as one JSON line to a file:
 //   {"name":"Level:started:3","value":0,"time":1767225600}
 // The file is opened for each event, so nothing is lost when the process ends.
+// A file that cannot take the line (a full disk, a FIFO or folder in its
+// place) is reported once; the events are dropped and the game goes on.
 
 #include <filesystem>
 #include <string>
@@ -20,6 +22,9 @@ class JsonLinesSink : public AnalyticsSink {
   static std::string Line(const DesignEvent& event);
 
  private:
+  // Empty when the line reached the file, else why not.
+  std::string Append(const std::string& line) const;
+
   std::filesystem::path path_;
   bool failed_ = false;  // report a broken file once, not per event
 };

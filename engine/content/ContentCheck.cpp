@@ -1,9 +1,9 @@
 #include "engine/content/ContentCheck.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentProvider.h"
@@ -21,16 +21,19 @@ int ErrorsSince(size_t mark) {
   return n;
 }
 
-std::string ReadText(const std::string& root, const std::string& path) {
-  std::ifstream in(std::filesystem::path(root) / path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// The text of a listed file, or an error line naming it and nullopt.
+std::optional<std::string> ReadText(const std::string& root, const std::string& path) {
+  std::string text;
+  std::string error;
+  if (ReadContentFile(std::filesystem::path(root) / path, text, error)) return text;
+  Log::Error(root + "/" + path + ": " + error);
+  return std::nullopt;
 }
 
 }  // namespace
 
-int CheckContent(const std::string& contentRoot, const TypeRegistry& registry) {
+int CheckContent(const std::string& contentRoot, const TypeRegistry& registry,
+                 size_t scenesNeeded) {
   size_t mark = Log::Lines().size();
   registry.Verify();
   std::error_code ec;
@@ -47,16 +50,22 @@ int CheckContent(const std::string& contentRoot, const TypeRegistry& registry) {
 
   std::set<std::string> scenesDone;
   std::vector<std::string> files = ListContentFiles(contentRoot);
-  bool hasBuildList = std::filesystem::exists(std::filesystem::path(contentRoot) / "build.json");
-  if (hasBuildList) {
-    for (const BuildListEntry& e : ReadBuildList(contentRoot)) {
-      if (e.path.empty() || !scenesDone.insert(e.path).second) continue;
-      loader.LoadScene(e.path);
-    }
+  // Read (and reported) even when missing: the game cannot start without it.
+  std::vector<BuildListEntry> scenes = ReadBuildList(contentRoot);
+  bool hasBuildList = std::find(files.begin(), files.end(), "build.json") != files.end();
+  if (hasBuildList && scenes.size() < scenesNeeded) {
+    Log::Error(contentRoot + "/build.json: /scenes: " + std::to_string(scenes.size()) +
+               " scene(s) listed, the game needs " + std::to_string(scenesNeeded));
+  }
+  for (const BuildListEntry& e : scenes) {
+    if (e.path.empty() || !scenesDone.insert(e.path).second) continue;
+    loader.LoadScene(e.path);
   }
   for (const std::string& path : files) {
     if (path == "build.json" && hasBuildList) continue;
-    std::string text = ReadText(contentRoot, path);
+    std::optional<std::string> read = ReadText(contentRoot, path);
+    if (!read) continue;
+    const std::string& text = *read;
     switch (ClassifyContent(text)) {
       case ContentFileKind::Template:
         resources.LoadTemplate(path);

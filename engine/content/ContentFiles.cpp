@@ -1,16 +1,32 @@
 #include "engine/content/ContentFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/persist/AtomicFile.h"
 
 namespace engine {
 
 using Json = nlohmann::json;
+
+bool ReadContentFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+  Result<std::vector<uint8_t>> bytes = AtomicFile::ReadFile(file, kMaxContentFileBytes);
+  if (!bytes) {
+    error = bytes.ErrorCode() == ENOENT ? "missing file" : bytes.Error();
+    return false;
+  }
+  text.assign(bytes->begin(), bytes->end());
+  return true;
+}
+
+std::string JsonErrorMessage(const std::exception& error) {
+  std::string what = error.what();
+  size_t close = what.find("] ");
+  return close == std::string::npos ? what : what.substr(close + 2);
+}
 
 ContentFileKind ClassifyContent(std::string_view text) {
   Json j = Json::parse(text.begin(), text.end(), nullptr, false);
@@ -29,8 +45,10 @@ std::vector<std::string> ListContentFiles(const std::string& contentRoot) {
   if (!fs::is_directory(contentRoot, ec)) return out;
   for (fs::recursive_directory_iterator it(contentRoot, ec), end; !ec && it != end;
        it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-    out.push_back(fs::relative(it->path(), contentRoot, ec).generic_string());
+    std::error_code typeError;
+    if (it->is_directory(typeError) || it->path().extension() != ".json") continue;
+    // Lexical: a link keeps its own name, whatever it points at.
+    out.push_back(it->path().lexically_relative(contentRoot).generic_string());
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -43,20 +61,17 @@ std::vector<BuildListEntry> ReadBuildList(const std::string& contentRoot,
   auto error = [&](const std::string& where, const std::string& what) {
     Log::Error(file + ": " + (where.empty() ? "" : where + ": ") + what);
   };
-  std::ifstream in(std::filesystem::path(contentRoot) / std::string(buildFile));
-  if (!in) {
-    error("", "missing file");
+  std::string text;
+  std::string why;
+  if (!ReadContentFile(std::filesystem::path(contentRoot) / std::string(buildFile), text, why)) {
+    error("", why);
     return out;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   Json j;
   try {
-    j = Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    size_t close = what.find("] ");
-    error("", "malformed JSON: " + (close == std::string::npos ? what : what.substr(close + 2)));
+    j = Json::parse(text);
+  } catch (const Json::exception& e) {
+    error("", "malformed JSON: " + JsonErrorMessage(e));
     return out;
   }
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {

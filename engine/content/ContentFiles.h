@@ -1,11 +1,27 @@
 #pragma once
 // What the files under a content root are, and the build list of scenes.
 
+#include <cstddef>
+#include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+// Far above any authored file (the shipped ones are under 100 KiB) and far
+// below what a phone can hold: a link to a device that never ends stops here.
+constexpr size_t kMaxContentFileBytes = size_t{16} << 20;
+
+// The text of one content file. Anything but a regular file (a FIFO, a
+// device, a folder) and anything above kMaxContentFileBytes is refused
+// without blocking; `error` then says why ("missing file" when absent).
+bool ReadContentFile(const std::filesystem::path& file, std::string& text, std::string& error);
+
+// A JSON library error (syntax, a number beyond double range, ...) as the
+// words of an error line, without the library's tag.
+std::string JsonErrorMessage(const std::exception& error);
 
 enum class ContentFileKind { Template, Asset, Scene, BuildList, Malformed, Unknown };
 
@@ -13,7 +29,9 @@ enum class ContentFileKind { Template, Asset, Scene, BuildList, Malformed, Unkno
 // a scene, {"type": name, ...} an asset, any other object node a template.
 ContentFileKind ClassifyContent(std::string_view text);
 
-// Every .json file under the root, as content paths ("levels/a.json"), sorted.
+// Every .json entry under the root that is not a folder, as content paths
+// ("levels/a.json"), sorted. A FIFO or device is listed, so that the check
+// reports it.
 std::vector<std::string> ListContentFiles(const std::string& contentRoot);
 
 struct BuildListEntry {

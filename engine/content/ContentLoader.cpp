@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "engine/content/ContentFiles.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Runtime.h"
 
@@ -118,15 +117,29 @@ bool IsInteger(const Json& j, long long& out) {
   return false;
 }
 
-bool ReadFloats(const Json& j, float* out, size_t n) {
-  if (!j.is_array() || j.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return false;
-    double d = j[i].get<double>();
-    if (!std::isfinite(d)) return false;
-    out[i] = static_cast<float>(d);
-  }
+// A number that fits a float; false for anything else. A double beyond the
+// float range must not be cast: that is undefined, and would give infinity.
+bool ToFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
   return true;
+}
+
+enum class FloatsRead { Ok, WrongShape, OutOfRange };
+
+FloatsRead ReadFloatArray(const Json& j, float* out, size_t n) {
+  if (!j.is_array() || j.size() != n) return FloatsRead::WrongShape;
+  for (size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return FloatsRead::WrongShape;
+    if (!ToFloat(j[i], out[i])) return FloatsRead::OutOfRange;
+  }
+  return FloatsRead::Ok;
+}
+
+bool ReadFloats(const Json& j, float* out, size_t n) {
+  return ReadFloatArray(j, out, n) == FloatsRead::Ok;
 }
 
 int HexDigit(char c) {
@@ -173,8 +186,7 @@ bool ReadKey(const Json& j, Keyframe& k) {
     for (int i = 0; i < 4; ++i) {
       if (it.key() == names[i]) slot = i;
     }
-    if (slot < 0 || !it->is_number()) return false;
-    *slots[slot] = it->get<float>();
+    if (slot < 0 || !ToFloat(*it, *slots[slot])) return false;
   }
   return j.contains("time") && j.contains("value");
 }
@@ -196,11 +208,8 @@ std::string Describe(const Json& j) {
   }
 }
 
-// Strips the library's exception tag from a parse error message.
-std::string ParseMessage(const std::string& what) {
-  size_t close = what.find("] ");
-  return close == std::string::npos ? what : what.substr(close + 2);
-}
+// Far deeper than any authored tree, far shallower than the stack allows.
+constexpr int kMaxNodeDepth = 128;
 
 bool SafeContentPath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
@@ -221,6 +230,9 @@ struct ContentLoader::Impl {
   std::vector<std::string> templateStack;
   std::map<std::string, Object*, std::less<>> templateRoots;
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> assetsInProgress;
+  // Object nodes being read, counted across the nested templates loaded
+  // meanwhile (they load through this loader, inside the outer read).
+  int nodeDepth = 0;
 
   explicit Impl(ContentLoader& l) : loader(l) {}
   const TypeRegistry& Reg() const { return loader.registry_; }
@@ -236,11 +248,13 @@ struct ContentLoader::Impl {
   }
 
   bool Parse(FileContext& ctx, std::string_view text, Json& out) {
+    // Every library error, not only syntax: a number beyond double range
+    // (1e309) is an out_of_range error.
     try {
       out = Json::parse(text.begin(), text.end());
       return true;
-    } catch (const Json::parse_error& e) {
-      Error(ctx, "", "malformed JSON: " + ParseMessage(e.what()));
+    } catch (const Json::exception& e) {
+      Error(ctx, "", "malformed JSON: " + JsonErrorMessage(e));
     }
     return false;
   }
@@ -296,9 +310,7 @@ struct ContentLoader::Impl {
       case FieldKind::Float: {
         float v = 0;
         if (!j.is_number()) return expect("a number");
-        double d = j.get<double>();
-        v = static_cast<float>(d);
-        if (!std::isfinite(v)) return Error(ctx, where, "number out of range");
+        if (!ToFloat(j, v)) return Error(ctx, where, "number out of range");
         *static_cast<float*>(field) = v;
         return;
       }
@@ -309,13 +321,13 @@ struct ContentLoader::Impl {
       case FieldKind::Enum:
         return ReadEnum(ctx, j, field, vt, where);
       case FieldKind::Vec2:
-        if (!ReadFloats(j, &(*static_cast<Vec2*>(field))[0], 2)) expect("an array of 2 numbers");
+        ReadVector(ctx, j, &(*static_cast<Vec2*>(field))[0], 2, where, "an array of 2 numbers");
         return;
       case FieldKind::Vec3:
-        if (!ReadFloats(j, &(*static_cast<Vec3*>(field))[0], 3)) expect("an array of 3 numbers");
+        ReadVector(ctx, j, &(*static_cast<Vec3*>(field))[0], 3, where, "an array of 3 numbers");
         return;
       case FieldKind::Vec4:
-        if (!ReadFloats(j, &(*static_cast<Vec4*>(field))[0], 4)) expect("an array of 4 numbers");
+        ReadVector(ctx, j, &(*static_cast<Vec4*>(field))[0], 4, where, "an array of 4 numbers");
         return;
       case FieldKind::Color:
         if (!ReadColor(j, *static_cast<Color*>(field)))
@@ -323,8 +335,8 @@ struct ContentLoader::Impl {
         return;
       case FieldKind::Quat: {
         Vec3 e{0};
-        if (!ReadFloats(j, &e[0], 3)) return expect("Euler degrees [x, y, z]");
-        *static_cast<Quat*>(field) = math::Euler(e);
+        if (ReadVector(ctx, j, &e[0], 3, where, "Euler degrees [x, y, z]"))
+          *static_cast<Quat*>(field) = math::Euler(e);
         return;
       }
       case FieldKind::Curve:
@@ -344,6 +356,25 @@ struct ContentLoader::Impl {
       case FieldKind::Event:
         return ReadEvent(ctx, j, *vt.event(field), where);
     }
+  }
+
+  // n floats into `out` (left as it was on error); a number beyond float
+  // range is reported as such, like a float field.
+  bool ReadVector(FileContext& ctx, const Json& j, float* out, size_t n, const std::string& where,
+                  const char* expected) {
+    float read[4] = {0, 0, 0, 0};
+    switch (ReadFloatArray(j, read, n)) {
+      case FloatsRead::Ok:
+        std::copy(read, read + n, out);
+        return true;
+      case FloatsRead::OutOfRange:
+        Error(ctx, where, "number out of range");
+        return false;
+      case FloatsRead::WrongShape:
+        Error(ctx, where, std::string("expected ") + expected + ", got " + Describe(j));
+        return false;
+    }
+    return false;
   }
 
   void ReadEnum(FileContext& ctx, const Json& j, void* field, const ValueType& vt,
@@ -498,10 +529,12 @@ struct ContentLoader::Impl {
           break;
         out.emplace<int>(static_cast<int>(n));
         return true;
-      case ArgKind::Float:
-        if (!a.is_number()) break;
-        out.emplace<float>(a.get<float>());
+      case ArgKind::Float: {
+        float v = 0;
+        if (!ToFloat(a, v)) break;
+        out.emplace<float>(v);
         return true;
+      }
       case ArgKind::String:
         if (!a.is_string()) break;
         out.emplace<std::string>(a.get<std::string>());
@@ -636,24 +669,16 @@ struct ContentLoader::Impl {
     if (!j.is_object()) return Error(ctx, where, "expected an object, got " + Describe(j));
     CheckKeys(ctx, j, where, {"position", "rotation", "scale"});
     Vec3 v{0};
-    if (j.contains("position")) {
-      if (ReadFloats(j["position"], &v[0], 3))
-        o.GetTransform().SetLocalPosition(v);
-      else
-        Error(ctx, Child(where, "position"), "expected an array of 3 numbers");
-    }
-    if (j.contains("rotation")) {
-      if (ReadFloats(j["rotation"], &v[0], 3))
-        o.GetTransform().SetLocalEulerAngles(v);
-      else
-        Error(ctx, Child(where, "rotation"), "expected Euler degrees [x, y, z]");
-    }
-    if (j.contains("scale")) {
-      if (ReadFloats(j["scale"], &v[0], 3))
-        o.GetTransform().SetLocalScale(v);
-      else
-        Error(ctx, Child(where, "scale"), "expected an array of 3 numbers");
-    }
+    const char* kNumbers = "an array of 3 numbers";
+    if (j.contains("position") &&
+        ReadVector(ctx, j["position"], &v[0], 3, Child(where, "position"), kNumbers))
+      o.GetTransform().SetLocalPosition(v);
+    if (j.contains("rotation") && ReadVector(ctx, j["rotation"], &v[0], 3, Child(where, "rotation"),
+                                             "Euler degrees [x, y, z]"))
+      o.GetTransform().SetLocalEulerAngles(v);
+    if (j.contains("scale") &&
+        ReadVector(ctx, j["scale"], &v[0], 3, Child(where, "scale"), kNumbers))
+      o.GetTransform().SetLocalScale(v);
   }
 
   // name, tag, layer, active, transform: on a node, an instance or an override.
@@ -730,6 +755,21 @@ struct ContentLoader::Impl {
       Error(ctx, where, "expected an object node, got " + Describe(j));
       return nullptr;
     }
+    // Each level of children is a level of recursion here (and nested
+    // templates load inside it): deep enough content would overflow the stack.
+    if (nodeDepth >= kMaxNodeDepth) {
+      Error(ctx, where,
+            "objects nested deeper than " + std::to_string(kMaxNodeDepth) + " levels; skipped");
+      return nullptr;
+    }
+    ++nodeDepth;
+    std::unique_ptr<Object> node = ReadNodeBody(ctx, j, where, root);
+    --nodeDepth;
+    return node;
+  }
+
+  std::unique_ptr<Object> ReadNodeBody(FileContext& ctx, const Json& j, const std::string& where,
+                                       Object** root) {
     if (j.contains("template")) return ReadInstance(ctx, j, where);
     CheckKeys(ctx, j, where,
               {"name", "tag", "layer", "active", "transform", "components", "children"});
@@ -953,15 +993,10 @@ bool ContentLoader::ReadFile(std::string_view path, std::string& text) {
     impl_->Error(ctx, "", "not a path inside the content folder");
     return false;
   }
-  std::ifstream in(std::filesystem::path(root_) / std::string(path), std::ios::binary);
-  if (!in) {
-    impl_->Error(ctx, "", "missing file");
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
+  std::string error;
+  if (ReadContentFile(std::filesystem::path(root_) / std::string(path), text, error)) return true;
+  impl_->Error(ctx, "", error);
+  return false;
 }
 
 std::unique_ptr<Object> ContentLoader::LoadTemplate(std::string_view path) {

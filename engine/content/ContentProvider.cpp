@@ -1,8 +1,6 @@
 #include "engine/content/ContentProvider.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/ContentFiles.h"
 
@@ -31,11 +29,10 @@ std::vector<std::string> ContentProvider::List(std::string_view prefix) {
   for (const std::string& p : ListContentFiles(loader_.ContentRoot())) {
     if (!p.starts_with(prefix)) continue;
     std::string text;
+    std::string error;
     // Listing is quiet: problems are reported when a file is loaded.
-    std::ifstream in(std::filesystem::path(loader_.ContentRoot()) / p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ContentFileKind kind = ClassifyContent(ss.str());
+    if (!ReadContentFile(std::filesystem::path(loader_.ContentRoot()) / p, text, error)) continue;
+    ContentFileKind kind = ClassifyContent(text);
     if (kind == ContentFileKind::Template || kind == ContentFileKind::Asset) out.push_back(p);
   }
   return out;

@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 
+constexpr const char* kTemporaryMarker = ".tmp-";
+
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -62,17 +64,43 @@ void SyncFolder(const std::filesystem::path& folder) {
   }
 }
 
+// The name of a temporary file for `target`: hidden, and recognisable by
+// SweepTemporaries. mkostemp replaces the six X of the suffix.
+std::string TemporaryName(const std::string& target, std::string_view suffix) {
+  return "." + target + kTemporaryMarker + std::string(suffix);
+}
+
+bool IsTemporaryName(const std::string& name) {
+  // ".<target>.tmp-" followed by the six characters mkostemp chose.
+  constexpr size_t kSuffix = 6;
+  size_t marker = name.rfind(kTemporaryMarker);
+  return name.size() > 1 && name[0] == '.' && marker != std::string::npos && marker > 1 &&
+         name.size() == marker + std::string_view(kTemporaryMarker).size() + kSuffix;
+}
+
 }  // namespace
+
+int AtomicFile::SweepTemporaries(const std::filesystem::path& folder) {
+  std::error_code ec;
+  int removed = 0;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code typeError;
+    if (!IsTemporaryName(it->path().filename().string()) || !it->is_regular_file(typeError)) {
+      continue;
+    }
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
+}
 
 Result<void> AtomicFile::WriteAtomically(const std::filesystem::path& path,
                                          std::span<const uint8_t> bytes) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   // Same folder as the target: rename is only atomic within one file system.
-  std::string name = ".";
-  name += path.filename().string();
-  name += ".tmp-XXXXXX";
-  std::string temp = (folder / name).string();
+  std::string temp = (folder / TemporaryName(path.filename().string(), "XXXXXX")).string();
   Fd file(::mkostemp(temp.data(), O_CLOEXEC));
   if (file.Get() < 0) return SystemFailure("cannot create temporary file for", path);
 
@@ -97,7 +125,10 @@ Result<void> AtomicFile::WriteAtomically(const std::filesystem::path& path,
 Result<std::vector<uint8_t>> AtomicFile::ReadFile(const std::filesystem::path& path,
                                                   size_t maxBytes) {
   using R = Result<std::vector<uint8_t>>;
-  Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a FIFO put where a file belongs is refused at once
+  // instead of waiting for a writer that never comes; the flag does nothing
+  // to the reads of a regular file.
+  Fd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.Get() < 0) return SystemFailure("cannot open", path);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) return SystemFailure("cannot stat", path);

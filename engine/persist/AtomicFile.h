@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/persist/Result.h"
@@ -23,8 +24,14 @@ class AtomicFile {
                                       std::span<const uint8_t> bytes);
   // A missing file is an error with ErrorCode() == ENOENT. Files larger than
   // maxBytes are refused rather than read into memory.
+  // Anything but a regular file (a FIFO, a device, a folder) is refused
+  // without blocking, with ErrorCode() == EISDIR.
   static Result<std::vector<uint8_t>> ReadFile(const std::filesystem::path& path,
                                                size_t maxBytes = kDefaultMaxRead);
+  // Removes the temporary files that writers killed mid-write left in
+  // `folder` (only ours, by their name pattern); returns how many. Run it
+  // before anything in the folder is written.
+  static int SweepTemporaries(const std::filesystem::path& folder);
 };
 
 }  // namespace engine

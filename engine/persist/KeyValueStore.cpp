@@ -1,8 +1,11 @@
 #include "engine/persist/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -27,9 +30,14 @@ bool IsCorruption(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+// SQLite's own words ("disk I/O error", "unable to open database file") do
+// not say what went wrong; the system error behind them does.
 std::string Message(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return text.empty() ? sqlite3_errstr(rc) : text;
+  if (text.empty()) text = sqlite3_errstr(rc);
+  int cause = db ? sqlite3_system_errno(db) : 0;
+  if (cause != 0) text += std::string(" (") + std::strerror(cause) + ")";
+  return text;
 }
 
 std::filesystem::path AsideName(const std::filesystem::path& path) {
@@ -42,7 +50,66 @@ std::filesystem::path AsideName(const std::filesystem::path& path) {
   return candidate;
 }
 
+// What is not a regular file where the store or its journals belong (a FIFO
+// would block the first read for ever, a folder cannot be opened); empty when
+// all is well. Such a thing is not ours to move, so the store then works
+// from memory.
+std::string NonRegularFile(const std::filesystem::path& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::path file = path.string() + suffix;
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+      continue;
+    }
+    std::string why = file.string();
+    why.insert(0, 1, '\'');
+    why += "' is not a regular file";
+    return why;
+  }
+  return {};
+}
+
+// Why the store file cannot be written ("Permission denied", "Read-only file
+// system"), or empty when it can.
+std::string WriteBlocker(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  std::error_code ec;
+  bool exists = std::filesystem::exists(path, ec);
+  if ((exists && ::access(path.c_str(), W_OK) != 0) || ::access(folder.c_str(), W_OK) != 0) {
+    return std::strerror(errno);
+  }
+  return {};
+}
+
+// A file path as the path of an SQLite URI: the characters that URIs give a
+// meaning are escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02x", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+int KeyValueStore::SingleInt(sqlite3* db, const char* sql, int64_t& out) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement stmt(raw);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(raw);
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+  out = sqlite3_column_int64(raw, 0);
+  return SQLITE_OK;
+}
 
 void KeyValueStore::DbClose::operator()(sqlite3* db) const {
   sqlite3_close_v2(db);
@@ -71,6 +138,28 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
   std::string error;
   OpenOutcome outcome = OpenFile(error);
   if (outcome == OpenOutcome::Ok) return true;
+  if (outcome == OpenOutcome::Unavailable) {
+    // A store in a folder that cannot be written cannot even be read the
+    // usual way (its journal cannot be made); the progress in it still can.
+    std::string cause = WriteBlocker(path_);
+    if (!cause.empty()) {
+      Close();
+      values_.clear();
+      std::string readError;
+      if (OpenReadOnly(readError) == OpenOutcome::Ok) {
+        outcome = OpenOutcome::ReadOnly;
+        error = cause;
+      }
+    }
+  }
+  if (outcome == OpenOutcome::ReadOnly) {
+    // Said now rather than at every save: the progress read stays in play.
+    Close();
+    Log::Error("progress store: '" + path_.string() + "' is read-only" +
+               (error.empty() ? "" : " (" + error + ")") +
+               "; the progress in it is used, but nothing new will be saved");
+    return false;
+  }
   Close();
   values_.clear();
   if (outcome == OpenOutcome::Unavailable) {
@@ -112,6 +201,8 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
 }
 
 KeyValueStore::OpenOutcome KeyValueStore::OpenFile(std::string& error) {
+  error = NonRegularFile(path_);
+  if (!error.empty()) return OpenOutcome::Unavailable;
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -127,7 +218,27 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenFile(std::string& error) {
   OpenOutcome outcome = Inspect(error, fresh);
   if (outcome == OpenOutcome::Ok && !fresh) outcome = Load(error);
   if (outcome != OpenOutcome::Ok) return outcome;
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    error = WriteBlocker(path_);
+    return OpenOutcome::ReadOnly;
+  }
   return Configure(error, fresh);
+}
+
+KeyValueStore::OpenOutcome KeyValueStore::OpenReadOnly(std::string& error) {
+  // Immutable: no journal, no locks, nothing created beside the file.
+  std::string uri = "file:" + UriPath(path_.string()) + "?mode=ro&immutable=1";
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    error = Message(raw, rc);
+    return OpenOutcome::Unavailable;
+  }
+  bool fresh = false;
+  OpenOutcome outcome = Inspect(error, fresh);
+  if (outcome == OpenOutcome::Ok && !fresh) outcome = Load(error);
+  return outcome;
 }
 
 KeyValueStore::OpenOutcome KeyValueStore::Inspect(std::string& error, bool& fresh) {
@@ -136,47 +247,59 @@ KeyValueStore::OpenOutcome KeyValueStore::Inspect(std::string& error, bool& fres
     error = Message(db, rc);
     return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
   };
-  auto singleInt = [&](const char* sql, int64_t& out) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    Statement stmt(raw);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(raw);
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-    out = sqlite3_column_int64(raw, 0);
-    return SQLITE_OK;
-  };
 
   // Reading the header is what finds a file that is not a database at all.
   int64_t objects = 0;
   int64_t appId = 0;
-  if (int rc = singleInt("SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) {
+  if (int rc = SingleInt(db, "SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) {
     return fail(rc);
   }
-  if (int rc = singleInt("PRAGMA application_id", appId); rc != SQLITE_OK) return fail(rc);
+  if (int rc = SingleInt(db, "PRAGMA application_id", appId); rc != SQLITE_OK) return fail(rc);
   fresh = objects == 0 && appId == 0;
   if (!fresh && appId != kApplicationId) {
     error = "not a progress store (application id " + std::to_string(appId) + ")";
     return OpenOutcome::Corrupt;
   }
-  if (!fresh) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr);
-    Statement check(raw);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(raw);
-    if (rc != SQLITE_ROW) return fail(rc);
-    const unsigned char* verdict = sqlite3_column_text(raw, 0);
-    if (!verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
-      std::string detail = verdict ? reinterpret_cast<const char*>(verdict) : "no result";
-      for (char& c : detail)
-        c = c == '\n' ? ' ' : c;  // one error line
-      error = "integrity check failed: " + detail.substr(0, 160);
-      return OpenOutcome::Corrupt;
-    }
-  }
+  return fresh ? OpenOutcome::Ok : Verify(error);
+}
 
-  return OpenOutcome::Ok;
+KeyValueStore::OpenOutcome KeyValueStore::Verify(std::string& error) {
+  sqlite3* db = db_.get();
+  // SQLite writes whole pages only; a file cut short inside its last page
+  // still passes the integrity check, with the cut bytes read as zeros (a
+  // stored 2 comes back as 0), so the size is checked first.
+  int64_t pageSize = 0;
+  if (int rc = SingleInt(db, "PRAGMA page_size", pageSize); rc != SQLITE_OK) {
+    error = Message(db, rc);
+    return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
+  }
+  std::error_code sizeError;
+  uintmax_t size = std::filesystem::file_size(path_, sizeError);
+  if (!sizeError && pageSize > 0 && size % static_cast<uintmax_t>(pageSize) != 0) {
+    error = "the file is " + std::to_string(size) + " bytes, not a whole number of " +
+            std::to_string(pageSize) + "-byte pages: it was cut short or added to";
+    return OpenOutcome::Corrupt;
+  }
+  // The full check, not the quick one: it also compares every index with its
+  // table. It costs 8 us on the game's store of seven keys and 0.6 ms on one
+  // of 10,000 (bench/persist_bench.cpp, BM_IntegrityCheck), once per run.
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &raw, nullptr);
+  Statement check(raw);
+  if (rc == SQLITE_OK) rc = sqlite3_step(raw);
+  if (rc != SQLITE_ROW) {
+    error = Message(db, rc);
+    return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
+  }
+  const unsigned char* verdict = sqlite3_column_text(raw, 0);
+  if (verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok") {
+    return OpenOutcome::Ok;
+  }
+  std::string detail = verdict ? reinterpret_cast<const char*>(verdict) : "no result";
+  for (char& c : detail)
+    c = c == '\n' ? ' ' : c;  // one error line
+  error = "integrity check failed: " + detail.substr(0, 160);
+  return OpenOutcome::Corrupt;
 }
 
 KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& error, bool fresh) {

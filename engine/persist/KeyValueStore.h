@@ -30,7 +30,9 @@ class KeyValueStore {
   // Returns false when the store could not be used as found: it then starts
   // empty, an error line says why, and a corrupt file was renamed aside
   // (to "<file>.corrupt-<unix time>"). When no file can be opened at all the
-  // store works from memory only and writes are lost at exit.
+  // store works from memory only and writes are lost at exit. A store that
+  // can be read but not written is read, said once, and then kept in memory
+  // only (so saves do not fail one by one).
   bool Open(const std::filesystem::path& folder);
   void Close();
   // True while writes reach a file.
@@ -62,13 +64,15 @@ class KeyValueStore {
     void operator()(sqlite3_stmt* stmt) const;
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
-  enum class OpenOutcome { Ok, Corrupt, Unavailable };
+  enum class OpenOutcome { Ok, Corrupt, Unavailable, ReadOnly };
 
   OpenOutcome OpenFile(std::string& error);
+  OpenOutcome OpenReadOnly(std::string& error);
   OpenOutcome Inspect(std::string& error, bool& fresh);
+  OpenOutcome Verify(std::string& error);
   OpenOutcome Configure(std::string& error, bool fresh);
   OpenOutcome Load(std::string& error);
-  void SetAside();
+  static int SingleInt(sqlite3* db, const char* sql, int64_t& out);
   bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
 
   std::filesystem::path path_;

@@ -1,6 +1,10 @@
 #include "engine/persist/Persistence.h"
 
+#include <string>
 #include <utility>
+
+#include "engine/log/Log.h"
+#include "engine/persist/AtomicFile.h"
 
 namespace engine {
 
@@ -18,13 +22,30 @@ Persistence& Persistence::Of(Runtime& rt) {
 
 void Persistence::SetDataFolder(std::filesystem::path path) {
   folder_.SetOverride(std::move(path));
+  folderFailed_ = false;
+  swept_ = false;
   if (opened_) store_->Close();
   opened_ = false;
 }
 
 std::filesystem::path Persistence::DataPath() const {
+  // A folder that cannot be made is reported once; every reader of saved data
+  // asks for it, and the answer will not change during the run.
+  if (folderFailed_) return {};
   Result<std::filesystem::path> path = folder_.Ensure();
-  return path.Ok() ? path.Value() : std::filesystem::path();
+  if (!path.Ok()) {
+    folderFailed_ = true;
+    return {};
+  }
+  if (!swept_) {
+    swept_ = true;
+    int removed = AtomicFile::SweepTemporaries(*path);
+    if (removed > 0) {
+      Log::Info("data folder: removed " + std::to_string(removed) +
+                " temporary file(s) left by an interrupted save in '" + path->string() + "'");
+    }
+  }
+  return path.Value();
 }
 
 KeyValueStore& Persistence::Store() {

@@ -30,7 +30,8 @@ class Persistence : public RuntimeModule {
   void SetDataFolder(std::filesystem::path path);
   const DataFolder& Folder() const { return folder_; }
   // The folder in use, created when missing (empty when it cannot be made;
-  // an error line then says why).
+  // one error line then says why, and later calls do not try again). The
+  // first success sweeps the temporary files of interrupted saves.
   std::filesystem::path DataPath() const;
 
   // The store in the data folder, opened on first use.
@@ -40,6 +41,8 @@ class Persistence : public RuntimeModule {
   DataFolder folder_;
   std::unique_ptr<KeyValueStore> store_;
   bool opened_ = false;
+  mutable bool folderFailed_ = false;
+  mutable bool swept_ = false;
 };
 
 }  // namespace engine
