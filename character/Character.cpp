@@ -297,6 +297,9 @@ void Character::CharacterTriggerEnter(engine::Collider& other) {
   const engine::Object& o = other.GetObject();
   if (o.GetComponent<BlockMonetizationTrigger>()) ++numTouchingMonetizationTriggers;
   if (o.GetComponent<PrintableObjectTrigger>()) ++numTouchingPrinterTriggers;
+  // Stays begin the step after the entry: remember the volume's monetizer or
+  // printer now, so the first tick does not send a block to nowhere.
+  RememberVolume(o);
   GameEvents* events = GameEvents::SceneInstance();
   if (events && o.GetComponent<UpgradeAreaTrigger>()) events->onUpgradeAreaEntered.Invoke();
   if (events && o.GetComponent<GunUpgradeAreaTrigger>()) events->onGunUpgradeAreaEntered.Invoke();
@@ -311,10 +314,13 @@ void Character::CharacterTriggerEnter(engine::Collider& other) {
 }
 
 void Character::OnTriggerStay(engine::Collider& other) {
-  const engine::Object& o = other.GetObject();
-  if (const auto* t = o.GetComponent<BlockMonetizationTrigger>())
+  RememberVolume(other.GetObject());
+}
+
+void Character::RememberVolume(const engine::Object& volume) {
+  if (const auto* t = volume.GetComponent<BlockMonetizationTrigger>())
     blockMonetizer = t->blockMonetizer;
-  if (const auto* t = o.GetComponent<PrintableObjectTrigger>())
+  if (const auto* t = volume.GetComponent<PrintableObjectTrigger>())
     printableObject = t->printableObjectReference;
 }
 

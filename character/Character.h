@@ -145,6 +145,8 @@ class Character : public SceneSingleton<Character> {
   int Capacity() const;
   void StepTimers(float step);
   bool PrinterWantsBlocks() const;
+  // The monetizer or printer of a volume the character is in.
+  void RememberVolume(const engine::Object& volume);
   // Adds the interval to `timer`, shrinks the shared interval; true when a
   // block is carried (the tick then sends one).
   bool Tick(float& timer);
