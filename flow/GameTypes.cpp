@@ -13,7 +13,10 @@
 #include "core/GameEvents.h"
 #include "core/GameSettings.h"
 #include "core/SaveDataManager.h"
+#include "economy/BlockMonetizer.h"
+#include "economy/DissolvableObject.h"
 #include "economy/EconomyTypes.h"
+#include "economy/PrintableObject.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/camera/VirtualCamera.h"
@@ -34,6 +37,7 @@
 #include "level/LevelTypes.h"
 #include "ui/UIManager.h"
 #include "ui/UiGameTypes.h"
+#include "world/InteractableTrigger.h"
 #include "world/WorldTypes.h"
 
 namespace vorn {
@@ -54,6 +58,10 @@ void RegisterEvents(engine::TypeRegistry& reg) {
   EventRecord<EventWrapper<engine::VirtualCamera*>>(reg, "EventWrapper<VirtualCamera>");
   EventRecord<EventWrapper<ProjectileDamageTrigger*>>(reg, "EventWrapper<ProjectileDamageTrigger>");
   EventRecord<EventWrapper<TetherController*>>(reg, "EventWrapper<TetherController>");
+  EventRecord<EventWrapper<DissolvableObject*>>(reg, "EventWrapper<DissolvableObject>");
+  EventRecord<EventWrapper<BlockMonetizer*>>(reg, "EventWrapper<BlockMonetizer>");
+  EventRecord<EventWrapper<PrintableObject*>>(reg, "EventWrapper<PrintableObject>");
+  EventRecord<EventWrapper<InteractableTrigger*>>(reg, "EventWrapper<InteractableTrigger>");
 
   reg.Component<GameEvents>()
       .Field("onLevelAwake", &GameEvents::onLevelAwake)
@@ -191,9 +199,6 @@ void RegisterDevCodes(engine::TypeRegistry& reg) {
 // The classes of later subsystems that the level flow touches, with the
 // members declared so far. Their own issues take these over.
 void RegisterFlowNeighbours(engine::TypeRegistry& reg) {
-  reg.Component<Character>("Character").Field("onCharacterDied", &Character::onCharacterDied);
-  reg.Component<PlayerCharacter>().Base<Character>();
-  reg.Component<Player>();
   RegisterLevelTypes(reg);
 }
 
