@@ -1,10 +1,23 @@
 #include "character/CharacterTypes.h"
 
 #include "character/CameraManager.h"
+#include "character/Character.h"
+#include "character/CharacterRenderer.h"
+#include "character/DeathTrigger.h"
 #include "character/FollowCamera.h"
 #include "character/GameCamera.h"
+#include "character/GunUpgradeAreaTrigger.h"
+#include "character/JumpTrigger.h"
+#include "character/NavMeshObstacle.h"
+#include "character/OxygenAreaTrigger.h"
+#include "character/Player.h"
+#include "character/PlayerCharacter.h"
+#include "character/ProjectileDamageTrigger.h"
 #include "character/ThirdPersonCamera.h"
 #include "character/TopDownCamera.h"
+#include "character/UIAnalogStick.h"
+#include "character/UpgradeAreaTrigger.h"
+#include "ui/BackpackFullUI.h"
 
 namespace vorn {
 
@@ -37,10 +50,82 @@ void RegisterCameras(engine::TypeRegistry& reg) {
       .Method("ToggleCameraType", &GameCamera::ToggleCameraType);
 }
 
+void RegisterCharacter(engine::TypeRegistry& reg) {
+  using C = Character;
+  // Abstract: content names PlayerCharacter.
+  reg.Component<C>("Character")
+      .Field("onCharacterDied", &C::onCharacterDied)
+      .Field("onResourceCollectionStarted", &C::onResourceCollectionStarted)
+      .Field("onResourceCollectionEnded", &C::onResourceCollectionEnded)
+      .Field("onWoodAdded", &C::onWoodAdded)
+      .Field("onRocksAdded", &C::onRocksAdded)
+      .Field("onWoodRemoved", &C::onWoodRemoved)
+      .Field("onRocksRemoved", &C::onRocksRemoved)
+      .Field("onBlockMonetizationStarted", &C::onBlockMonetizationStarted)
+      .Field("onPrinterBlockTransferStarted", &C::onPrinterBlockTransferStarted)
+      .Field("onOxygenLossStarted", &C::onOxygenLossStarted)
+      .Field("onOxygenLossEnded", &C::onOxygenLossEnded)
+      .Field("onJump", &C::onJump)
+      .Field("backpackFullUI", &C::backpackFullUI)
+      .Field("physicMaterial", &C::physicMaterial)
+      .Field("mass", &C::mass)
+      .Field("drag", &C::drag)
+      .Field("height", &C::height)
+      .Field("radius", &C::radius)
+      .Field("ragdollRoot", &C::ragdollRoot)
+      .Field("forwardDeathImpulseStrength", &C::forwardDeathImpulseStrength)
+      .Field("maximumOxygen", &C::maximumOxygen)
+      .Method("AddWood", &C::AddWood)
+      .Method("AddRocks", &C::AddRocks)
+      .Method("RemoveWood", &C::RemoveWood)
+      .Method("RemoveRocks", &C::RemoveRocks)
+      .Method("RemoveAllResources", &C::RemoveAllResources)
+      .Method("AddMoney", &C::AddMoney)
+      .Method("RemoveMoney", &C::RemoveMoney)
+      .Method("UpgradeMaxNumberOfBackpackBlocks", &C::UpgradeMaxNumberOfBackpackBlocks)
+      .Method("UpgradeGunResourceMultiplier", &C::UpgradeGunResourceMultiplier)
+      .Method("LoadCharacterResources", &C::LoadCharacterResources);
+  using P = PlayerCharacter;
+  reg.Component<P>()
+      .Base<C>()
+      .Field("onInteractableTriggerEntered", &P::onInteractableTriggerEntered)
+      .Field("onInteractableTriggerExited", &P::onInteractableTriggerExited)
+      .Field("uIAnalogStick", &P::uIAnalogStick)
+      .Field("jumpForce", &P::jumpForce)
+      .Field("navMeshObstacle", &P::navMeshObstacle)
+      .Method("AddXP", &P::AddXP);
+  reg.Component<Player>();
+  reg.Component<NavMeshObstacle>();
+  reg.Component<CharacterRenderer>();
+}
+
+void RegisterControls(engine::TypeRegistry& reg) {
+  using S = UIAnalogStick;
+  reg.Component<S>()
+      .Field("onAnalogStickReleased", &S::onAnalogStickReleased)
+      .Field("radius", &S::radius)
+      .Field("bgImage", &S::bgImage)
+      .Field("analogStickImage", &S::analogStickImage);
+  reg.Component<JumpTrigger>().Field("jumpMultiplier", &JumpTrigger::jumpMultiplier);
+}
+
+// Volumes the character recognises, and what hits it.
+void RegisterVolumes(engine::TypeRegistry& reg) {
+  reg.Component<OxygenAreaTrigger>();
+  reg.Component<UpgradeAreaTrigger>();
+  reg.Component<GunUpgradeAreaTrigger>();
+  reg.Component<DeathTrigger>();
+  reg.Component<ProjectileDamageTrigger>().Field("oxygenDamage",
+                                                 &ProjectileDamageTrigger::oxygenDamage);
+}
+
 }  // namespace
 
 void RegisterCharacterTypes(engine::TypeRegistry& reg) {
   RegisterCameras(reg);
+  RegisterCharacter(reg);
+  RegisterControls(reg);
+  RegisterVolumes(reg);
 }
 
 }  // namespace vorn

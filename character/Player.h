@@ -1,6 +1,6 @@
 #pragma once
-// The player's input on the character; enabled exactly while the game state
-// runs. Declared for the level flow; the player-control issue completes it.
+// The player's presence in play: enabled exactly while the game state runs
+// (the game state switches it). It has no behaviour of its own.
 
 #include "core/SceneSingleton.h"
 

@@ -2,7 +2,7 @@
 
 #include "character/CameraManager.h"
 #include "character/Player.h"
-#include "character/PlayerCharacter.h"
+#include "character/PlayerCharacterRig.h"
 #include "core/AnalyticsManager.h"
 #include "core/AssetAccessor.h"
 #include "core/DevCodeManager.h"
@@ -86,9 +86,8 @@ std::vector<std::unique_ptr<engine::Object>> BuildGameScene(engine::Runtime&) {
   addScreen(lostScreen, UIManager::ScreenType::GameLost);
   addScreen(wonScreen, UIManager::ScreenType::GameWon);
 
-  engine::Object& player = root->AddChild("Player");
-  player.SetTag("Player");
-  auto& playerCharacter = player.AddComponent<PlayerCharacter>();
+  engine::Object& player = root->AdoptChild(PlayerCharacterRig::Create());
+  auto& playerCharacter = *player.GetComponent<PlayerCharacter>();
   player.AddComponent<Player>();
 
   root->AddChild("Level").AddComponent<LevelGenerator>();

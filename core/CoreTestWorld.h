@@ -11,6 +11,7 @@
 #include "engine/analytics/RecordingSink.h"
 #include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/TestRuntime.h"
 #include "level/LevelData.h"
 
@@ -32,6 +33,8 @@ struct CoreTestWorld {
   explicit CoreTestWorld(std::shared_ptr<GameSettings> s = FlowSettings())
       : settings(std::move(s)) {
     t->AddModule<engine::Persistence>(folder.Path());
+    // The character's body needs a world.
+    t->AddModule<engine::PhysicsWorld>();
     engine::Analytics::Of(t.rt()).SetSink(analytics);
     PackageSettings(t.rt(), settings);
     t->SetBuildList(CoreBuildList());

@@ -1,8 +1,5 @@
 #include "core/CoreTypes.h"
 
-#include "character/Character.h"
-#include "character/Player.h"
-#include "character/PlayerCharacter.h"
 #include "core/AnalyticsManager.h"
 #include "core/AssetAccessor.h"
 #include "core/CharacterDeathSettings.h"
@@ -21,10 +18,14 @@
 #include "core/MainMenuState.h"
 #include "core/PreloadSceneManager.h"
 #include "core/SaveDataManager.h"
+#include "economy/BlockMonetizer.h"
+#include "economy/DissolvableObject.h"
+#include "economy/PrintableObject.h"
 #include "engine/camera/VirtualCamera.h"
 #include "level/LevelData.h"
 #include "level/LevelTypes.h"
 #include "ui/UIManager.h"
+#include "world/InteractableTrigger.h"
 
 namespace vorn {
 
@@ -44,6 +45,10 @@ void RegisterEvents(engine::TypeRegistry& reg) {
   EventRecord<EventWrapper<engine::VirtualCamera*>>(reg, "EventWrapper<VirtualCamera>");
   EventRecord<EventWrapper<ProjectileDamageTrigger*>>(reg, "EventWrapper<ProjectileDamageTrigger>");
   EventRecord<EventWrapper<TetherController*>>(reg, "EventWrapper<TetherController>");
+  EventRecord<EventWrapper<DissolvableObject*>>(reg, "EventWrapper<DissolvableObject>");
+  EventRecord<EventWrapper<BlockMonetizer*>>(reg, "EventWrapper<BlockMonetizer>");
+  EventRecord<EventWrapper<PrintableObject*>>(reg, "EventWrapper<PrintableObject>");
+  EventRecord<EventWrapper<InteractableTrigger*>>(reg, "EventWrapper<InteractableTrigger>");
 
   reg.Component<GameEvents>()
       .Field("onLevelAwake", &GameEvents::onLevelAwake)
@@ -181,9 +186,6 @@ void RegisterDevCodes(engine::TypeRegistry& reg) {
 // The classes of later subsystems that the level flow touches, with the
 // members declared so far. Their own issues take these over.
 void RegisterFlowNeighbours(engine::TypeRegistry& reg) {
-  reg.Component<Character>("Character").Field("onCharacterDied", &Character::onCharacterDied);
-  reg.Component<PlayerCharacter>().Base<Character>();
-  reg.Component<Player>();
   RegisterLevelTypes(reg);
 }
 

@@ -229,6 +229,7 @@ TEST_F(LevelFlowTest, WinningAdvancesOnceAndStoresProgressAtOnce) {
 TEST_F(LevelFlowTest, BackgroundDuringPlayStoresWhatLeavingPlayStores) {
   Boot();
   ASSERT_TRUE(t().RunUntil([&] { return Menu().Enabled(); }, 600));
+  t().Frame();  // the character restores its stored amounts on its first frame
   Hero().money = 7;
   world.rt().SetApplicationPaused(true);  // not playing yet: nothing stored
   EXPECT_FALSE(world.Store().HasKey("CurrentMoney"));

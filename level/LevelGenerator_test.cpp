@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "character/PlayerCharacter.h"
+#include "character/PlayerCharacterRig.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/random/Random.h"
@@ -174,7 +174,8 @@ TEST(LevelGeneratorTest, EachEntranceSitsOnThePreviousExitWhateverItsRotation) {
 
 TEST(LevelGeneratorTest, SegmentsArePlacedOnTheSecondFrameAndTheLevelCompletesOnTheFourth) {
   LevelTestWorld w;
-  auto& character = w.t->CreateObject("Player").AddComponent<PlayerCharacter>();
+  auto& character = *w.t->AddToScene(PlayerCharacterRig::Create()).GetComponent<PlayerCharacter>();
+  character.SetEnabled(true);
   Object& start = w.Segment("Start", {0, 0, 4}, Vec3(0), Vec3(0), Vec3(0), true);
   start.AddChild("Crate").AddComponent<engine::Rigidbody>();
   w.UseLevel({LevelTestWorld::Fixed({&start})});

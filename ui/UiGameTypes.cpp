@@ -1,6 +1,8 @@
 #include "ui/UiGameTypes.h"
 
+#include "ui/BackpackFullUI.h"
 #include "ui/GameUIController.h"
+#include "ui/OxygenWarningUI.h"
 #include "ui/UIManager.h"
 
 namespace vorn {
@@ -42,6 +44,12 @@ void RegisterUiGameTypes(engine::TypeRegistry& reg) {
       .Field("FPSCounterScreen", &M::FPSCounterScreen)
       .Field("onTransitionComplete", &M::onTransitionComplete);
   reg.Component<GameUIController>();
+  reg.Component<BackpackFullUI>();
+  reg.Component<OxygenWarningUI>()
+      .Field("fadeTime", &OxygenWarningUI::fadeTime)
+      .Field("fadeDistance", &OxygenWarningUI::fadeDistance)
+      .Field("percentOxygenLeftText", &OxygenWarningUI::percentOxygenLeftText)
+      .Field("oxygenWarningImage", &OxygenWarningUI::oxygenWarningImage);
 }
 
 }  // namespace vorn

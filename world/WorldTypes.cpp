@@ -5,6 +5,8 @@
 #include "world/ApplyImpulseWhenEnabled.h"
 #include "world/DestroyAllChildColliders.h"
 #include "world/DestroyIfNotOnAspectRatio.h"
+#include "world/InteractableTrigger.h"
+#include "world/LightToggle.h"
 #include "world/ObjectSpawner.h"
 #include "world/ParticleEffectController.h"
 #include "world/RandomAnimatorController.h"
@@ -13,9 +15,13 @@
 #include "world/Rotator.h"
 #include "world/RuntimeColliderDisabler.h"
 #include "world/SelectRandomChild.h"
+#include "world/SingleMeshTrigger.h"
 #include "world/TransformLock.h"
 #include "world/TransformTweener.h"
 #include "world/Translator.h"
+#include "world/TriggerEventActivator.h"
+#include "world/TriggerEvents.h"
+#include "world/TriggerRelay.h"
 
 namespace vorn {
 
@@ -108,9 +114,27 @@ void RegisterEffects(engine::TypeRegistry& reg) {
   reg.Component<ParticleEffectController>();
 }
 
+void RegisterInteraction(engine::TypeRegistry& reg) {
+  // Abstract: content names LightToggle.
+  reg.Component<Interactable>("Interactable").Method("Interact", &Interactable::Interact);
+  reg.Component<LightToggle>().Base<Interactable>();
+  reg.Component<InteractableTrigger>()
+      .Field("interactables", &InteractableTrigger::interactables)
+      .Method("Activate", &InteractableTrigger::Activate);
+  reg.Component<::TriggerRelay>()
+      .Field("onTriggerEnter", &::TriggerRelay::onTriggerEnter)
+      .Field("onTriggerExit", &::TriggerRelay::onTriggerExit);
+  reg.Component<TriggerEvents>()
+      .Field("onTriggerActivatorEnter", &TriggerEvents::onTriggerActivatorEnter)
+      .Field("onTriggerActivatorExit", &TriggerEvents::onTriggerActivatorExit);
+  reg.Component<TriggerEventActivator>();
+  reg.Component<SingleMeshTrigger>();
+}
+
 }  // namespace
 
 void RegisterWorldTypes(engine::TypeRegistry& reg) {
+  RegisterInteraction(reg);
   RegisterMotion(reg);
   RegisterRandomisers(reg);
   RegisterPhysicsHelpers(reg);

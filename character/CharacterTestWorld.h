@@ -1,0 +1,118 @@
+#pragma once
+// Test support for the character: a runtime with real physics, a store in a
+// temporary folder, packaged settings, the scene singletons the character
+// talks to (events, save data, the game, lost and won states), a floor whose
+// top is at height 0, and the player character built as the game scene has it,
+// standing on the floor, enabled and past its first frame.
+
+#include <memory>
+#include <string>
+
+#include "character/PlayerCharacter.h"
+#include "character/PlayerCharacterRig.h"
+#include "core/CoreScenes.h"
+#include "core/GameEvents.h"
+#include "core/GameLostState.h"
+#include "core/GameSettings.h"
+#include "core/GameState.h"
+#include "core/GameWonState.h"
+#include "core/SaveDataManager.h"
+#include "engine/persist/Persistence.h"
+#include "engine/persist/TempFolder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/UiLabel.h"
+
+namespace vorn::testing {
+
+inline std::shared_ptr<GameSettings> CharacterSettings() {
+  auto s = std::make_shared<GameSettings>();
+  s->startingNumberOfBlocksInBackpack = 10;
+  s->playerMaxRunSpeed = 5;
+  s->characterTurnSensitivity = 90;
+  s->characterTurnAnalogSensitivity = 120;
+  s->pickupRadius = 2;
+  s->pickupTurnSpeed = 5;
+  s->blockMonetizeMinInterval = 0.05f;
+  s->blockMonetizeMaxInterval = 0.5f;
+  s->blockMonetizeIntervalIncreasePerBlock = 0.1f;
+  s->oxygenLossPerSecond = 10;
+  s->oxygenGainPerSecond = 20;
+  s->costPerBackpackUpgrade = 50;
+  s->playerXPPerResourceChunk = 2;
+  s->playerXPPerBuilding = 30;
+  s->playerXPPerLandUnlock = 40;
+  s->onDrown = "You drowned!";
+  s->onSuffocate = "You suffocated!";
+  return s;
+}
+
+struct CharacterTestWorld {
+  // Feet on the floor: the origin is the capsule's centre.
+  static constexpr float kStandingHeight = PlayerCharacterRig::kHeight / 2 + 0.02f;
+
+  explicit CharacterTestWorld(std::shared_ptr<GameSettings> s = CharacterSettings())
+      : settings(std::move(s)) {
+    t->AddModule<engine::Persistence>(folder.Path());
+    physics = &t->AddModule<engine::PhysicsWorld>();
+    PackageSettings(t.rt(), settings);
+
+    auto hero = PlayerCharacterRig::Create({0, kStandingHeight, 0});
+    character = hero->GetComponent<PlayerCharacter>();
+    auto managers = engine::Object::Create("GameManager");
+    events = &managers->AddComponent<GameEvents>();
+    save = &managers->AddComponent<SaveDataManager>();
+    game = &managers->AddComponent<GameState>();
+    game->playerCharacter = character;
+    lost = &managers->AddComponent<GameLostState>();
+    lost->playerCharacter = character;
+    deathNotification = &managers->AddChild("DeathNotification").AddComponent<engine::UiLabel>();
+    lost->deathNotification = deathNotification;
+    won = &managers->AddComponent<GameWonState>();
+    t->AddToScene(std::move(managers));
+
+    engine::Object& floor = t->CreateObject("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<engine::BoxCollider>().size = {40, 1, 40};
+
+    t->AddToScene(std::move(hero));
+    character->SetEnabled(true);
+    // Its first frame: Start restores the (empty) store; physics steps follow.
+    Steps(1);
+  }
+
+  engine::Rigidbody& Body() { return *character->CharacterRigidbody(); }
+  // Puts the character somewhere else on the floor.
+  void MoveTo(float x, float z) { character->GetTransform().SetPosition({x, kStandingHeight, z}); }
+  // A static trigger box with component T.
+  template <class T>
+  T& Volume(const std::string& name, engine::Vec3 center, engine::Vec3 size) {
+    auto root = engine::Object::Create(name);
+    root->GetTransform().SetPosition(center);
+    auto& box = root->AddComponent<engine::BoxCollider>();
+    box.size = size;
+    box.isTrigger = true;
+    T& marker = root->AddComponent<T>();
+    t->AddToScene(std::move(root));
+    return marker;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i)
+      t->Step(t->GetTime().fixedDeltaTime);
+  }
+
+  engine::TempFolder folder;
+  engine::testing::TestRuntime t;
+  std::shared_ptr<GameSettings> settings;
+  engine::PhysicsWorld* physics = nullptr;
+  PlayerCharacter* character = nullptr;
+  GameEvents* events = nullptr;
+  SaveDataManager* save = nullptr;
+  GameState* game = nullptr;
+  GameLostState* lost = nullptr;
+  GameWonState* won = nullptr;
+  engine::UiLabel* deathNotification = nullptr;
+};
+
+}  // namespace vorn::testing
