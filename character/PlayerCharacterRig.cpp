@@ -26,6 +26,9 @@ std::unique_ptr<engine::Object> PlayerCharacterRig::Create(const engine::Vec3& p
   auto& obstacle = player.AddComponent<NavMeshObstacle>();
 
   auto& character = player.AddComponent<PlayerCharacter>();
+  // Frictionless: steering sets the speed, and walls are slid along.
+  character.physicMaterial = std::make_shared<engine::PhysicsMaterial>();
+  character.physicMaterial->friction = 0;
   character.height = kHeight;
   character.radius = kRadius;
   character.ragdollRoot = &bone;
