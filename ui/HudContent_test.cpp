@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,11 +39,6 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-std::string ShippedContent() {
-  const char* source = std::getenv("VORN_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/content";
-}
-
 Vec2 Centre(const engine::Object& element) {
   const engine::ScreenRect r = element.GetComponent<engine::UiRect>()->Rect();
   return {r.x + r.width / 2, r.y + r.height / 2};
@@ -55,7 +49,7 @@ struct HudContentTest : ::testing::Test {
     t->AddModule<engine::Persistence>(folder.Path());
     t->AddModule<engine::PhysicsWorld>();
     t->AddModule<engine::UiModule>();
-    engine::InstallContent(t.rt(), BuildTypeRegistry(), ShippedContent());
+    engine::InstallContent(t.rt(), BuildTypeRegistry(), ContentRoot());
   }
   void Load() {
     t->LoadSceneNow(0);
@@ -218,7 +212,7 @@ TEST_F(HudContentTest, TheShippedWarningTemplateAndEverySpriteItNamesAreThere) {
   ASSERT_EQ(settings->oxygenWarningData.size(), 3u);
 
   // Every sprite of the warnings and of the game scene's images is a file.
-  const std::filesystem::path content = ShippedContent();
+  const std::filesystem::path content = ContentRoot();
   for (const auto& datum : settings->oxygenWarningData)
     EXPECT_TRUE(std::filesystem::is_regular_file(content / datum.oxygenWarningSprite))
         << datum.oxygenWarningSprite;
