@@ -348,6 +348,7 @@ TEST(CharacterBranches, APrinterThatWantsNothingCarriedDoesNotStopCollection) {
 
 TEST(CharacterBranches, AFullBackpackAtATreeShowsTheNoticeAndEndsCollection) {
   BranchWorld w;
+  w.settings->backpackFullUIShowTime = 1;  // the sign counts down from it in its frames
   auto& notice = w.t->CreateObject("BackpackFull").AddComponent<BackpackFullUI>();
   notice.GetObject().SetActive(false);
   w.character->backpackFullUI = &notice;
