@@ -1,5 +1,7 @@
 #include "economy/DissolvableObjectRig.h"
 
+#include <string>
+
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,6 +26,7 @@ std::unique_ptr<engine::Object> DissolvableObjectRig::Create(const engine::Vec3&
   source.chunkExtraGravity = options.extraGravity;
 
   engine::Object& intact = root->AddChild("Intact");
+  intact.GetTransform().SetLocalScale(options.intactScale);
   intact.AddComponent<engine::MeshFilter>();
   intact.AddComponent<engine::MeshRenderer>();
   intact.AddComponent<engine::SphereCollider>().radius = options.colliderRadius;

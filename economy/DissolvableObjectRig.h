@@ -29,6 +29,7 @@ struct DissolvableObjectRig {
     float angularVelocity = 4;
     float extraGravity = 0;
     float colliderRadius = 0.4f;
+    engine::Vec3 intactScale{1};
   };
 
   // A detached "Tree" tree; its set-up runs when it joins the scene.
