@@ -96,7 +96,8 @@ void RegisterCharacter(engine::TypeRegistry& reg) {
       .Method("AddXP", &P::AddXP);
   reg.Component<Player>();
   reg.Component<NavMeshObstacle>();
-  reg.Component<CharacterRenderer>();
+  reg.Component<CharacterRenderer>().Field("resourcePickupTarget",
+                                           &CharacterRenderer::resourcePickupTarget);
 }
 
 void RegisterControls(engine::TypeRegistry& reg) {

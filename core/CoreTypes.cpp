@@ -20,6 +20,7 @@
 #include "core/SaveDataManager.h"
 #include "economy/BlockMonetizer.h"
 #include "economy/DissolvableObject.h"
+#include "economy/DissolveChunk.h"
 #include "economy/PrintableObject.h"
 #include "engine/camera/VirtualCamera.h"
 #include "level/LevelData.h"
@@ -46,6 +47,7 @@ void RegisterEvents(engine::TypeRegistry& reg) {
   EventRecord<EventWrapper<ProjectileDamageTrigger*>>(reg, "EventWrapper<ProjectileDamageTrigger>");
   EventRecord<EventWrapper<TetherController*>>(reg, "EventWrapper<TetherController>");
   EventRecord<EventWrapper<DissolvableObject*>>(reg, "EventWrapper<DissolvableObject>");
+  EventRecord<EventWrapper<DissolveChunk*>>(reg, "EventWrapper<DissolveChunk>");
   EventRecord<EventWrapper<BlockMonetizer*>>(reg, "EventWrapper<BlockMonetizer>");
   EventRecord<EventWrapper<PrintableObject*>>(reg, "EventWrapper<PrintableObject>");
   EventRecord<EventWrapper<InteractableTrigger*>>(reg, "EventWrapper<InteractableTrigger>");
