@@ -4,16 +4,65 @@
 #include "economy/BlockMonetizer.h"
 #include "economy/DissolvableObject.h"
 #include "economy/DissolvableObjectSingleMesh.h"
+#include "economy/GameStateHandInTrigger.h"
 #include "economy/ItemJumper.h"
 #include "economy/PrintableObject.h"
 #include "economy/PrintableObjectTrigger.h"
+#include "economy/ResourceCollection.h"
+#include "economy/ResourceHandInPoint.h"
 #include "engine/content/Reflection.h"
 
 namespace vorn {
 
+namespace {
+
+void RegisterHandInPoints(engine::TypeRegistry& reg) {
+  using P = ResourceHandInPoint;
+  reg.Enum<P::ResourceType>("ResourceHandInPoint.ResourceType", {{"Money", P::ResourceType::Money},
+                                                                 {"Wood", P::ResourceType::Wood},
+                                                                 {"Rock", P::ResourceType::Rock}});
+  reg.Record<ResourceCollection>("ResourceCollection")
+      .Field("Money", &ResourceCollection::Money)
+      .Field("Rock", &ResourceCollection::Rock)
+      .Field("Wood", &ResourceCollection::Wood);
+  reg.Record<P::ResourceRequirements>("ResourceHandInPoint.ResourceRequirements")
+      .Base<ResourceCollection>();
+  using U = P::ResourceRequirementUis;
+  reg.Record<U>("ResourceHandInPoint.ResourceRequirementUis")
+      .Field("canvas", &U::canvas)
+      .Field("moneyNeeded", &U::moneyNeeded)
+      .Field("woodNeeded", &U::woodNeeded)
+      .Field("rockNeeded", &U::rockNeeded)
+      .Field("scaleUi", &U::scaleUi)
+      .Field("magnificationUiFactor", &U::magnificationUiFactor)
+      .Field("scaleTrigger", &U::scaleTrigger)
+      .Field("magnificationTriggerFactor", &U::magnificationTriggerFactor)
+      .Field("magnificationUpTime", &U::magnificationUpTime)
+      .Field("magnificationDownTime", &U::magnificationDownTime);
+  // Abstract: content names one of the kinds below.
+  reg.Component<P>("ResourceHandInPoint")
+      .Field("resourceRequirements", &P::resourceRequirements)
+      .Field("requirementUis", &P::requirementUis)
+      .Field("triggerGroup", &P::triggerGroup)
+      .Field("resourceTransferVisible", &P::resourceTransferVisible)
+      .Field("resourceJumpTarget", &P::resourceJumpTarget)
+      .Field("onHandInEnter", &P::onHandInEnter)
+      .Field("onHandInExit", &P::onHandInExit)
+      .Field("onHandInComplete", &P::onHandInComplete)
+      .Field("onHandInTick", &P::onHandInTick)
+      .Field("onResourcePaid", &P::onResourcePaid)
+      .Field("onHandingInStatusChanged", &P::onHandingInStatusChanged)
+      .Method("StartHandingIn", &P::StartHandingIn)
+      .Method("StopHandingIn", &P::StopHandingIn);
+  reg.Component<GameStateHandInTrigger>().Base<P>();
+}
+
+}  // namespace
+
 void RegisterEconomyTypes(engine::TypeRegistry& reg) {
   // Added by code with callbacks only; registered so content checks know it.
   reg.Component<ItemJumper>();
+  RegisterHandInPoints(reg);
 
   using D = DissolvableObject;
   reg.Enum<D::ResourceTypeEnum>(
