@@ -6,6 +6,8 @@
 #include "economy/DissolvableObjectSingleMesh.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/ItemJumper.h"
+#include "economy/MonetizeBlock.h"
+#include "economy/Monetizer.h"
 #include "economy/PrintableObject.h"
 #include "economy/PrintableObjectTrigger.h"
 #include "economy/ResourceCollection.h"
@@ -55,6 +57,7 @@ void RegisterHandInPoints(engine::TypeRegistry& reg) {
       .Method("StartHandingIn", &P::StartHandingIn)
       .Method("StopHandingIn", &P::StopHandingIn);
   reg.Component<GameStateHandInTrigger>().Base<P>();
+  reg.Component<Monetizer>().Base<P>();
 }
 
 }  // namespace
@@ -71,7 +74,9 @@ void RegisterEconomyTypes(engine::TypeRegistry& reg) {
   reg.Component<D>().Field("resourceType", &D::resourceType);
   reg.Component<DissolvableObjectSingleMesh>().Field(
       "owningDissolvableObject", &DissolvableObjectSingleMesh::owningDissolvableObject);
-  reg.Component<BlockMonetizer>();
+  reg.Component<BlockMonetizer>().Field("blocksEndTransform", &BlockMonetizer::blocksEndTransform);
+  // Added by code to a flying copy of a block.
+  reg.Component<MonetizeBlock>();
   reg.Component<BlockMonetizationTrigger>().Field("blockMonetizer",
                                                   &BlockMonetizationTrigger::blockMonetizer);
   reg.Component<PrintableObject>()
