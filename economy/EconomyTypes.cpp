@@ -1,5 +1,6 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/Block.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/BlockMonetizer.h"
 #include "economy/DissolvableObject.h"
@@ -7,6 +8,8 @@
 #include "economy/ItemJumper.h"
 #include "economy/PrintableObject.h"
 #include "economy/PrintableObjectTrigger.h"
+#include "economy/RockBlock.h"
+#include "economy/WoodBlock.h"
 #include "engine/content/Reflection.h"
 
 namespace vorn {
@@ -22,6 +25,11 @@ void RegisterEconomyTypes(engine::TypeRegistry& reg) {
   reg.Component<D>().Field("resourceType", &D::resourceType);
   reg.Component<DissolvableObjectSingleMesh>().Field(
       "owningDissolvableObject", &DissolvableObjectSingleMesh::owningDissolvableObject);
+  reg.Component<Block>()
+      .Field("maxAmountOfResources", &Block::maxAmountOfResources)
+      .Field("resourcesAmount", &Block::resourcesAmount);
+  reg.Component<WoodBlock>().Base<Block>();
+  reg.Component<RockBlock>().Base<Block>();
   reg.Component<BlockMonetizer>();
   reg.Component<BlockMonetizationTrigger>().Field("blockMonetizer",
                                                   &BlockMonetizationTrigger::blockMonetizer);
