@@ -1,5 +1,6 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/Block.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/BlockMonetizer.h"
 #include "economy/DissolvableObject.h"
@@ -12,6 +13,8 @@
 #include "economy/PrintableObjectTrigger.h"
 #include "economy/ResourceCollection.h"
 #include "economy/ResourceHandInPoint.h"
+#include "economy/RockBlock.h"
+#include "economy/WoodBlock.h"
 #include "engine/content/Reflection.h"
 
 namespace vorn {
@@ -74,6 +77,11 @@ void RegisterEconomyTypes(engine::TypeRegistry& reg) {
   reg.Component<D>().Field("resourceType", &D::resourceType);
   reg.Component<DissolvableObjectSingleMesh>().Field(
       "owningDissolvableObject", &DissolvableObjectSingleMesh::owningDissolvableObject);
+  reg.Component<Block>()
+      .Field("maxAmountOfResources", &Block::maxAmountOfResources)
+      .Field("resourcesAmount", &Block::resourcesAmount);
+  reg.Component<WoodBlock>().Base<Block>();
+  reg.Component<RockBlock>().Base<Block>();
   reg.Component<BlockMonetizer>().Field("blocksEndTransform", &BlockMonetizer::blocksEndTransform);
   // Added by code to a flying copy of a block.
   reg.Component<MonetizeBlock>();
