@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "character/Character.h"
+#include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
+#include "core/GameSettings.h"
+#include "economy/DissolvableObject.h"
+#include "economy/MonetizeBlock.h"
+#include "economy/PrintableObject.h"
+#include "economy/TransferBlockToPrinter.h"
 #include "engine/log/Log.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Runtime.h"
@@ -221,13 +227,70 @@ void CharacterRenderer::OnRocksRemoved(int amountOfRocksRemoved) {
   RemoveFromStack<RockBlock>(amountOfRocksRemoved);
 }
 
-// Sending a block off needs the flying blocks (MonetizeBlock and
-// TransferBlockToPrinter), which do not exist yet: until they do, nothing
-// leaves the stack and the block stays carried, as it does whenever the stack
-// shows nothing to send.
-void CharacterRenderer::MonetizeOneBlock(BlockMonetizer* /*blockMonetizer*/) {}
+engine::Object* CharacterRenderer::CopyTopBlock(bool& topIsWood) {
+  Block* top = resourceBlocks.empty() ? nullptr : resourceBlocks.back().Get();
+  // Nothing shown, nothing to send: the block stays carried.
+  if (!top) return nullptr;
+  topIsWood = dynamic_cast<WoodBlock*>(top) != nullptr;
+  const engine::Transform& from = top->GetTransform();
+  engine::Object* parent = from.Parent() ? &from.Parent()->GetObject() : nullptr;
+  engine::Object& copy = GetRuntime().Instantiate(top->GetObject(), parent);
+  engine::Transform& to = copy.GetTransform();
+  to.SetLocalPosition(from.LocalPosition());
+  to.SetLocalRotation(from.LocalRotation());
+  to.SetLocalScale(from.LocalScale());
+  return &copy;
+}
 
-void CharacterRenderer::OnPrinterBlockTransferStarted(PrintableObject* /*printableObject*/) {}
+void CharacterRenderer::MonetizeOneBlock(BlockMonetizer* blockMonetizer) {
+  if (!character) return;
+  bool wood = false;
+  engine::Object* copy = CopyTopBlock(wood);
+  if (!copy) return;
+  const GameSettings* settings = AssetAccessor::Settings();
+  MonetizeBlock& flight = copy->AddComponent<MonetizeBlock>();
+  flight.SetTargetCharacter(character.Get());
+  flight.SetBlockMonetizer(blockMonetizer);
+  flight.SetMoney(settings ? (wood ? settings->WoodValue() : settings->RockValue()) : 0);
+  // Hides the top block: the copy seems to leave the stack.
+  if (wood) {
+    character->RemoveWood(1);
+  } else {
+    character->RemoveRocks(1);
+  }
+}
+
+void CharacterRenderer::OnPrinterBlockTransferStarted(PrintableObject* printableObject) {
+  if (!character || !printableObject) return;
+  using Kind = DissolvableObject::ResourceTypeEnum;
+  const vorn::Character& c = *character;
+  Kind kind;
+  if (printableObject->WoodBeingTransferred() < printableObject->WoodNeeded() &&
+      c.CurrentWoodAmount() > 0) {
+    kind = Kind::Wood;
+  } else if (printableObject->RockBeingTransferred() < printableObject->RockNeeded() &&
+             c.CurrentRockAmount() > 0) {
+    kind = Kind::Rock;
+  } else {
+    return;
+  }
+  // The copy is the top of the stack whatever its kind: with a rock on top
+  // and wood needed, the rock model flies while a wood block leaves.
+  bool topIsWood = false;
+  engine::Object* copy = CopyTopBlock(topIsWood);
+  if (!copy) return;
+  TransferBlockToPrinter& flight = copy->AddComponent<TransferBlockToPrinter>();
+  flight.SetTargetCharacter(character.Get());
+  flight.SetPrintableObject(printableObject);
+  flight.SetResourceType(kind);
+  if (kind == Kind::Wood) {
+    printableObject->SetWoodBeingTransferred(printableObject->WoodBeingTransferred() + 1);
+    character->RemoveWood(1);
+  } else {
+    printableObject->SetRockBeingTransferred(printableObject->RockBeingTransferred() + 1);
+    character->RemoveRocks(1);
+  }
+}
 
 // --- gun and chunk effects -------------------------------------------------------------
 

@@ -107,6 +107,9 @@ class CharacterRenderer : public engine::Component {
   template <class T>
   void RemoveFromStack(int count);
   void PullPickupParticles(float dt);
+  // A copy of the top block of the stack under the same parent at the same
+  // local pose, or none when the stack shows nothing.
+  engine::Object* CopyTopBlock(bool& topIsWood);
   engine::Routine ShowingOxygenFx();
 };
 

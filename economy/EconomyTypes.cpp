@@ -14,6 +14,7 @@
 #include "economy/ResourceCollection.h"
 #include "economy/ResourceHandInPoint.h"
 #include "economy/RockBlock.h"
+#include "economy/TransferBlockToPrinter.h"
 #include "economy/WoodBlock.h"
 #include "engine/content/Reflection.h"
 
@@ -87,9 +88,26 @@ void RegisterEconomyTypes(engine::TypeRegistry& reg) {
   reg.Component<MonetizeBlock>();
   reg.Component<BlockMonetizationTrigger>().Field("blockMonetizer",
                                                   &BlockMonetizationTrigger::blockMonetizer);
-  reg.Component<PrintableObject>()
-      .Field("woodNeeded", &PrintableObject::woodNeeded)
-      .Field("rockNeeded", &PrintableObject::rockNeeded);
+  using PO = PrintableObject;
+  reg.Component<PO>()
+      .Field("onPrintingStartForFirstTime", &PO::onPrintingStartForFirstTime)
+      .Field("onPrintingCompleted", &PO::onPrintingCompleted)
+      .Field("meshFilterToPrint", &PO::meshFilterToPrint)
+      .Field("meshRendererToPrint", &PO::meshRendererToPrint)
+      .Field("printerRoot", &PO::printerRoot)
+      .Field("printerHead", &PO::printerHead)
+      .Field("printerFrame", &PO::printerFrame)
+      .Field("woodNeededText", &PO::woodNeededText)
+      .Field("rockNeededText", &PO::rockNeededText)
+      .Field("woodNeeded", &PO::woodNeeded)
+      .Field("rockNeeded", &PO::rockNeeded)
+      .Field("printerHeadRotateSpeed", &PO::printerHeadRotateSpeed)
+      .Field("blockTransferTargetTransform", &PO::blockTransferTargetTransform)
+      .Field("woodBlocksParent", &PO::woodBlocksParent)
+      .Field("rockBlocksParent", &PO::rockBlocksParent)
+      .Field("timeToBuild", &PO::timeToBuild);
+  // Added by code to a flying copy of a block.
+  reg.Component<TransferBlockToPrinter>();
   reg.Component<PrintableObjectTrigger>().Field("printableObjectReference",
                                                 &PrintableObjectTrigger::printableObjectReference);
 }
