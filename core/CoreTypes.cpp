@@ -22,6 +22,7 @@
 #include "economy/DissolvableObject.h"
 #include "economy/DissolveChunk.h"
 #include "economy/PrintableObject.h"
+#include "economy/ResourceHandInPoint.h"
 #include "engine/camera/VirtualCamera.h"
 #include "level/LevelData.h"
 #include "level/LevelTypes.h"
@@ -42,6 +43,9 @@ void EventRecord(engine::TypeRegistry& reg, std::string name) {
 void RegisterEvents(engine::TypeRegistry& reg) {
   EventRecord<EventWrapper<>>(reg, "EventWrapper");
   EventRecord<EventWrapper<int>>(reg, "EventWrapper<int>");
+  EventRecord<EventWrapper<bool>>(reg, "EventWrapper<bool>");
+  EventRecord<EventWrapper<ResourceHandInPoint::ResourceType>>(
+      reg, "EventWrapper<ResourceHandInPoint.ResourceType>");
   EventRecord<EventWrapper<UIManager::ScreenType>>(reg, "EventWrapper<UIManager.ScreenType>");
   EventRecord<EventWrapper<engine::VirtualCamera*>>(reg, "EventWrapper<VirtualCamera>");
   EventRecord<EventWrapper<ProjectileDamageTrigger*>>(reg, "EventWrapper<ProjectileDamageTrigger>");
