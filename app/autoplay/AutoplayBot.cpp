@@ -14,6 +14,8 @@
 #include "core/GameState.h"
 #include "core/GameStateWinTrigger.h"
 #include "core/GameWonState.h"
+#include "economy/DissolvableObject.h"
+#include "economy/GameStateHandInTrigger.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Runtime.h"
@@ -41,6 +43,7 @@ constexpr float kOxygenMargin = 12.0f;
 constexpr float kDetourFactor = 1.4f;
 // Refilled enough to go on.
 constexpr float kOxygenFull = 98.0f;
+constexpr const char* kNoGoal = "the end of the island (the level holds no goal)";
 // Frames of still vertical speed that make a landing.
 constexpr int kLandingFrames = 4;
 
@@ -136,7 +139,6 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   level_ = generator.Life();
   menu_ = Menu::WaitForMenu;
   route_.clear();
-  routeReached_ = 0;
   unlockedPlots_.clear();
   cause_.clear();
   held_ = onStick_ = airborne_ = false;
@@ -184,6 +186,7 @@ AutoplayBot::Outcome AutoplayBot::PlayFrame(const engine::Runtime& rt, engine::I
   TrackProgress(rt, *player, target);
   if (rt.GetTime().time - lastProgress_ > kStallSeconds) {
     Lift(input);
+    cause_ = "no progress for 30 s toward " + target.name;
     return Outcome::Stalled;
   }
 
@@ -202,7 +205,10 @@ AutoplayBot::Outcome AutoplayBot::PlayFrame(const engine::Runtime& rt, engine::I
   const Vec3 here = player->GetTransform().Position();
   if (Flat(here, target.position) < 0.3f) {
     Lift(input);
-    return Outcome::Playing;
+    // Nothing more to walk to: a level without a goal cannot be won.
+    if (target.name != kNoGoal) return Outcome::Playing;
+    cause_ = std::string("nothing left to walk to: ") + kNoGoal;
+    return Outcome::Stalled;
   }
   Steer(rt, input, *player, RouteStep(here, target.position));
   return Outcome::Playing;
@@ -294,16 +300,55 @@ AutoplayBot::Waypoint AutoplayBot::NextTarget(const engine::Runtime& rt,
     }
   }
 
-  // The goal: a win volume. The route ends at the last segment otherwise.
+  // The goal: a winning hand-in point (gather its price, then pay in its
+  // volume), else a win volume.
+  if (const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>()) {
+    return HandInTarget(rt, player, *goal, "the goal");
+  }
   if (const auto* goal = rt.FindObjectOfType<GameStateWinTrigger>()) {
     return {VolumeCenter(*goal), "the goal"};
   }
-  while (routeReached_ + 1 < route_.size() &&
-         Flat(route_[routeReached_ + 1], here) < kReachDistance) {
-    ++routeReached_;
-  }
   if (route_.empty()) return {here, "a level without segments"};
-  return {route_.back(), "the end of the island (no goal in the level)"};
+  return {route_.back(), kNoGoal};
+}
+
+// What a hand-in point still needs beyond what is carried comes from the
+// nearest source that has pieces left; with all of it in the backpack, the
+// bot stands in the point's volume until the price is paid.
+AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
+                                                const PlayerCharacter& player,
+                                                const ResourceHandInPoint& point,
+                                                const std::string& name) const {
+  const ResourceCollection& price = point.resourceRequirements;
+  const ResourceCollection& paid = point.resourcesPaid;
+  const int wood = price.Wood - paid.Wood - player.CurrentWoodAmount();
+  const int rock = price.Rock - paid.Rock - player.CurrentRockAmount();
+  const Vec3 here = player.GetTransform().Position();
+  if ((wood > 0 || rock > 0) && player.FreeSpaceInBackpack() > 0) {
+    const DissolvableObject* source = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const DissolvableObject* d : rt.FindObjectsOfType<DissolvableObject>()) {
+      const bool wanted =
+          d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? wood > 0 : rock > 0;
+      if (!wanted || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
+      const float distance = Flat(d->GetTransform().Position(), here);
+      if (distance < best) {
+        best = distance;
+        source = d;
+      }
+    }
+    if (source) {
+      // Close enough to pull it apart, not so close as to push into it.
+      const GameSettings* settings = AssetAccessor::Settings();
+      const float reach = settings ? settings->pickupRadius * 0.6f : 1.0f;
+      const Vec3 at = source->GetTransform().Position();
+      const float distance = Flat(at, here);
+      const Vec3 stand = distance <= reach ? here : at + (here - at) * (reach / distance);
+      return {stand, std::string(wood > 0 ? "wood" : "rock") + " for " + name};
+    }
+    return {VolumeCenter(point), "paying at " + name + " (no source of what it still needs)"};
+  }
+  return {VolumeCenter(point), "paying at " + name};
 }
 
 void AutoplayBot::TrackProgress(const engine::Runtime& rt, const PlayerCharacter& player,
@@ -312,13 +357,16 @@ void AutoplayBot::TrackProgress(const engine::Runtime& rt, const PlayerCharacter
   const float distance = Flat(player.GetTransform().Position(), target.position);
   if (target.name != watchedTarget_) {
     watchedTarget_ = target.name;
+    carried_ = player.CurrentWoodAmount() + player.CurrentRockAmount() + player.Money();
     bestDistance_ = distance;
     lastProgress_ = now;
     return;
   }
   // Standing still where it should be (refilling, paying, gathering) is
   // progress too; the payment and gathering plans say so by their targets.
-  if (distance < bestDistance_ - 0.25f || distance < 0.3f) {
+  const int carried = player.CurrentWoodAmount() + player.CurrentRockAmount() + player.Money();
+  if (distance < bestDistance_ - 0.25f || carried != carried_) {
+    carried_ = carried;
     bestDistance_ = std::min(bestDistance_, distance);
     lastProgress_ = now;
   }

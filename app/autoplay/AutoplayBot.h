@@ -31,6 +31,7 @@ class Runtime;
 namespace vorn {
 
 class LevelGenerator;
+class ResourceHandInPoint;
 class PlayerCharacter;
 class UIAnalogStick;
 
@@ -71,6 +72,8 @@ class AutoplayBot {
 
   // The plan: the point to walk to next, and the name of what it serves.
   Waypoint NextTarget(const engine::Runtime& rt, const PlayerCharacter& player);
+  Waypoint HandInTarget(const engine::Runtime& rt, const PlayerCharacter& player,
+                        const ResourceHandInPoint& point, const std::string& name) const;
   void BuildRoute(const LevelGenerator& generator);
   // The route point to walk to on the way from `from` to `target`.
   engine::Vec3 RouteStep(engine::Vec3 from, engine::Vec3 target) const;
@@ -89,7 +92,6 @@ class AutoplayBot {
   bool nextLevelRequested_ = false;
   Menu menu_ = Menu::WaitForMenu;
   std::vector<engine::Vec3> route_;
-  size_t routeReached_ = 0;
   std::string cause_;
   std::vector<std::string> unlockedPlots_;
 
@@ -106,6 +108,7 @@ class AutoplayBot {
   std::string watchedTarget_;
   float bestDistance_ = 0;
   double lastProgress_ = 0;
+  int carried_ = 0;  // wood, rock and money together: gathering and paying is progress
 };
 
 }  // namespace vorn
