@@ -30,9 +30,8 @@ void AutoplaySession::BeforeFrame(engine::Runtime& rt) {
                      bot_.Cause().c_str()));
       return;
     case AutoplayBot::Outcome::Stalled:
-      End(rt,
-          Format("autoplay: level %d stalled after %s: no progress for %.0f s toward %s", level_,
-                 Elapsed(rt).c_str(), AutoplayBot::kStallSeconds, bot_.Cause().c_str()));
+      End(rt, Format("autoplay: level %d stalled after %s: %s", level_, Elapsed(rt).c_str(),
+                     bot_.Cause().c_str()));
       return;
     case AutoplayBot::Outcome::Playing:
       break;
