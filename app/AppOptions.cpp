@@ -18,6 +18,7 @@ std::string UsageText() {
          "  --headless         run without a window\n"
          "  --frames N         stop after N frames (N >= 0)\n"
          "  --autoplay         let the bot play by touching the screen\n"
+         "  --levels N         with --autoplay: play N levels in a row (N >= 1)\n"
          "  --data-dir DIR     keep saved progress in DIR instead of the user's data folder\n"
          "  --content DIR      play or check the content folder DIR\n"
          "  --screenshot FILE  save a PNG of the window after the last frame\n"
@@ -51,6 +52,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       if (!value(v)) return r;
       if (!ParseNumber(v, o.frames) || o.frames < 0) r.error = "--frames takes a whole number >= 0";
+    } else if (a == "--levels") {
+      if (!value(v)) return r;
+      if (!ParseNumber(v, o.levels) || o.levels < 1) r.error = "--levels takes a whole number >= 1";
     } else if (a == "--seed") {
       if (!value(v)) return r;
       int32_t seed = 0;

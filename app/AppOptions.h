@@ -13,6 +13,7 @@ struct AppOptions {
   bool headless = false;
   int frames = -1;  // -1: until the game quits or the window closes
   bool autoplay = false;
+  int levels = 1;  // levels the bot plays in a row (with --autoplay)
   std::string dataDir;
   std::string contentDir;  // empty: beside the executable, else the source tree
   std::string screenshot;

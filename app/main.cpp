@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/ContentRoot.h"
+#include "app/autoplay/AutoplaySession.h"
 #include "engine/app/App.h"
 #include "engine/content/BuildList.h"
 #include "engine/content/ContentCheck.h"
@@ -115,6 +116,15 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
   config.frames = options.frames;
   config.screenshot = options.screenshot;
   config.contentRoot = root;
+  vorn::AutoplaySession autoplay(options.levels, stdout);
+  if (options.autoplay) {
+    // The bot's run ends at its outcome, on a fixed 1/60 s frame whatever the
+    // settings' frame rate, so a seed always plays the same frames.
+    config.headlessDefaultFrames = -1;
+    config.fixedFrameTime = 1.0f / 60.0f;
+    config.ignoreWindowPointer = true;
+    config.beforeFrame = [&autoplay](engine::Runtime& rt) { autoplay.BeforeFrame(rt); };
+  }
   const int code = engine::App::Run(runtime, config);
   if (code == engine::App::kExitNoWindow) {
     std::fprintf(stderr,
@@ -122,8 +132,8 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
     return code;
   }
   if (options.autoplay) {
-    // The bot steers the player character, which the game does not have yet.
-    std::printf("vorn: autoplay needs the player character, which is not in the game yet\n");
+    autoplay.Finish(runtime);
+    return code != engine::App::kExitOk ? code : autoplay.ExitCode();
   }
   if (options.headless) {
     std::printf("vorn: ran %lld frames headless in scene %d (%s)\n",

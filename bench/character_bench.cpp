@@ -17,6 +17,7 @@
 
 #include "character/PlayerCharacterRig.h"
 #include "core/GameEvents.h"
+#include "economy/DissolvableObjectRig.h"
 #include "economy/DissolvableObjectSingleMesh.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
@@ -70,15 +71,10 @@ struct CharacterLevel {
     for (int i = 0; i < kDissolvables; ++i) {
       const float angle = float(i) * 0.61f;
       const float distance = 1.0f + float(i % 10) * 0.45f;
-      auto tree = engine::Object::Create("Tree");
-      tree->GetTransform().SetPosition(
-          at + Vec3(std::cos(angle) * distance, 0, std::sin(angle) * distance));
-      auto& owner = tree->AddComponent<vorn::DissolvableObject>();
-      owner.remainingChunks.emplace_back(&tree->AddChild("Piece"));
-      engine::Object& mesh = tree->AddChild("SingleMesh");
-      mesh.AddComponent<engine::SphereCollider>().radius = 0.3f;
-      mesh.AddComponent<vorn::DissolvableObjectSingleMesh>().owningDissolvableObject = &owner;
-      w.t->AddToScene(std::move(tree));
+      vorn::DissolvableObjectRig::Options tree;
+      tree.colliderRadius = 0.3f;
+      w.t->AddToScene(vorn::DissolvableObjectRig::Create(
+          at + Vec3(std::cos(angle) * distance, 0, std::sin(angle) * distance), tree));
     }
     w.t.SetFrameTime(0.02f);
     w.t.Frames(30);  // started, settled on the ground

@@ -12,6 +12,7 @@
 #include "character/UpgradeAreaTrigger.h"
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
+#include "core/GameFlow.h"
 #include "core/SaveDataManager.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObjectSingleMesh.h"
@@ -19,9 +20,6 @@
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Runtime.h"
-#include "flow/GameLostState.h"
-#include "flow/GameState.h"
-#include "flow/GameWonState.h"
 #include "ui/BackpackFullUI.h"
 #include "ui/OxygenWarningUI.h"
 
@@ -124,8 +122,7 @@ void Character::CharacterFixedUpdate() {
   } else {
     CollectResources(step);
   }
-  const GameState* game = GameState::SceneInstance();
-  if (game && game->Enabled()) StepOxygen(step);
+  if (GameFlow::Playing()) StepOxygen(step);
   currentOxygen = std::clamp(currentOxygen, 0.0f, kOxygenCeiling);
 }
 
@@ -277,11 +274,10 @@ void Character::OnOxygenDamageDealt(ProjectileDamageTrigger* hit) {
 
 void Character::Die(const std::string& cause) {
   if (died_) return;
-  const GameWonState* won = GameWonState::SceneInstance();
-  if (won && won->Enabled()) return;
+  if (GameFlow::Won()) return;
   died_ = true;
   // The lost state makes the ragdoll physical within this call: it comes first.
-  if (GameLostState* lost = GameLostState::SceneInstance()) lost->Enter(cause);
+  if (GameFlow* flow = GameFlow::SceneInstance()) flow->EnterLostState(cause);
   if (ragdollRoot) {
     const engine::Transform& body =
         characterRigidbody ? characterRigidbody->GetTransform() : GetTransform();

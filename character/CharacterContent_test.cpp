@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "testing/FlowStates.h"
 #include "testing/ShippedContent.h"
 #include "character/JumpTrigger.h"
 #include "character/PlayerCharacter.h"
@@ -22,9 +23,6 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
-#include "flow/GameLostState.h"
-#include "flow/GameState.h"
-#include "flow/MainMenuState.h"
 
 namespace vorn {
 namespace {
@@ -50,13 +48,11 @@ struct CharacterContentTest : ::testing::Test {
 
   // Loading, the main menu and a first touch, up to play.
   void PlayToGame() {
-    MainMenuState* menu = MainMenuState::SceneInstance();
-    ASSERT_TRUE(
-        t.RunUntil([&] { return menu && menu->uiTransitionToMainMenuScreenComplete; }, 1200));
+    ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));
     t.Press({270, 800});
     t.Frame();
     t.Release();
-    ASSERT_TRUE(t.RunUntil([&] { return GameState::SceneInstance()->Enabled(); }, 600));
+    ASSERT_TRUE(t.RunUntil([&] { return testing::SceneFlowStates().game->Enabled(); }, 600));
     hero = t->FindObjectOfType<PlayerCharacter>();
     stick = t->FindObjectOfType<UIAnalogStick>();
     ASSERT_NE(hero, nullptr);
@@ -115,17 +111,18 @@ TEST_F(CharacterContentTest, WalksOntoTheJumpPadRisesLandsAndDrownsInTheWater) {
       },
       300));
   EXPECT_GE(top - ground, 1.0f);
-  EXPECT_FALSE(GameLostState::SceneInstance()->Enabled());  // landed, not drowned
+  EXPECT_FALSE(testing::SceneFlowStates().lost->Enabled());  // landed, not drowned
 
   // Then off the side of the island.
   StartPress();
-  GameLostState* lost = GameLostState::SceneInstance();
+  const testing::FlowStates states = testing::SceneFlowStates();
+  engine::Component* lost = states.lost;
   for (int i = 0; i < 600 && !lost->Enabled(); ++i)
     Push({1, 0});
   t.Release();
   ASSERT_TRUE(lost->Enabled());
-  EXPECT_EQ(lost->deathNotification->text, AssetAccessor::Settings()->onDrown);
-  EXPECT_EQ(lost->deathNotification->text, "You drowned!");
+  EXPECT_EQ(states.deathNotification->text, AssetAccessor::Settings()->onDrown);
+  EXPECT_EQ(states.deathNotification->text, "You drowned!");
   t.Frame();
   EXPECT_EQ(analytics->Count("Level:failed:1"), 1);
 }

@@ -19,10 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiLabel.h"
-#include "flow/FlowScenes.h"
-#include "flow/GameLostState.h"
-#include "flow/GameState.h"
-#include "flow/GameWonState.h"
+#include "testing/FlowStates.h"
 
 namespace vorn::testing {
 
@@ -63,13 +60,11 @@ struct CharacterTestWorld {
     auto managers = engine::Object::Create("GameManager");
     events = &managers->AddComponent<GameEvents>();
     save = &managers->AddComponent<SaveDataManager>();
-    game = &managers->AddComponent<GameState>();
-    game->playerCharacter = character;
-    lost = &managers->AddComponent<GameLostState>();
-    lost->playerCharacter = character;
-    deathNotification = &managers->AddChild("DeathNotification").AddComponent<engine::UiLabel>();
-    lost->deathNotification = deathNotification;
-    won = &managers->AddComponent<GameWonState>();
+    const FlowStates states = AddFlowStates(*managers, *character);
+    game = states.game;
+    lost = states.lost;
+    won = states.won;
+    deathNotification = states.deathNotification;
     t->AddToScene(std::move(managers));
 
     engine::Object& floor = t->CreateObject("Floor");
@@ -109,9 +104,10 @@ struct CharacterTestWorld {
   PlayerCharacter* character = nullptr;
   GameEvents* events = nullptr;
   SaveDataManager* save = nullptr;
-  GameState* game = nullptr;
-  GameLostState* lost = nullptr;
-  GameWonState* won = nullptr;
+  // The real flow states, as components.
+  engine::Component* game = nullptr;
+  engine::Component* lost = nullptr;
+  engine::Component* won = nullptr;
   engine::UiLabel* deathNotification = nullptr;
 };
 

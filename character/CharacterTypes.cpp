@@ -2,6 +2,7 @@
 
 #include "character/CameraManager.h"
 #include "character/Character.h"
+#include "character/CharacterRagdoll.h"
 #include "character/CharacterRenderer.h"
 #include "character/DeathTrigger.h"
 #include "character/FollowCamera.h"
@@ -96,7 +97,33 @@ void RegisterCharacter(engine::TypeRegistry& reg) {
       .Method("AddXP", &P::AddXP);
   reg.Component<Player>();
   reg.Component<NavMeshObstacle>();
-  reg.Component<CharacterRenderer>();
+}
+
+void RegisterPresentation(engine::TypeRegistry& reg) {
+  using R = CharacterRenderer;
+  reg.Component<R>()
+      .Field("animator", &R::animator)
+      .Field("resourcePickupEffects", &R::resourcePickupEffects)
+      .Field("landEmittanceEffects", &R::landEmittanceEffects)
+      .Field("resourcePickupEffectsSpeed", &R::resourcePickupEffectsSpeed)
+      .Field("gunPullOutSpeed", &R::gunPullOutSpeed)
+      .Field("handGun", &R::handGun)
+      .Field("holsterGun", &R::holsterGun)
+      .Field("resourcePickupTarget", &R::resourcePickupTarget)
+      .Field("woodBlocksParent", &R::woodBlocksParent)
+      .Field("rockBlocksParent", &R::rockBlocksParent)
+      .Field("oxygenFill", &R::oxygenFill)
+      .Field("oxygenFillParticleEffect", &R::oxygenFillParticleEffect)
+      .Field("showOxygenFxOnHit", &R::showOxygenFxOnHit)
+      .Field("oxygenFxLifetime", &R::oxygenFxLifetime)
+      .Method("HolsterGun", &R::HolsterGun)
+      .Method("OnGameWonStateEntered", &R::OnGameWonStateEntered);
+  using D = CharacterRagdoll;
+  reg.Component<D>()
+      .Field("animator", &D::animator)
+      .Field("buoyancyStrength", &D::buoyancyStrength)
+      .Field("viscosity", &D::viscosity)
+      .Method("BeginRagdoll", &D::BeginRagdoll);
 }
 
 void RegisterControls(engine::TypeRegistry& reg) {
@@ -124,6 +151,7 @@ void RegisterVolumes(engine::TypeRegistry& reg) {
 void RegisterCharacterTypes(engine::TypeRegistry& reg) {
   RegisterCameras(reg);
   RegisterCharacter(reg);
+  RegisterPresentation(reg);
   RegisterControls(reg);
   RegisterVolumes(reg);
 }

@@ -15,9 +15,8 @@
 #include "character/ProjectileDamageTrigger.h"
 #include "character/UpgradeAreaTrigger.h"
 #include "economy/BlockMonetizationTrigger.h"
-#include "economy/DissolvableObjectSingleMesh.h"
+#include "economy/DissolvableObjectRig.h"
 #include "economy/PrintableObjectTrigger.h"
-#include "engine/physics/SphereCollider.h"
 #include "ui/BackpackFullUI.h"
 #include "ui/OxygenWarningUI.h"
 
@@ -283,14 +282,11 @@ struct BranchWorld : CharacterTestWorld {
   }
   // A tree beside the character, on the default layer, with pieces left.
   void Tree() {
-    auto root = engine::Object::Create("Tree");
-    root->GetTransform().SetPosition({1.2f, 0.5f, 0});
-    tree = &root->AddComponent<DissolvableObject>();
-    tree->remainingChunks.emplace_back(&root->AddChild("Piece"));
-    engine::Object& mesh = root->AddChild("SingleMesh");
-    mesh.AddComponent<engine::SphereCollider>().radius = 0.4f;
-    mesh.AddComponent<DissolvableObjectSingleMesh>().owningDissolvableObject = tree;
-    t->AddToScene(std::move(root));
+    DissolvableObjectRig::Options slow;
+    slow.pieces.assign(4, {0, 0.5f, 0});
+    slow.maxInterval = 2;
+    engine::Object& root = t->AddToScene(DissolvableObjectRig::Create({1.2f, 0.5f, 0}, slow));
+    tree = root.GetComponent<DissolvableObject>();
   }
   BlockMonetizer* monetizer = nullptr;
   PrintableObject* printer = nullptr;
@@ -348,6 +344,7 @@ TEST(CharacterBranches, APrinterThatWantsNothingCarriedDoesNotStopCollection) {
 
 TEST(CharacterBranches, AFullBackpackAtATreeShowsTheNoticeAndEndsCollection) {
   BranchWorld w;
+  w.settings->backpackFullUIShowTime = 1;  // the sign counts down from it in its frames
   auto& notice = w.t->CreateObject("BackpackFull").AddComponent<BackpackFullUI>();
   notice.GetObject().SetActive(false);
   w.character->backpackFullUI = &notice;

@@ -15,6 +15,7 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRect.h"
 #include "flow/FPSCounter.h"
+#include "flow/GameFlowStates.h"
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
 #include "flow/GameWonState.h"
@@ -103,6 +104,7 @@ std::vector<std::unique_ptr<engine::Object>> BuildGameScene(engine::Runtime&) {
   lost.playerCharacter = &playerCharacter;
   lost.deathNotification = &deathNotification;
   manager.AddComponent<GameWonState>();
+  manager.AddComponent<GameFlowStates>();
   manager.AddComponent<LevelManager>();
   manager.AddComponent<DevCodeManager>();
 

@@ -15,8 +15,10 @@
 #include "core/SaveDataManager.h"
 #include "economy/BlockMonetizer.h"
 #include "economy/DissolvableObject.h"
+#include "economy/DissolveChunk.h"
 #include "economy/EconomyTypes.h"
 #include "economy/PrintableObject.h"
+#include "economy/ResourceHandInPoint.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/camera/VirtualCamera.h"
@@ -25,6 +27,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/UiTypes.h"
 #include "flow/FPSCounter.h"
+#include "flow/GameFlowStates.h"
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
 #include "flow/GameStateWinTrigger.h"
@@ -54,11 +57,15 @@ void EventRecord(engine::TypeRegistry& reg, std::string name) {
 void RegisterEvents(engine::TypeRegistry& reg) {
   EventRecord<EventWrapper<>>(reg, "EventWrapper");
   EventRecord<EventWrapper<int>>(reg, "EventWrapper<int>");
+  EventRecord<EventWrapper<bool>>(reg, "EventWrapper<bool>");
+  EventRecord<EventWrapper<ResourceHandInPoint::ResourceType>>(
+      reg, "EventWrapper<ResourceHandInPoint.ResourceType>");
   EventRecord<EventWrapper<UIManager::ScreenType>>(reg, "EventWrapper<UIManager.ScreenType>");
   EventRecord<EventWrapper<engine::VirtualCamera*>>(reg, "EventWrapper<VirtualCamera>");
   EventRecord<EventWrapper<ProjectileDamageTrigger*>>(reg, "EventWrapper<ProjectileDamageTrigger>");
   EventRecord<EventWrapper<TetherController*>>(reg, "EventWrapper<TetherController>");
   EventRecord<EventWrapper<DissolvableObject*>>(reg, "EventWrapper<DissolvableObject>");
+  EventRecord<EventWrapper<DissolveChunk*>>(reg, "EventWrapper<DissolveChunk>");
   EventRecord<EventWrapper<BlockMonetizer*>>(reg, "EventWrapper<BlockMonetizer>");
   EventRecord<EventWrapper<PrintableObject*>>(reg, "EventWrapper<PrintableObject>");
   EventRecord<EventWrapper<InteractableTrigger*>>(reg, "EventWrapper<InteractableTrigger>");
@@ -175,6 +182,7 @@ void RegisterFlow(engine::TypeRegistry& reg) {
       .Field("deathNotification", &GameLostState::deathNotification)
       .Method("Enter", &GameLostState::Enter);
   reg.Component<GameWonState>();
+  reg.Component<GameFlowStates>();
   reg.Component<GameStateWinTrigger>();
   reg.Component<LoadingScreenController>()
       .Field("levelNumberText", &LoadingScreenController::levelNumberText)

@@ -12,12 +12,12 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "app checks: $*" >&2; exit 1; }
 
 help=$("$vorn" --help) || fail "--help did not exit 0"
-for option in --headless --frames --autoplay --data-dir --content --screenshot --seed \
+for option in --headless --frames --autoplay --levels --data-dir --content --screenshot --seed \
               --check-content --help; do
   grep -q -- "^  $option" <<<"$help" || fail "--help does not list $option"
 done
 
-for bad in "--no-such-option" "--frames -1" "--frames x" "--seed"; do
+for bad in "--no-such-option" "--frames -1" "--frames x" "--seed" "--levels 0"; do
   set +e
   # shellcheck disable=SC2086
   "$vorn" $bad >/dev/null 2>"$work/err"

@@ -11,5 +11,9 @@ cmake --build build/release -j"$(nproc)" --target vorn
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/release/app/vorn "$@"
 fi
-echo "No display found: running level 1 headless instead (vorn --headless --autoplay)."
-exec ./build/release/app/vorn --headless --autoplay "$@"
+# The bot plays in a folder of its own, so it always plays level 1 and never
+# touches the player's saved progress.
+echo "No display found: the bot plays level 1 headless instead (vorn --headless --autoplay)."
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+./build/release/app/vorn --headless --autoplay --data-dir "$data" "$@" 2> >(grep -E "^(error|warning)" >&2)

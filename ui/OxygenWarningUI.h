@@ -1,8 +1,10 @@
 #pragma once
 // A warning that pops up above the character when its oxygen falls past a
-// threshold: the threshold as "N%" and an icon. Declared with what the
-// character sets; the HUD issue adds its rise and fade.
+// threshold: the threshold as "N%" and an icon. The character creates it from
+// the settings' template and sets both; from where it was made it rises
+// `fadeDistance` over `fadeTime`, then removes itself.
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/UiImage.h"
@@ -14,6 +16,9 @@ class OxygenWarningUI : public engine::Component {
   ENGINE_COMPONENT(OxygenWarningUI)
 
  public:
+  void Start() override;
+  void Update() override;
+
   // Shows `percent` followed by "%".
   void SetPercentOxygenLeft(int percent);
   engine::UiImage* OxygenWarningImage() const { return oxygenWarningImage.Get(); }
@@ -22,6 +27,10 @@ class OxygenWarningUI : public engine::Component {
   float fadeDistance = 1;
   engine::Ref<engine::UiLabel> percentOxygenLeftText;
   engine::Ref<engine::UiImage> oxygenWarningImage;
+  // World positions, taken on the first frame.
+  engine::Vec3 startingPosition{0};
+  engine::Vec3 targetPosition{0};
+  float timePassed = 0;
 };
 
 }  // namespace vorn

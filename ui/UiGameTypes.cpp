@@ -1,11 +1,62 @@
 #include "ui/UiGameTypes.h"
 
+#include "character/PlayerCharacter.h"
 #include "ui/BackpackFullUI.h"
 #include "ui/GameUIController.h"
+#include "ui/GameWonUIController.h"
+#include "ui/InteractButtonUI.h"
 #include "ui/OxygenWarningUI.h"
 #include "ui/UIManager.h"
+#include "ui/WorldUIScaler.h"
 
 namespace vorn {
+
+namespace {
+
+void RegisterHudTypes(engine::TypeRegistry& reg) {
+  using G = GameUIController;
+  reg.Component<G>()
+      .Field("currentLevelText", &G::currentLevelText)
+      .Field("analogStick", &G::analogStick)
+      .Field("playerWoodText", &G::playerWoodText)
+      .Field("playerRockTest", &G::playerRockTest)
+      .Field("playerMoneyText", &G::playerMoneyText)
+      .Field("playerXPLevelText", &G::playerXPLevelText)
+      .Field("playerOxygenSlider", &G::playerOxygenSlider)
+      .Field("upgradeUI", &G::upgradeUI)
+      .Field("gunUpgradeUI", &G::gunUpgradeUI)
+      .Method("OnUpgradeAreaEntered", &G::OnUpgradeAreaEntered)
+      .Method("OnUpgradeAreaExited", &G::OnUpgradeAreaExited)
+      .Method("OnGunUpgradeAreaEntered", &G::OnGunUpgradeAreaEntered)
+      .Method("OnGunUpgradeAreaExited", &G::OnGunUpgradeAreaExited)
+      .Method("OnPlayerXPUpdated", &G::OnPlayerXPUpdated)
+      .Method("TrackOxygen", &G::TrackOxygen);
+  reg.Component<BackpackFullUI>()
+      .Method("Show", &BackpackFullUI::Show)
+      .Method("Hide", &BackpackFullUI::Hide);
+  reg.Component<OxygenWarningUI>()
+      .Field("fadeTime", &OxygenWarningUI::fadeTime)
+      .Field("fadeDistance", &OxygenWarningUI::fadeDistance)
+      .Field("percentOxygenLeftText", &OxygenWarningUI::percentOxygenLeftText)
+      .Field("oxygenWarningImage", &OxygenWarningUI::oxygenWarningImage)
+      .Method("SetPercentOxygenLeft", &OxygenWarningUI::SetPercentOxygenLeft);
+  reg.Component<InteractButtonUI>()
+      .Field("playerCharacter", &InteractButtonUI::playerCharacter)
+      .Field("interactButtonUI", &InteractButtonUI::interactButtonUI)
+      .Field("interactButton", &InteractButtonUI::interactButton)
+      .Method("OnInteractButtonClicked", &InteractButtonUI::OnInteractButtonClicked);
+  using S = WorldUIScaler;
+  reg.Component<S>()
+      .Field("transformToScale", &S::transformToScale)
+      .Field("scaleWithoutPlayer", &S::scaleWithoutPlayer)
+      .Field("scaleWithPlayer", &S::scaleWithPlayer)
+      .Field("time", &S::time)
+      .Method("GoToWithPlayerScale", &S::GoToWithPlayerScale)
+      .Method("GoToWithoutPlayerScale", &S::GoToWithoutPlayerScale);
+  reg.Component<GameWonUIController>();
+}
+
+}  // namespace
 
 void RegisterUiGameTypes(engine::TypeRegistry& reg) {
   using M = UIManager;
@@ -43,13 +94,7 @@ void RegisterUiGameTypes(engine::TypeRegistry& reg) {
       .Field("currentLevelScreen", &M::currentLevelScreen)
       .Field("FPSCounterScreen", &M::FPSCounterScreen)
       .Field("onTransitionComplete", &M::onTransitionComplete);
-  reg.Component<GameUIController>();
-  reg.Component<BackpackFullUI>();
-  reg.Component<OxygenWarningUI>()
-      .Field("fadeTime", &OxygenWarningUI::fadeTime)
-      .Field("fadeDistance", &OxygenWarningUI::fadeDistance)
-      .Field("percentOxygenLeftText", &OxygenWarningUI::percentOxygenLeftText)
-      .Field("oxygenWarningImage", &OxygenWarningUI::oxygenWarningImage);
+  RegisterHudTypes(reg);
 }
 
 }  // namespace vorn

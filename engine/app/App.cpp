@@ -43,10 +43,12 @@ int App::RunHeadless(Runtime& rt, const AppConfig& config) {
   }
   rt.GetTime().simulatedClock = true;
   const int frames = config.frames < 0 ? config.headlessDefaultFrames : config.frames;
-  for (int i = 0; i < frames && !rt.QuitRequested(); ++i) {
+  for (int i = 0; (frames < 0 || i < frames) && !rt.QuitRequested(); ++i) {
     const int rate = rt.GetTime().targetFrameRate;
     if (config.beforeFrame) config.beforeFrame(rt);
-    rt.Step(1.0f / static_cast<float>(rate > 0 ? rate : FramePacer::kDefaultFrameRate));
+    rt.Step(config.fixedFrameTime > 0
+                ? config.fixedFrameTime
+                : 1.0f / static_cast<float>(rate > 0 ? rate : FramePacer::kDefaultFrameRate));
   }
   return kExitOk;
 }
@@ -54,13 +56,15 @@ int App::RunHeadless(Runtime& rt, const AppConfig& config) {
 #ifndef __EMSCRIPTEN__
 int App::RunWindowed(Runtime& rt, const AppConfig& config) {
   std::string error;
-  std::unique_ptr<Window> window =
-      Window::Open({config.width, config.height, config.title, true}, rt, error);
+  Window::Config windowConfig{config.width, config.height, config.title};
+  windowConfig.pointerInput = !config.ignoreWindowPointer;
+  std::unique_ptr<Window> window = Window::Open(windowConfig, rt, error);
   if (!window) {
     Log::Error("App: " + error);
     return kExitNoWindow;
   }
-  rt.GetTime().simulatedClock = false;
+  const bool fixedStep = config.fixedFrameTime > 0;
+  rt.GetTime().simulatedClock = fixedStep;
   Renderer& renderer = rt.AddModule<Renderer>(Renderer::Options{config.contentRoot});
 
   const bool wantShot = !config.screenshot.empty();
@@ -82,7 +86,7 @@ int App::RunWindowed(Runtime& rt, const AppConfig& config) {
     const double wait = pacer.WaitTime(Now(), rt.GetTime().targetFrameRate);
     if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     const double now = Now();
-    const float delta = static_cast<float>(now - last);
+    const float delta = fixedStep ? config.fixedFrameTime : static_cast<float>(now - last);
     last = now;
     if (config.beforeFrame) config.beforeFrame(rt);
     rt.Step(delta);

@@ -20,9 +20,17 @@ class Runtime;
 struct AppConfig {
   bool headless = false;
   // Frames to run; -1: until the game quits or the window closes (headless:
-  // headlessDefaultFrames).
+  // headlessDefaultFrames, itself -1 for "until the game quits").
   int frames = -1;
   int headlessDefaultFrames = 600;
+  // Above 0: every frame advances the simulated clock by exactly this many
+  // seconds, whatever the target frame rate, headless and windowed (the
+  // window still paces what it shows). Runs that must repeat frame for frame
+  // (the bot, tests) use it.
+  float fixedFrameTime = 0;
+  // The window's own mouse and touch events stay out of the game (while the
+  // bot holds the pointer, a stray hand on the mouse must not steer).
+  bool ignoreWindowPointer = false;
   // Written after `frames` frames (or screenshotDefaultFrames), then the run
   // ends. Window mode only.
   std::string screenshot;

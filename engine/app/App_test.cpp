@@ -5,6 +5,7 @@
 
 #include "engine/app/FramePacer.h"
 #include "engine/app/PauseTracker.h"
+#include "engine/app/ProcessMemory.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestRuntime.h"
 
@@ -45,6 +46,31 @@ TEST(App, HeadlessStopsWhenTheGameQuits) {
   };
   App::Run(t.rt(), config);
   EXPECT_EQ(t->GetTime().frameCount, 6);
+}
+
+TEST(App, AFixedFrameTimeOverridesTheTargetRateAndAnUnboundedRunEndsOnQuit) {
+  testing::TestRuntime t;
+  t->GetTime().targetFrameRate = 30;
+  AppConfig config;
+  config.headless = true;
+  config.headlessDefaultFrames = -1;
+  config.fixedFrameTime = 1.0f / 60;
+  config.beforeFrame = [](Runtime& rt) {
+    if (rt.GetTime().frameCount == 1000) rt.Quit();
+  };
+  App::Run(t.rt(), config);
+  EXPECT_EQ(t->GetTime().frameCount, 1001);
+  EXPECT_NEAR(t->GetTime().realtimeSinceStartup, 1001.0 / 60, 1e-3);
+}
+
+TEST(ProcessMemory, ResidentSizeIsReadOnLinux) {
+#if defined(__linux__)
+  const size_t bytes = ResidentMemoryBytes();
+  EXPECT_GT(bytes, 1u << 20);
+  EXPECT_LT(bytes, size_t{1} << 40);
+#else
+  EXPECT_EQ(ResidentMemoryBytes(), 0u);
+#endif
 }
 
 TEST(PauseTracker, FocusAndMinimiseTogetherPauseOnceAndResumeOnce) {

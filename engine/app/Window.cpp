@@ -13,6 +13,24 @@
 
 namespace engine {
 
+namespace {
+
+bool IsPointerEvent(Uint32 type) {
+  switch (type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Window::Window(Runtime& rt) : rt_(&rt), pointer_(rt.GetInput()) {}
 
 std::unique_ptr<Window> Window::Open(const Config& config, Runtime& rt, std::string& error) {
@@ -32,6 +50,7 @@ std::unique_ptr<Window> Window::Open(const Config& config, Runtime& rt, std::str
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window(rt));
+  w->pointerInput_ = config.pointerInput;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -98,6 +117,7 @@ bool Window::PumpEvents() {
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (!pointerInput_ && IsPointerEvent(e.type)) continue;
     switch (e.type) {
       case SDL_QUIT:
         open = false;

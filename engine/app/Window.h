@@ -23,6 +23,9 @@ class Window {
     std::string title = "Vorn";
     bool resizable = true;
     bool visible = true;
+    // False: mouse and touch events are dropped, the pointer is left to
+    // whoever else feeds the input.
+    bool pointerInput = true;
   };
   // The window with its context current, or null with `error` filled.
   static std::unique_ptr<Window> Open(const Config& config, Runtime& rt, std::string& error);
@@ -44,6 +47,7 @@ class Window {
 
   Runtime* rt_;
   PointerRouter pointer_;
+  bool pointerInput_ = true;
   PauseTracker pause_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

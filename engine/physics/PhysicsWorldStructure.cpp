@@ -119,8 +119,10 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
 
 void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& b) {
   if (!b.inBulletWorld_) return;
-  b.velocity_ = FromBt(b.body_->getLinearVelocity());
-  b.angularVelocity_ = FromBt(b.body_->getAngularVelocity());
+  if (!b.appliedKinematic_) {
+    b.velocity_ = FromBt(b.body_->getLinearVelocity());
+    b.angularVelocity_ = FromBt(b.body_->getAngularVelocity());
+  }
   world_->removeRigidBody(b.body_.get());
   b.inBulletWorld_ = false;
 }
@@ -183,6 +185,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
   if (first) ApplyMaterial(*first, r);
   world_->addRigidBody(&r, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   if (kinematic) {
+    b.velocity_ = b.angularVelocity_ = Vec3(0);
     r.setLinearVelocity(btVector3(0, 0, 0));
     r.setAngularVelocity(btVector3(0, 0, 0));
     r.forceActivationState(DISABLE_DEACTIVATION);

@@ -73,24 +73,29 @@ void Rigidbody::SetKinematic(bool kinematic) {
   if (world_) world_->MarkEdited();
 }
 
+// A kinematic body is moved by its transform and has no velocity of its own
+// (Bullet's figure for it comes from the pose pushes, teleports included). One
+// switched to dynamic starts at rest, plus what is added after the switch,
+// also before the world has rebuilt it.
 Vec3 Rigidbody::Velocity() const {
-  return inBulletWorld_ ? FromBt(body_->getLinearVelocity()) : velocity_;
+  return inBulletWorld_ && !appliedKinematic_ ? FromBt(body_->getLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
   velocity_ = v;
-  if (!inBulletWorld_ || isKinematic) return;
+  if (!inBulletWorld_ || isKinematic || appliedKinematic_) return;
   body_->setLinearVelocity(ToBt(v));
   body_->activate(true);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-  return inBulletWorld_ ? FromBt(body_->getAngularVelocity()) : angularVelocity_;
+  return inBulletWorld_ && !appliedKinematic_ ? FromBt(body_->getAngularVelocity())
+                                              : angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   angularVelocity_ = w;
-  if (!inBulletWorld_ || isKinematic) return;
+  if (!inBulletWorld_ || isKinematic || appliedKinematic_) return;
   body_->setAngularVelocity(ToBt(w));
   body_->activate(true);
 }

@@ -120,6 +120,63 @@ TEST_F(PhysicsScene, NestedBodiesFollowOrDriveTheirPoseUnderAMovingParent) {
   EXPECT_NEAR(bone.GetTransform().Position().y, 0.5f, 0.05f);
 }
 
+// Turns a kinematic body on another object dynamic, switches its collider on
+// and gives it a speed, all inside a trigger callback (a drowning does that).
+class Release : public Component {
+  ENGINE_COMPONENT(Release)
+ public:
+  Rigidbody* body = nullptr;
+  Vec3 speed{0};
+  void OnTriggerEnter(Collider&) override { Go(*body, speed); }
+  static void Go(Rigidbody& b, const Vec3& v) {
+    b.isKinematic = false;
+    b.GetObject().GetComponent<Collider>()->SetEnabled(true);
+    b.AddForce(v, ForceMode::VelocityChange);
+  }
+};
+
+TEST_F(PhysicsScene, BodyTurnedDynamicKeepsAVelocitySetInTheSameFrame) {
+  world.SetGravity(Vec3(0));
+  const Vec3 speed{4, 0, 1};
+  for (bool inCallback : {false, true}) {
+    SCOPED_TRACE(inCallback ? "inside a trigger callback" : "between frames");
+    // A kinematic bone with its collider off, under a rig, as a ragdoll waits.
+    Object& rig = t->CreateObject("Rig");
+    Object& bone = rig.AddChild("Bone");
+    bone.GetTransform().SetLocalPosition({0, 3, 0});  // clear of the rig's own collider
+    bone.AddComponent<SphereCollider>().SetEnabled(false);
+    auto& rb = bone.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    rb.angularDrag = 0;
+    Object* volume = nullptr;
+    if (inCallback) {
+      volume = &Make("Volume", {20, 0, 0}, Body::None, true);
+      auto& release = rig.AddComponent<Release>();
+      release.body = &rb;
+      release.speed = speed;
+      rig.AddComponent<SphereCollider>();
+      rig.AddComponent<Rigidbody>().isKinematic = true;
+    }
+    t.Frames(3);
+    if (inCallback) {
+      // A jump of 20 m in one step: none of that pose change becomes speed.
+      rig.GetTransform().SetPosition({20, 0, 0});
+      t.Frame();  // the rig enters the volume; the bone is let go
+    } else {
+      Release::Go(rb, speed);
+    }
+    t.Frame();
+    EXPECT_NEAR(rb.Velocity().x, speed.x, 1e-4);
+    EXPECT_NEAR(rb.Velocity().z, speed.z, 1e-4);
+    const Vec3 at = bone.GetTransform().Position();
+    t.Frames(5);
+    EXPECT_NEAR(bone.GetTransform().Position().x - at.x, speed.x * 0.1f, 1e-3);
+    t->Destroy(rig);
+    if (volume) t->Destroy(*volume);
+    t.Frame();
+  }
+}
+
 TEST_F(PhysicsScene, BodiesAndCollidersComeAndGoAtRunTime) {
   Object& ground = Ground();
   Object& box = Make("Box", {0, 2, 0}, Body::Dynamic);

@@ -7,8 +7,9 @@
 // Shaders and the properties they read:
 //   Lit        vertex colour x "color", one directional light, point lights,
 //              ambient and fog (RenderSettings); flat-shaded.
-//   Printable  as Lit, but only the part below the world height in
-//              "printHeight" is drawn.
+//   Printable  as Lit, but only the part below a world height is drawn: the
+//              float named by printHeightProperty ("printHeight" unless
+//              the material names another).
 //   Water      "color" (alpha: opacity), "waveHeight", "waveSpeed".
 //   Unlit      vertex colour x "color"; no light, no fog.
 // Lines and particles draw unlit whatever the kind.
@@ -51,8 +52,14 @@ class Material : public Asset {
   std::string_view AssetTypeName() const override { return kTypeName; }
 
   ShaderKind shader = ShaderKind::Lit;
+  // The float that carries a printable material's print height: content
+  // whose game writes its own property name says so here.
+  std::string printHeightProperty{kPrintHeight};
   // Optional sprite texture under content/ (lines use it; stretch or tile).
   std::string texture;
+
+  // The printable cut, from the property printHeightProperty names.
+  float PrintHeight() const { return GetFloat(printHeightProperty, 0); }
 
   bool HasFloat(std::string_view name) const;
   float GetFloat(std::string_view name, float fallback = 0) const;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
@@ -29,6 +30,11 @@ class MeshRenderer : public Component {
     SetSharedMaterial(std::move(material));
   }
   bool HasOwnMaterial() const { return ownsMaterial_; }
+
+  // World-space bounds: the box around the object's MeshFilter mesh bounds
+  // under the object's transform; empty at the object's position without a
+  // mesh.
+  engine::Bounds Bounds() const;
 
   // Kept for authored content; this renderer draws no shadows.
   bool castShadows = true;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/Transform.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace engine {
@@ -44,6 +47,29 @@ TEST(MeshRenderer, MaterialIsAPrivateCopyMadeOnFirstAskAndKept) {
   ra.SetSharedMaterial(shared);
   EXPECT_FALSE(ra.HasOwnMaterial());
   EXPECT_NE(ra.Material(), own);
+}
+
+TEST(MeshRenderer, BoundsAreTheMeshBoundsUnderTheWholeTransform) {
+  testing::TestRuntime t;
+  Object& parent = t->CreateObject("Parent");
+  parent.GetTransform().SetLocalScale({2, 2, 2});
+  Object& o = t->CreateObject("Box", &parent);
+  o.AddComponent<MeshFilter>().mesh = MeshBuilder::Box({1, 2, 4});
+  auto& r = o.AddComponent<MeshRenderer>();
+  o.GetTransform().SetLocalPosition({1, 0.5f, 0});
+  o.GetTransform().SetLocalEulerAngles({0, 90, 0});
+
+  // Turned a quarter about Y: x and z swap; the parent doubles it all.
+  const Bounds b = r.Bounds();
+  EXPECT_NEAR(b.center.x, 2, 1e-4f);
+  EXPECT_NEAR(b.center.y, 1, 1e-4f);
+  EXPECT_NEAR(b.extents.x, 4, 1e-4f);
+  EXPECT_NEAR(b.extents.y, 2, 1e-4f);
+  EXPECT_NEAR(b.extents.z, 1, 1e-4f);
+
+  Object& bare = t->CreateObject("Bare");
+  bare.GetTransform().SetPosition({3, 4, 5});
+  EXPECT_EQ(bare.AddComponent<MeshRenderer>().Bounds(), (Bounds{{3, 4, 5}, Vec3(0)}));
 }
 
 TEST(MeshRenderer, WithoutAMaterialThereIsNothingToCopy) {

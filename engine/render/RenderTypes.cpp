@@ -41,6 +41,7 @@ void RegisterRenderTypes(TypeRegistry& reg) {
   reg.Asset<Material>(std::string(Material::kTypeName))
       .Field("shader", &Material::shader)
       .Field("texture", &Material::texture)
+      .Field("printHeightProperty", &Material::printHeightProperty)
       .Field("floats", &Material::floats_)
       .Field("colors", &Material::colors_);
 

@@ -370,7 +370,7 @@ struct Renderer::Gpu {
                        : m.shader == ShaderKind::Unlit   ? kModeUnlit
                                                          : kModeLit;
       p.Set("uMode", mode);
-      p.Set("uPrintHeight", m.GetFloat(Material::kPrintHeight, 0));
+      p.Set("uPrintHeight", m.PrintHeight());
       p.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(d.model))));
     }
     // A printable mesh is cut open at its print height: show the inside too.

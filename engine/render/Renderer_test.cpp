@@ -154,6 +154,13 @@ TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
   auto printable = std::make_shared<Material>(ShaderKind::Printable);
   printable->SetFloat(Material::kPrintHeight, 2.2f);
   AddMesh(t.rt(), "Print", MeshBuilder::Box(Vec3(0.8f)), printable, {0, 2.2f, 0});
+  // The same cut carried by a property the content names; the default name
+  // is then only another float.
+  auto renamed = std::make_shared<Material>(ShaderKind::Printable);
+  renamed->printHeightProperty = "cutHeight";
+  renamed->SetFloat("cutHeight", 2.2f);
+  renamed->SetFloat(Material::kPrintHeight, 10);
+  AddMesh(t.rt(), "Renamed print", MeshBuilder::Box(Vec3(0.8f)), renamed, {-1.3f, 2.2f, 0});
 
   ui.items.particles.push_back({{-1.4f, 1, 0}, 0.6f, {0, 1, 1, 1}});
   ui.items.screen.push_back(Quad({10, 10, 60, 60}, {0, 1, 0, 1}));
@@ -176,6 +183,10 @@ TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
   const Color printed = img.GetPixel(w / 2, 310);
   EXPECT_TRUE(printed.r > 0.6f && std::abs(printed.r - printed.b) < 0.05f) << "printed part";
   EXPECT_TRUE(Near(img.GetPixel(w / 2, 348), sky)) << "not yet printed part";
+  const Color renamedPrinted = img.GetPixel(45, 310);
+  EXPECT_TRUE(renamedPrinted.r > 0.6f && std::abs(renamedPrinted.r - renamedPrinted.b) < 0.05f)
+      << "printed part, cut by the named property";
+  EXPECT_TRUE(Near(img.GetPixel(45, 348), sky)) << "above the named property's cut";
   EXPECT_TRUE(Near(img.GetPixel(40, 40), {0, 1, 0, 1})) << "UI image";
   EXPECT_TRUE(Near(img.GetPixel(230, 40), {1, 0, 1, 1})) << "UI sprite";
   int ink = 0, dark = 0;

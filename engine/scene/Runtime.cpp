@@ -319,6 +319,7 @@ void Runtime::CollectComponents(Object& o, std::vector<Component*>& out, bool ac
 void Runtime::Register(Component& c) {
   if (c.registered_) return;
   c.registered_ = true;
+  ++componentCount_;
   c.order_ = c.ExecutionOrder();
   c.sequence_ = nextSequence_++;
   pendingRegister_.push_back(&c);
@@ -347,6 +348,7 @@ void Runtime::Join(const std::vector<Object*>& roots) {
     bool parentActive = !root->parent_ || root->parent_->activeInHierarchy_;
     root->activeInHierarchy_ = root->activeSelf_ && parentActive;
     root->ForEachInTree([this](Object& o) {
+      if (o.runtime_ != this) ++objectCount_;
       o.runtime_ = this;
       if (o.parent_) o.activeInHierarchy_ = o.activeSelf_ && o.parent_->activeInHierarchy_;
       for (auto& c : o.components_)
@@ -649,11 +651,14 @@ void Runtime::DestroyNow(Object& o, bool detach) {
   StopRoutinesOf(comps);
   for (Component* c : comps) {
     Unlist(*c);
+    if (c->registered_ && !c->dying_) --componentCount_;
     c->dying_ = true;
     c->MarkDead();
   }
-  for (Object* x : objs)
+  for (Object* x : objs) {
+    if (x->IsAlive()) --objectCount_;
     x->MarkDead();
+  }
   listsDirty_ = true;
   if (!detach && !o.parent_) return;  // the caller sweeps the root list
   if (std::unique_ptr<Object> self = Detach(o)) graveyard_.push_back(std::move(self));
@@ -665,6 +670,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   if (c.awakened_) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
   StopRoutinesOf({&c});
   Unlist(c);
+  if (c.registered_) --componentCount_;
   c.dying_ = true;
   c.MarkDead();
   listsDirty_ = true;

@@ -161,6 +161,11 @@ class Runtime {
   // Depth-first search by name among active objects.
   Object* FindByName(std::string_view name) const;
   const std::vector<std::unique_ptr<Object>>& Roots() const { return roots_; }
+  // Objects and components that are part of the scene, active or not
+  // (templates are not), counted as they join and leave: a leak shows as a
+  // count that grows from one level start to the next.
+  size_t ObjectCount() const { return objectCount_; }
+  size_t ComponentCount() const { return componentCount_; }
 
   // --- scenes ----------------------------------------------------------------
   void SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
@@ -325,6 +330,8 @@ class Runtime {
   std::vector<Component*> pendingRegister_;
   uint64_t nextSequence_ = 1;
   uint64_t transformEdits_ = 0;
+  size_t objectCount_ = 0;
+  size_t componentCount_ = 0;
   bool listsDirty_ = false;
 
   mutable std::vector<std::unique_ptr<Registry>> registries_;

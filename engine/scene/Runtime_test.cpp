@@ -164,6 +164,43 @@ TEST(Runtime, FindByTypeFollowsJoinsActivationAndDestructionInJoinOrder) {
   EXPECT_EQ(ids(), "bd");
 }
 
+TEST(Runtime, LiveCountsFollowJoinsLeavesAndSceneLoadsButNotTemplatesOrActivity) {
+  TestRuntime t;
+  t.SetScenes({[](Object& root) { root.AddChild("child").AddComponent<Marker>(); },
+               [](Object& root) { root.AddComponent<Marker>(); }});
+  t->LoadSceneNow(0);
+  const size_t objects = t->ObjectCount();
+  const size_t components = t->ComponentCount();
+  EXPECT_GE(objects, 2u);
+
+  auto tpl = Object::Create("template");
+  tpl->AddComponent<Special>();
+  tpl->AddChild("part").AddComponent<Marker>();
+  Object& kept = t->GetResources().AddTemplate("t", std::move(tpl));
+  EXPECT_EQ(t->ObjectCount(), objects);
+
+  Object& copy = t->Instantiate(kept);
+  EXPECT_EQ(t->ObjectCount(), objects + 2);
+  EXPECT_EQ(t->ComponentCount(), components + 2);
+  copy.SetActive(false);  // inactive objects are still part of the scene
+  copy.AddComponent<Marker>();
+  EXPECT_EQ(t->ComponentCount(), components + 3);
+  t->Destroy(*copy.GetComponent<Special>());
+  t.Frame();
+  EXPECT_EQ(t->ComponentCount(), components + 2);
+  t->Destroy(copy);
+  t.Frame();
+  EXPECT_EQ(t->ObjectCount(), objects);
+  EXPECT_EQ(t->ComponentCount(), components);
+
+  t->LoadScene(1);
+  t.Frame();
+  t->LoadScene(0);
+  t.Frame();
+  EXPECT_EQ(t->ObjectCount(), objects);
+  EXPECT_EQ(t->ComponentCount(), components);
+}
+
 TEST(Runtime, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
   TestRuntime t;
   Object& outside = t->CreateObject("outside");

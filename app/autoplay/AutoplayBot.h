@@ -1,0 +1,114 @@
+#pragma once
+// The bot that plays a level through the primary pointer alone, as a finger
+// would: it touches the main menu once its screen is in place, steers with
+// the on-screen stick, lifts the finger to stop or to let a jump pad throw
+// the character, and clicks screen controls after checking that the press
+// lands on them.
+//
+// It sees the scene through a const runtime and writes nothing but the
+// pointer: no game operation is called and no value is set, so a level it
+// wins is a level a player can win.
+//
+// The plan, rebuilt from the scene every frame: follow the placed segments
+// from entrance to exit; before a hand-in point on the way (the goal, a
+// locked plot), gather what its price still needs from the nearest source
+// and stand in its volume to pay; go back to oxygen before the tank runs
+// low; keep out of enemy volumes. What the level does not hold is skipped.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Object;
+class Runtime;
+}  // namespace engine
+
+namespace vorn {
+
+class LevelGenerator;
+class ResourceHandInPoint;
+class PlayerCharacter;
+class UIAnalogStick;
+
+class AutoplayBot {
+ public:
+  enum class Outcome { Playing, Won, Lost, Stalled };
+
+  // No progress for this long (game seconds) is a stall.
+  static constexpr float kStallSeconds = 30.0f;
+
+  // Plays one frame: reads the scene as it stands before the frame, then
+  // sets the pointer for it.
+  Outcome Frame(const engine::Runtime& rt, engine::Input& input);
+  // After a win: press the next-level control once the won screen is in
+  // place; the next level's scene is then played as a new level.
+  void RequestNextLevel() { nextLevelRequested_ = true; }
+  // What ended the level (the loss's cause, the stall's target), or what the
+  // bot is doing now.
+  const std::string& Cause() const { return cause_; }
+  // A new level scene started since the last call.
+  bool TakeLevelStart();
+  // Ids of the plots the bot paid for this level, in order.
+  const std::vector<std::string>& UnlockedPlots() const { return unlockedPlots_; }
+
+ private:
+  // A point on the way with what to do there.
+  struct Waypoint {
+    engine::Vec3 position{0};
+    std::string name;
+  };
+  enum class Menu { WaitForMenu, Touching, Playing };
+
+  void StartLevel(const LevelGenerator& generator);
+  bool LevelChanged(const engine::Runtime& rt);
+  Outcome PlayFrame(const engine::Runtime& rt, engine::Input& input);
+  void MenuFrame(const engine::Runtime& rt, engine::Input& input);
+  bool PressNextLevel(const engine::Runtime& rt, engine::Input& input);
+
+  // The plan: the point to walk to next, and the name of what it serves.
+  Waypoint NextTarget(const engine::Runtime& rt, const PlayerCharacter& player);
+  Waypoint HandInTarget(const engine::Runtime& rt, const PlayerCharacter& player,
+                        const ResourceHandInPoint& point, const std::string& name) const;
+  void BuildRoute(const LevelGenerator& generator);
+  // The route point to walk to on the way from `from` to `target`.
+  engine::Vec3 RouteStep(engine::Vec3 from, engine::Vec3 target) const;
+  size_t NearestLeg(engine::Vec3 p) const;
+
+  // Steering through the stick.
+  void Steer(const engine::Runtime& rt, engine::Input& input, const PlayerCharacter& player,
+             engine::Vec3 toward);
+  void Lift(engine::Input& input);
+  bool Click(const engine::Runtime& rt, engine::Input& input, const engine::Object& control);
+  void TrackProgress(const engine::Runtime& rt, const PlayerCharacter& player,
+                     const Waypoint& target);
+
+  std::shared_ptr<engine::LifeToken> level_;
+  bool levelStarted_ = false;
+  bool nextLevelRequested_ = false;
+  Menu menu_ = Menu::WaitForMenu;
+  std::vector<engine::Vec3> route_;
+  std::string cause_;
+  std::vector<std::string> unlockedPlots_;
+
+  // The finger.
+  bool held_ = false;
+  bool onStick_ = false;
+  engine::Vec2 pressedAt_{0};
+  engine::Vec2 at_{0};
+  // Airborne from a jump pad: the finger stays up until the landing.
+  bool airborne_ = false;
+  int groundedFrames_ = 0;
+
+  // Progress watch.
+  std::string watchedTarget_;
+  float bestDistance_ = 0;
+  double lastProgress_ = 0;
+  int carried_ = 0;  // wood, rock and money together: gathering and paying is progress
+};
+
+}  // namespace vorn

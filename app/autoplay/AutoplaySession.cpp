@@ -1,0 +1,102 @@
+#include "app/autoplay/AutoplaySession.h"
+
+#include "character/Character.h"
+#include "core/SaveDataManager.h"
+#include "engine/app/ProcessMemory.h"
+#include "engine/scene/Runtime.h"
+
+namespace vorn {
+namespace {
+
+std::string Format(const char* format, auto... args) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return buffer;
+}
+
+}  // namespace
+
+void AutoplaySession::BeforeFrame(engine::Runtime& rt) {
+  if (done_) return;
+  const AutoplayBot::Outcome outcome = bot_.Frame(rt, rt.GetInput());
+  if (bot_.TakeLevelStart()) OnLevelStart(rt);
+  if (!inLevel_) return;
+  switch (outcome) {
+    case AutoplayBot::Outcome::Won:
+      OnWon(rt);
+      return;
+    case AutoplayBot::Outcome::Lost:
+      End(rt, Format("autoplay: level %d lost after %s: %s", level_, Elapsed(rt).c_str(),
+                     bot_.Cause().c_str()));
+      return;
+    case AutoplayBot::Outcome::Stalled:
+      End(rt, Format("autoplay: level %d stalled after %s: %s", level_, Elapsed(rt).c_str(),
+                     bot_.Cause().c_str()));
+      return;
+    case AutoplayBot::Outcome::Playing:
+      break;
+  }
+  if (rt.GetTime().time - startTime_ > kLevelCapSeconds) {
+    End(rt, Format("autoplay: level %d not won within %.0f minutes of game time, last toward %s",
+                   level_, kLevelCapSeconds / 60, bot_.Cause().c_str()));
+  }
+}
+
+void AutoplaySession::OnLevelStart(const engine::Runtime& rt) {
+  const SaveDataManager* save = rt.FindObjectOfType<SaveDataManager>();
+  level_ = save ? save->CurrentLevel() : 0;
+  inLevel_ = true;
+  awaitingNext_ = false;
+  startFrame_ = rt.GetTime().frameCount;
+  startTime_ = rt.GetTime().time;
+  std::fprintf(out_,
+               "autoplay: level %d starts with %zu objects, %zu components, %.1f MB resident\n",
+               level_, rt.ObjectCount(), rt.ComponentCount(),
+               static_cast<double>(engine::ResidentMemoryBytes()) / (1024.0 * 1024.0));
+  std::fflush(out_);
+}
+
+void AutoplaySession::OnWon(engine::Runtime& rt) {
+  if (awaitingNext_) return;  // the next-level control is being pressed
+  ++won_;
+  std::fprintf(out_, "autoplay: level %d won in %s\n", level_, Elapsed(rt).c_str());
+  if (won_ < levels_) {
+    awaitingNext_ = true;
+    bot_.RequestNextLevel();
+    std::fflush(out_);
+    return;
+  }
+  const Character* character = rt.FindObjectOfType<Character>();
+  const SaveDataManager* save = rt.FindObjectOfType<SaveDataManager>();
+  std::string plots;
+  if (save) {
+    for (int32_t id : save->UnlockedLand())
+      plots += (plots.empty() ? "" : " ") + std::to_string(id);
+  }
+  End(rt, Format("autoplay: ended with money %d, wood %d, rock %d; plots unlocked: %s",
+                 character ? character->Money() : 0, character ? character->CurrentWoodAmount() : 0,
+                 character ? character->CurrentRockAmount() : 0,
+                 plots.empty() ? "none" : plots.c_str()));
+}
+
+void AutoplaySession::End(engine::Runtime& rt, const std::string& line) {
+  std::fprintf(out_, "%s\n", line.c_str());
+  std::fflush(out_);
+  done_ = true;
+  rt.Quit();
+}
+
+void AutoplaySession::Finish(const engine::Runtime& rt) {
+  if (done_) return;
+  std::fprintf(out_, "autoplay: level %d unfinished when the run ended after %s, toward %s\n",
+               level_, Elapsed(rt).c_str(), bot_.Cause().c_str());
+  std::fflush(out_);
+}
+
+std::string AutoplaySession::Elapsed(const engine::Runtime& rt) const {
+  const int64_t frames = rt.GetTime().frameCount - startFrame_;
+  return Format("%.1f s (%lld frames)", rt.GetTime().time - startTime_,
+                static_cast<long long>(frames));
+}
+
+}  // namespace vorn

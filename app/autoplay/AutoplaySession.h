@@ -1,0 +1,59 @@
+#pragma once
+// Levels played by the bot in a row, for the app's --autoplay: one line per
+// level ("autoplay: level 3 won in 162.4 s (9744 frames)"), a loss or a stall
+// with its cause, and at each level's start the live object and component
+// counts and the resident memory, so soak runs can compare level starts.
+//
+// A level's clock starts when its main menu is in place (the level is built)
+// and counts game time; a level not finished in kLevelCapSeconds fails.
+// After a win the next-level control is pressed until `levels` were won;
+// the first loss ends the run.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/autoplay/AutoplayBot.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace vorn {
+
+class AutoplaySession {
+ public:
+  static constexpr double kLevelCapSeconds = 15 * 60;
+
+  AutoplaySession(int levels, std::FILE* out) : levels_(levels), out_(out) {}
+
+  // Called before every frame: lets the bot play it, and asks the runtime to
+  // quit once the run has its outcome.
+  void BeforeFrame(engine::Runtime& rt);
+  // After the run: reports a run cut short (frame limit, closed window).
+  void Finish(const engine::Runtime& rt);
+
+  bool Done() const { return done_; }
+  int LevelsWon() const { return won_; }
+  // 0 only when every level asked for was won.
+  int ExitCode() const { return done_ && won_ == levels_ ? 0 : 1; }
+
+ private:
+  void OnLevelStart(const engine::Runtime& rt);
+  void OnWon(engine::Runtime& rt);
+  void End(engine::Runtime& rt, const std::string& line);
+  std::string Elapsed(const engine::Runtime& rt) const;
+
+  AutoplayBot bot_;
+  int levels_;
+  std::FILE* out_;
+  int won_ = 0;
+  int level_ = 0;  // the level number being played
+  bool inLevel_ = false;
+  bool awaitingNext_ = false;
+  bool done_ = false;
+  int64_t startFrame_ = 0;
+  double startTime_ = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,44 @@
+#include "testing/FlowStates.h"
+
+#include "character/PlayerCharacter.h"
+#include "flow/GameFlowStates.h"
+#include "flow/GameLostState.h"
+#include "flow/GameState.h"
+#include "flow/GameWonState.h"
+#include "flow/MainMenuState.h"
+
+namespace vorn::testing {
+
+FlowStates AddFlowStates(engine::Object& host, engine::Component& player) {
+  auto* character = dynamic_cast<PlayerCharacter*>(&player);
+  FlowStates states;
+  auto& game = host.AddComponent<GameState>();
+  game.playerCharacter = character;
+  auto& lost = host.AddComponent<GameLostState>();
+  lost.playerCharacter = character;
+  states.deathNotification = &host.AddChild("DeathNotification").AddComponent<engine::UiLabel>();
+  lost.deathNotification = states.deathNotification;
+  states.game = &game;
+  states.lost = &lost;
+  states.won = &host.AddComponent<GameWonState>();
+  host.AddComponent<GameFlowStates>();
+  return states;
+}
+
+FlowStates SceneFlowStates() {
+  FlowStates states;
+  states.mainMenu = MainMenuState::SceneInstance();
+  states.game = GameState::SceneInstance();
+  GameLostState* lost = GameLostState::SceneInstance();
+  states.lost = lost;
+  states.won = GameWonState::SceneInstance();
+  if (lost) states.deathNotification = lost->deathNotification.Get();
+  return states;
+}
+
+bool MainMenuShown() {
+  const MainMenuState* menu = MainMenuState::SceneInstance();
+  return menu && menu->uiTransitionToMainMenuScreenComplete;
+}
+
+}  // namespace vorn::testing

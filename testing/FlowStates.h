@@ -1,0 +1,31 @@
+#pragma once
+// The level flow's states for the game's tests below the flow: the real
+// GameState, GameLostState and GameWonState (and the scene's GameFlow over
+// them), reached as plain components so a test never names a flow type.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/UiLabel.h"
+
+namespace vorn::testing {
+
+struct FlowStates {
+  engine::Component* mainMenu = nullptr;
+  engine::Component* game = nullptr;
+  engine::Component* lost = nullptr;
+  engine::Component* won = nullptr;
+  // Where the lost state writes the cause of death.
+  engine::UiLabel* deathNotification = nullptr;
+};
+
+// Adds the game, lost and won states and the GameFlow to `host`, wired to the
+// player character `player` (a PlayerCharacter) and a death-notification
+// label on a child of `host`; every state starts disabled.
+FlowStates AddFlowStates(engine::Object& host, engine::Component& player);
+
+// The states of the loaded game scene.
+FlowStates SceneFlowStates();
+// The loaded game scene's main menu is in place and waits for its first touch.
+bool MainMenuShown();
+
+}  // namespace vorn::testing

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Soak: the release build's bot plays twenty levels in a row from an empty
+# data folder, across several level cycles, and the level starts that share
+# their level data and a wiped land (6, 11 and 16 with a five-level cycle)
+# must hold the same live objects and components and nearly the same memory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+levels=${SOAK_LEVELS:-20}
+cmake --preset release >/dev/null
+cmake --build build/release -j"$(nproc)" --target vorn >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+set +e
+./build/release/app/vorn --headless --autoplay --levels "$levels" --seed 1 \
+  --data-dir "$work/data" 2>"$work/err" | tee "$work/out"
+code=${PIPESTATUS[0]}
+set -e
+if [ "$code" -ne 0 ]; then
+  echo "soak: the bot did not win $levels levels in a row (exit $code)" >&2
+  tail -5 "$work/err" >&2
+  exit 1
+fi
+
+# "autoplay: level N starts with O objects, C components, M MB resident"
+start() { grep -E "^autoplay: level $1 starts" "$work/out" | head -1; }
+field() { awk -v f="$2" '{for (i = 1; i <= NF; ++i) if ($(i + 1) ~ f) print $i}' <<<"$1"; }
+first=$(start 6)
+for level in 11 16; do
+  other=$(start "$level")
+  [ -n "$first" ] && [ -n "$other" ] || { echo "soak: no start line for level 6 or $level" >&2; exit 1; }
+  for what in objects components; do
+    a=$(field "$first" "$what"); b=$(field "$other" "$what")
+    [ "$a" = "$b" ] || { echo "soak: $what at level 6: $a, at level $level: $b" >&2; exit 1; }
+  done
+  a=$(field "$first" MB); b=$(field "$other" MB)
+  awk -v a="$a" -v b="$b" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d < 2) }' ||
+    { echo "soak: resident memory at level 6: $a MB, at level $level: $b MB" >&2; exit 1; }
+done
+echo "soak: $levels levels won; levels 6, 11 and 16 start alike"
