@@ -21,4 +21,9 @@ fi
 # are not ours to report.
 export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$bin" --gtest_filter='RendererScreenshot.*' "$@"
+xvfb-run -a -s "-screen 0 1024x768x24" "$bin" --gtest_filter='RendererScreenshot.*' "$@"
+# The game's own screenshot tests (a building mid-print, ...).
+game="$build/vorn_game_tests"
+if [ -x "$game" ]; then
+  xvfb-run -a -s "-screen 0 1024x768x24" "$game" --gtest_filter='*Screenshot.*' "$@"
+fi
