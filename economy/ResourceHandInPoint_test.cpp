@@ -225,10 +225,14 @@ TEST(GameStateHandInTrigger, BothEntriesPayAtOnePaceAndLeavingStopsPayingAndPayi
 
   w.Enter();
   EXPECT_EQ(enters, 2);
+  const engine::RoutineHandle firstPayment = goal.handingInRoutine;
   w.RunReal(0.6f);
   ASSERT_EQ(at.size(), 2u);
   EXPECT_NEAR(at[1] - at[0], 0.5, 1.0 / 60 + 1e-6);
   w.Leave();
+  EXPECT_FALSE(w.t->IsRunning(firstPayment));
+  EXPECT_FALSE(w.t->IsRunning(goal.handingInRoutine));
+  EXPECT_EQ(w.t->RoutineCount(), 1u);  // one shrinking, though both paths reported the leave
   w.RunReal(1.5f);
   EXPECT_EQ(at.size(), 2u);
   EXPECT_FALSE(w.won->Enabled());
