@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "testing/FlowStates.h"
-#include "testing/ShippedContent.h"
 #include "character/JumpTrigger.h"
 #include "character/PlayerCharacter.h"
 #include "character/UIAnalogStick.h"
@@ -23,17 +21,14 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
+#include "testing/FlowStates.h"
+#include "testing/ShippedContent.h"
 
 namespace vorn {
 namespace {
 
 using engine::Vec2;
 using engine::Vec3;
-
-std::string ShippedContent() {
-  const char* source = std::getenv("VORN_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/content";
-}
 
 struct CharacterContentTest : ::testing::Test {
   CharacterContentTest() {

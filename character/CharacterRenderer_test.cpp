@@ -17,6 +17,12 @@ namespace {
 using engine::Object;
 using testing::CharacterTestWorld;
 
+engine::AnimatorState State(const std::string& name) {
+  engine::AnimatorState state;
+  state.name = name;
+  return state;
+}
+
 std::shared_ptr<engine::AnimatorController> LookController() {
   auto c = std::make_shared<engine::AnimatorController>();
   using Type = engine::AnimatorParameterType;
@@ -26,11 +32,11 @@ std::shared_ptr<engine::AnimatorController> LookController() {
                    {"Die", Type::Trigger}};
   engine::AnimatorLayer base;
   base.name = "Base";
-  base.states = {{"Idle"}, {"Celebrate"}};
+  base.states = {State("Idle"), State("Celebrate")};
   engine::AnimatorLayer gun;
   gun.name = "Gun";
   gun.defaultWeight = 0;
-  gun.states = {{"Hold"}};
+  gun.states = {State("Hold")};
   c->layers = {base, gun};
   return c;
 }

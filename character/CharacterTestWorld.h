@@ -10,6 +10,7 @@
 
 #include "character/PlayerCharacter.h"
 #include "character/PlayerCharacterRig.h"
+#include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
 #include "core/GameSettings.h"
 #include "core/SaveDataManager.h"

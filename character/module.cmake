@@ -7,3 +7,6 @@
 # ways. The flow above stays out of reach: the character asks core/GameFlow.
 vorn_library(vorn_character character DEPS vorn_core vorn_world vorn_level vorn_economy vorn_ui)
 vorn_tests(vorn_character_tests character DEPS vorn_character engine_testing engine_app vorn_testing)
+# Static libraries that use each other are repeated on the link line until
+# every symbol is found.
+set_property(TARGET vorn_character PROPERTY LINK_INTERFACE_MULTIPLICITY 4)

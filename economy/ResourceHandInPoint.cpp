@@ -95,6 +95,8 @@ void ResourceHandInPoint::StopHandingIn() {
     onHandingInStatusChanged.Invoke(false);
   }
   StopRoutine(handingInRoutine);
+  // The goal hears every leave twice; one shrinking at a time.
+  StopRoutine(scalingDownRoutine);
   scalingDownRoutine = StartRoutine(ScalingDown());
   if (scalingUpRoutine) {
     StopRoutine(scalingUpRoutine);

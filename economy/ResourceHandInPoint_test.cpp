@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameFlow.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/HandInTestWorld.h"
 #include "engine/log/Log.h"
@@ -225,10 +226,14 @@ TEST(GameStateHandInTrigger, BothEntriesPayAtOnePaceAndLeavingStopsPayingAndPayi
 
   w.Enter();
   EXPECT_EQ(enters, 2);
+  const engine::RoutineHandle firstPayment = goal.handingInRoutine;
   w.RunReal(0.6f);
   ASSERT_EQ(at.size(), 2u);
   EXPECT_NEAR(at[1] - at[0], 0.5, 1.0 / 60 + 1e-6);
   w.Leave();
+  EXPECT_FALSE(w.t->IsRunning(firstPayment));
+  EXPECT_FALSE(w.t->IsRunning(goal.handingInRoutine));
+  EXPECT_EQ(w.t->RoutineCount(), 1u);  // one shrinking, though both paths reported the leave
   w.RunReal(1.5f);
   EXPECT_EQ(at.size(), 2u);
   EXPECT_FALSE(w.won->Enabled());
@@ -245,7 +250,7 @@ TEST(GameStateHandInTrigger, ALostLevelTakesNothingAndCannotBeWon) {
   w.Carry(0, 10, 0);
   auto& goal = w.Point<GameStateHandInTrigger>(Price(0, 1, 0));
   w.t.Frame();  // its first frame
-  w.lost->Enter("You drowned!");
+  GameFlow::SceneInstance()->EnterLostState("You drowned!");
   goal.StartHandingIn();
   w.RunReal(2);
   EXPECT_EQ(w.character->CurrentWoodAmount(), 10);

@@ -7,6 +7,8 @@
 namespace vorn {
 
 class GameFlowStates : public GameFlow {
+  ENGINE_COMPONENT(GameFlowStates)
+
  public:
   bool IsPlaying() const override;
   bool IsWon() const override;

@@ -10,9 +10,6 @@
 #include <string>
 #include <variant>
 
-#include "engine/testing/SourceTree.h"
-#include "testing/FlowStates.h"
-#include "testing/ShippedContent.h"
 #include "character/PlayerCharacter.h"
 #include "character/UpgradeAreaTrigger.h"
 #include "core/AssetAccessor.h"
@@ -22,11 +19,14 @@
 #include "engine/persist/TempFolder.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Light.h"
+#include "engine/testing/SourceTree.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
+#include "testing/FlowStates.h"
+#include "testing/ShippedContent.h"
 #include "ui/GameUIController.h"
 #include "ui/InteractButtonUI.h"
 #include "ui/OxygenWarningUI.h"

@@ -131,7 +131,9 @@ TEST(AutoplayEndToEnd, TheSameSeedPlaysTheSameFramesAndStoresTheSameProgress) {
   auto landA = engine::AtomicFile::ReadFile(first.Path().string() + land);
   auto landB = engine::AtomicFile::ReadFile(second.Path().string() + land);
   ASSERT_EQ(static_cast<bool>(landA), static_cast<bool>(landB));
-  if (landA) EXPECT_EQ(*landA, *landB);
+  if (landA) {
+    EXPECT_EQ(*landA, *landB);
+  }
 }
 
 }  // namespace
