@@ -11,7 +11,7 @@ CASES = [
     # (file, what it includes, fails?)
     ("core/Planted.h", "flow/LevelManager.h", True),
     ("core/Planted.cpp", "character/Character.h", True),
-    ("character/Planted.h", "level/LevelGenerator.h", True),
+    ("world/Planted.h", "character/Character.h", True),
     ("ui/Planted_test.cpp", "flow/MainMenuState.h", True),
     ("engine/scene/Planted.cpp", "engine/physics/Rigidbody.h", True),
     ("engine/render/Planted.cpp", "engine/ui/Canvas.h", True),
