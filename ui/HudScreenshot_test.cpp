@@ -1,0 +1,149 @@
+// The shipped game screen drawn by the real renderer under a display (Xvfb
+// with Mesa in CI): with known amounts, the counters' icons and text and the
+// gauge's fill are at their places; a held press shows the stick's base
+// under the finger.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/ContentTypes.h"
+#include "character/PlayerCharacter.h"
+#include "core/GameState.h"
+#include "core/MainMenuState.h"
+#include "engine/app/App.h"
+#include "engine/app/Window.h"
+#include "engine/content/BuildList.h"
+#include "engine/persist/Persistence.h"
+#include "engine/persist/TempFolder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiRect.h"
+#include "ui/GameUIController.h"
+
+namespace vorn {
+namespace {
+
+using engine::Color;
+using engine::Image;
+using engine::Vec2;
+
+bool Near(Color a, Color b, float tolerance = 0.08f) {
+  return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
+         std::abs(a.b - b.b) < tolerance;
+}
+float Brightness(Color c) {
+  return (c.r + c.g + c.b) / 3;
+}
+Color Hex(unsigned rgb) {
+  return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1};
+}
+Color At(const Image& img, Vec2 p) {
+  return img.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+engine::ScreenRect RectOf(GameUIController& hud, const std::string& path) {
+  engine::Transform* t = hud.GetTransform().Find(path);
+  EXPECT_NE(t, nullptr) << path;
+  return t ? t->GetObject().GetComponent<engine::UiRect>()->Rect() : engine::ScreenRect{};
+}
+Vec2 CentreOf(const engine::ScreenRect& r) {
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+// Near-white pixels inside `r`: a label's digits.
+int Ink(const Image& img, const engine::ScreenRect& r) {
+  int ink = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+      if (Brightness(img.GetPixel(x, y)) > 0.9f) ++ink;
+  return ink;
+}
+
+TEST(HudScreenshot, CountersGaugeAndTheStickUnderTheFingerAreDrawn) {
+  if (!engine::App::DisplayAvailable()) GTEST_SKIP() << "no display; run under xvfb-run";
+  engine::TempFolder folder;
+  engine::testing::TestRuntime t{0.02f};
+  std::string error;
+  std::unique_ptr<engine::Window> window =
+      engine::Window::Open({360, 640, "vorn hud test", false, false}, t.rt(), error);
+  ASSERT_TRUE(window) << error;
+  t->AddModule<engine::PhysicsWorld>();
+  t->AddModule<engine::UiDrawListModule>();
+  t->AddModule<engine::RenderSettings>();
+  t->AddModule<engine::UiModule>();
+  auto& persistence = t->AddModule<engine::Persistence>(folder.Path());
+  engine::Renderer& renderer =
+      t->AddModule<engine::Renderer>(engine::Renderer::Options{ContentRoot()});
+  struct ShutdownFirst {
+    engine::Renderer& r;
+    ~ShutdownFirst() { r.Shutdown(); }
+  } guard{renderer};
+  ASSERT_TRUE(renderer.Ready());
+
+  persistence.Store().SetInt("CurrentWood", 12);
+  persistence.Store().SetInt("CurrentRock", 3);
+  persistence.Store().SetInt("CurrentMoney", 250);
+  engine::InstallContent(t.rt(), BuildTypeRegistry(), ContentRoot());
+  t->LoadSceneNow(0);
+  t.Frame();
+  MainMenuState* menu = MainMenuState::SceneInstance();
+  ASSERT_TRUE(t.RunUntil([&] { return menu && menu->uiTransitionToMainMenuScreenComplete; }, 1200));
+  t.Press({180, 560});
+  t.Frame();
+  t.Release();
+  ASSERT_TRUE(t.RunUntil([&] { return GameState::SceneInstance()->Enabled(); }, 600));
+  t.Frames(60);  // the camera settles
+  GameUIController* hud = GameUIController::SceneInstance();
+  auto* hero = t->FindObjectOfType<PlayerCharacter>();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hero, nullptr);
+  hero->currentOxygen = 50;
+  t.Frame();
+  const Image idle = renderer.Capture();
+  const auto shot = std::filesystem::temp_directory_path() / "vorn_hud_screenshot.png";
+  ASSERT_TRUE(renderer.SaveScreenshot(shot.string()));
+  std::cout << "screenshot: " << shot.string() << "\n";
+
+  EXPECT_EQ(hud->playerWoodText->text, "12");
+  EXPECT_TRUE(Near(At(idle, CentreOf(RectOf(*hud, "TopBar/WoodIcon"))), Hex(0x8a5a2b)))
+      << "wood icon";
+  EXPECT_TRUE(Near(At(idle, CentreOf(RectOf(*hud, "TopBar/RockIcon"))), Hex(0x8d939c)))
+      << "rock icon";
+  EXPECT_TRUE(Near(At(idle, CentreOf(RectOf(*hud, "TopBar/MoneyIcon"))), Hex(0xf2c230)))
+      << "coin icon";
+  for (const char* counter : {"TopBar/Wood", "TopBar/Rock", "TopBar/Money", "TopBar/LevelNumber"})
+    EXPECT_GT(Ink(idle, RectOf(*hud, counter)), 8) << counter;
+
+  // The gauge at about a half: fill on its left quarter, none on its right.
+  const engine::ScreenRect gauge = RectOf(*hud, "TopBar/Oxygen");
+  const float midY = gauge.y + gauge.height / 2;
+  EXPECT_TRUE(Near(At(idle, {gauge.x + gauge.width * 0.25f, midY}), Hex(0x36b6f0))) << "gauge fill";
+  EXPECT_LT(At(idle, {gauge.x + gauge.width * 0.75f, midY}).b, 0.5f) << "gauge empty part";
+
+  // A held press on the stick's area: its base and knob under the finger.
+  const engine::ScreenRect area = RectOf(*hud, "AnalogStick");
+  const Vec2 finger{area.x + area.width * 0.3f, area.y + area.height * 0.5f};
+  t.Press(finger);
+  t.Frames(2);
+  const Image held = renderer.Capture();
+  const auto heldShot = std::filesystem::temp_directory_path() / "vorn_hud_screenshot_held.png";
+  EXPECT_TRUE(held.SavePng(heldShot.string()));
+  std::cout << "screenshot with a press held: " << heldShot.string() << "\n";
+  const engine::ScreenRect base = RectOf(*hud, "AnalogStick/Base");
+  EXPECT_NEAR(CentreOf(base).x, finger.x, 1.5f);
+  EXPECT_NEAR(CentreOf(base).y, finger.y, 1.5f);
+  EXPECT_GT(Brightness(At(held, finger)), Brightness(At(idle, finger)) + 0.25f) << "knob";
+  const Vec2 rim{finger.x + base.width * 0.42f, finger.y};
+  EXPECT_GT(Brightness(At(held, rim)), Brightness(At(idle, rim)) + 0.08f) << "base";
+  t.Release();
+  t.Frame();
+}
+
+}  // namespace
+}  // namespace vorn
