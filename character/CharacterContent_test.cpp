@@ -15,6 +15,7 @@
 #include "character/CharacterRenderer.h"
 #include "character/DeathTrigger.h"
 #include "character/PlayerCharacter.h"
+#include "character/ShippedContent.h"
 #include "core/GameEvents.h"
 #include "core/GameLostState.h"
 #include "core/GameState.h"
@@ -33,10 +34,7 @@ namespace {
 using engine::Quat;
 using engine::Vec3;
 
-std::string ShippedContent() {
-  const char* source = std::getenv("VORN_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/content";
-}
+using testing::ShippedContent;
 
 // Walks the character along its facing at a set speed, after its own
 // steering in every physics step (the HUD's stick is not needed for that).

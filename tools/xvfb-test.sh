@@ -21,4 +21,7 @@ fi
 # are not ours to report.
 export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$bin" --gtest_filter='RendererScreenshot.*' "$@"
+xvfb-run -a -s "-screen 0 1024x768x24" "$bin" --gtest_filter='RendererScreenshot.*' "$@"
+# The game's own screenshots load the shipped content.
+VORN_SOURCE_DIR="${VORN_SOURCE_DIR:-$(pwd)}" exec xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$build/vorn_game_tests" --gtest_filter='*Screenshot.*' "$@"
