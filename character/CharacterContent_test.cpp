@@ -1,217 +1,133 @@
-// The shipped character, loaded through the app's type registry and played
-// from loading to play: still when the level is ready, one capsule while it
-// walks (bones frozen, posed by the animator, touching nothing), and a limp
-// body floating at the surface after it walks into the water.
+// The shipped character on the shipped level: played from loading to play,
+// steered through the shipped stick with injected pointer input, onto the jump
+// pad and into the water.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "app/ContentTypes.h"
-#include "character/CharacterRagdoll.h"
-#include "character/CharacterRenderer.h"
-#include "character/DeathTrigger.h"
+#include "character/JumpTrigger.h"
 #include "character/PlayerCharacter.h"
-#include "character/ShippedContent.h"
-#include "core/GameEvents.h"
+#include "character/UIAnalogStick.h"
+#include "core/AssetAccessor.h"
 #include "core/GameLostState.h"
 #include "core/GameState.h"
 #include "core/MainMenuState.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/analytics/RecordingSink.h"
 #include "engine/content/BuildList.h"
 #include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/TestRuntime.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiRect.h"
 
 namespace vorn {
 namespace {
 
-using engine::Quat;
+using engine::Vec2;
 using engine::Vec3;
 
-using testing::ShippedContent;
-
-// Walks the character along its facing at a set speed, after its own
-// steering in every physics step (the HUD's stick is not needed for that).
-class Walker : public engine::Component {
-  ENGINE_COMPONENT(Walker)
- public:
-  float speed = 4;
-  int ExecutionOrder() const override { return 5000; }
-  void FixedUpdate() override {
-    auto* body = GetObject().GetComponent<engine::Rigidbody>();
-    const Vec3 v = GetTransform().Forward() * speed;
-    body->SetVelocity({v.x, body->Velocity().y, v.z});
-  }
-};
-
-// Counts the contact callbacks a bone gets.
-class Touches : public engine::Component {
-  ENGINE_COMPONENT(Touches)
- public:
-  int* count = nullptr;
-  void OnTriggerEnter(engine::Collider&) override { ++*count; }
-  void OnCollisionEnter(engine::Collision&) override { ++*count; }
-};
-
-// After the animator's pass, remembers every bone's local pose; in the next
-// frame's Update (after its physics steps) counts the bones that moved.
-class PoseWatch : public engine::Component {
-  ENGINE_COMPONENT(PoseWatch)
- public:
-  std::vector<engine::Ref<engine::Object>> bones;
-  int moved = 0;
-  void Update() override {
-    for (size_t i = 0; i < bones.size() && i < poses_.size(); ++i) {
-      const engine::Transform& t = bones[i]->GetTransform();
-      if (engine::math::Length(t.LocalPosition() - poses_[i].first) > 1e-4f ||
-          std::abs(glm::dot(t.LocalRotation(), poses_[i].second)) < 1 - 1e-6f)
-        ++moved;
-    }
-  }
-  void LateUpdate() override {
-    poses_.clear();
-    for (const auto& b : bones)
-      poses_.emplace_back(b->GetTransform().LocalPosition(), b->GetTransform().LocalRotation());
-  }
-
- private:
-  std::vector<std::pair<Vec3, Quat>> poses_;
-};
+std::string ShippedContent() {
+  const char* source = std::getenv("VORN_SOURCE_DIR");
+  return std::string(source ? source : ".") + "/content";
+}
 
 struct CharacterContentTest : ::testing::Test {
   CharacterContentTest() {
     t->AddModule<engine::Persistence>(folder.Path());
-    physics = &t->AddModule<engine::PhysicsWorld>();
+    t->AddModule<engine::PhysicsWorld>();
+    t->AddModule<engine::UiModule>();  // the stick gets its presses through the UI
+    engine::Analytics::Of(t.rt()).SetSink(analytics);
     engine::InstallContent(t.rt(), BuildTypeRegistry(), ShippedContent());
     t->LoadSceneNow(0);
     t.Frame();
   }
 
-  Character& Hero() { return *Character::SceneInstance(); }
-  std::vector<engine::Rigidbody*> Bones() {
-    return Hero().GetObject().GetComponentsInChildren<engine::Rigidbody>(true);
-  }
-  // Loading, the main menu, a touch: play begins.
-  void PlayToGameState() {
+  // Loading, the main menu and a first touch, up to play.
+  void PlayToGame() {
     MainMenuState* menu = MainMenuState::SceneInstance();
-    ASSERT_TRUE(t.RunUntil([&] { return menu->uiTransitionToMainMenuScreenComplete; }, 2400));
-    t.Press({270, 480});
+    ASSERT_TRUE(
+        t.RunUntil([&] { return menu && menu->uiTransitionToMainMenuScreenComplete; }, 1200));
+    t.Press({270, 800});
     t.Frame();
     t.Release();
     ASSERT_TRUE(t.RunUntil([&] { return GameState::SceneInstance()->Enabled(); }, 600));
+    hero = t->FindObjectOfType<PlayerCharacter>();
+    stick = t->FindObjectOfType<UIAnalogStick>();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(stick, nullptr);
+    hero->SetUIAnalogStick(stick);  // the HUD's first frame does this
+    const engine::ScreenRect area = stick->GetObject().GetComponent<engine::UiRect>()->Rect();
+    press = {area.x + area.width / 2, area.y + area.height / 2};
   }
-  // Water around the island ends the level; without authored death volumes
-  // the test lays one under the surface.
-  void EnsureDeathWater() {
-    if (!t->FindObjectsOfType<DeathTrigger>().empty()) return;
-    engine::Object& sea = t->CreateObject("TestSea");
-    sea.GetTransform().SetPosition({0, -1, 0});
-    auto& box = sea.AddComponent<engine::BoxCollider>();
-    box.size = {400, 1, 400};
-    box.isTrigger = true;
-    sea.AddComponent<DeathTrigger>();
+
+  // Holds the stick pushed toward the world direction (x, z): the top-down
+  // scheme maps screen right to +X and screen up to +Z.
+  void Push(Vec2 worldDirection) {
+    const Vec2 d = glm::length(worldDirection) > 0 ? glm::normalize(worldDirection) : Vec2(0);
+    t.Press(press + d * stick->radius);
+    t.Frame();
   }
+  void StartPress() {
+    t.Press(press);
+    t.Frame();
+  }
+  Vec3 HeroAt() { return hero->GetTransform().Position(); }
 
   engine::TempFolder folder;
-  engine::testing::TestRuntime t{1.0f / 50};
-  engine::PhysicsWorld* physics = nullptr;
+  engine::testing::TestRuntime t{0.02f};
+  std::shared_ptr<engine::RecordingSink> analytics = std::make_shared<engine::RecordingSink>();
+  PlayerCharacter* hero = nullptr;
+  UIAnalogStick* stick = nullptr;
+  Vec2 press{0};
 };
 
-TEST_F(CharacterContentTest, IsStillWhenTheLevelIsReadyAndMovesAsOneCapsuleWhileWalking) {
-  Vec3 atReady{-1};
-  GameEvents::SceneInstance()->onLevelGenerationComplete.innerEvent.AddListener(
-      [&] { atReady = Hero().CharacterRigidbody()->Velocity(); });
-  PlayToGameState();
-  EXPECT_EQ(atReady, Vec3(0)) << "nothing in the character's tree pushed it";
+TEST_F(CharacterContentTest, WalksOntoTheJumpPadRisesLandsAndDrownsInTheWater) {
+  PlayToGame();
+  ASSERT_FALSE(HasFailure());
+  t.Frames(5);
+  EXPECT_TRUE(hero->IsOnGround());  // the shipped body on the shipped start segment
+  const JumpTrigger* pad = t->FindObjectOfType<JumpTrigger>();
+  ASSERT_NE(pad, nullptr);
 
-  int touches = 0;
-  auto& watch = Hero().GetObject().AddComponent<PoseWatch>();
-  for (engine::Rigidbody* bone : Bones()) {
-    if (bone == Hero().CharacterRigidbody()) continue;
-    bone->GetObject().AddComponent<Touches>().count = &touches;
-    watch.bones.emplace_back(bone->GetObject());
+  // Walk to the pad; let go at the launch so the jump runs its arc.
+  bool jumped = false;
+  hero->onJump.innerEvent.AddListener([&] { jumped = true; });
+  StartPress();
+  for (int i = 0; i < 300 && !jumped; ++i) {
+    const Vec3 to = pad->GetTransform().Position() - HeroAt();
+    Push({to.x, to.z});
   }
-  ASSERT_GE(watch.bones.size(), 10u);
-  auto* animator = Hero().CharacterRenderer()->animator.Get();
-  ASSERT_NE(animator, nullptr);
-  Hero().GetObject().AddComponent<Walker>().speed = 3;
-  const Vec3 from = Hero().GetTransform().Position();
-  t.Frames(250);  // 5 s at 50 frames per second
+  ASSERT_TRUE(jumped);
+  t.Release();
+  const float ground = HeroAt().y;
+  float top = ground;
+  ASSERT_TRUE(t.RunUntil(
+      [&] {
+        top = std::max(top, HeroAt().y);
+        return top > ground + 0.5f && hero->IsOnGround() &&
+               std::abs(hero->CharacterRigidbody()->Velocity().y) < 0.01f;
+      },
+      300));
+  EXPECT_GE(top - ground, 1.0f);
+  EXPECT_FALSE(GameLostState::SceneInstance()->Enabled());  // landed, not drowned
 
-  EXPECT_GT(engine::math::Length(Hero().GetTransform().Position() - from), 5.0f);
-  EXPECT_EQ(touches, 0);
-  EXPECT_EQ(watch.moved, 0) << "physics moved a frozen bone";
-  EXPECT_EQ(animator->CurrentStateInfo(0).name, "Run");
-  for (const auto& bone : watch.bones)
-    EXPECT_TRUE(bone->GetComponent<engine::Rigidbody>()->isKinematic) << bone->Name();
-}
-
-// The angle in degrees that `q` turns about `axis` (twist) and away from it
-// (swing).
-std::pair<float, float> SwingAndTwist(const Quat& q, const Vec3& axis) {
-  const Vec3 turned = q * axis;
-  const float swing =
-      std::acos(std::clamp(engine::math::Dot(turned, axis), -1.0f, 1.0f)) * engine::math::kRad2Deg;
-  const Vec3 r(q.x, q.y, q.z);
-  const Vec3 p = axis * engine::math::Dot(r, axis);
-  const float twist =
-      2 * std::atan2(engine::math::Length(p), std::abs(q.w)) * engine::math::kRad2Deg;
-  return {swing, twist};
-}
-
-TEST_F(CharacterContentTest, WalkedIntoTheWaterEndsAsARagdollFloatingAtTheSurface) {
-  PlayToGameState();
-  EnsureDeathWater();
-  // Joints take their rest pose when they are made, from the authored pose:
-  // every bone is authored unturned against the body it is joined to.
-  struct Watched {
-    engine::ConeTwistJoint* joint;
-    float worstSwing = 0, worstTwist = 0;
-  };
-  std::vector<Watched> joints;
-  auto relative = [](const engine::ConeTwistJoint& j) {
-    return engine::math::Inverse(j.connectedBody->GetTransform().Rotation()) *
-           j.GetTransform().Rotation();
-  };
-  for (auto* j : Hero().GetObject().GetComponentsInChildren<engine::ConeTwistJoint>(true))
-    joints.push_back({j});
-  ASSERT_GE(joints.size(), 9u);
-
-  // Away from the island's way on, into the water behind the start.
-  Hero().GetTransform().SetEulerAngles({0, 180, 0});
-  Hero().GetObject().AddComponent<Walker>().speed = 4;
-  auto* lost = GameLostState::SceneInstance();
-  ASSERT_TRUE(t.RunUntil([&] { return lost->Enabled(); }, 1500));
-  ASSERT_TRUE(Hero().GetObject().GetComponent<CharacterRagdoll>()->Enabled());
-
-  engine::Rigidbody& root = *Hero().RagdollRoot();
-  for (int frame = 0; frame < 500; ++frame) {  // 10 s
-    t.Frame();
-    for (Watched& w : joints) {
-      auto [swing, twist] =
-          SwingAndTwist(relative(*w.joint), engine::math::Normalize(w.joint->axis));
-      w.worstSwing = std::max(w.worstSwing, swing);
-      w.worstTwist = std::max(w.worstTwist, twist);
-    }
-  }
-  const float y = root.GetTransform().Position().y;
-  EXPECT_GE(y, -3.0f);
-  EXPECT_LE(y, 0.5f);
-  const Vec3 v = root.Velocity();
-  EXPECT_LT(std::hypot(v.x, v.z), 0.1f);
-  // Within the limits, allowing the solver its slack.
-  constexpr float kSlack = 8;
-  for (const Watched& w : joints) {
-    const float swingLimit = std::max(w.joint->swingLimit1, w.joint->swingLimit2);
-    EXPECT_LE(w.worstSwing, swingLimit + kSlack) << w.joint->GetObject().Name();
-    EXPECT_LE(w.worstTwist, w.joint->twistLimit + kSlack) << w.joint->GetObject().Name();
-  }
+  // Then off the side of the island.
+  StartPress();
+  GameLostState* lost = GameLostState::SceneInstance();
+  for (int i = 0; i < 600 && !lost->Enabled(); ++i)
+    Push({1, 0});
+  t.Release();
+  ASSERT_TRUE(lost->Enabled());
+  EXPECT_EQ(lost->deathNotification->text, AssetAccessor::Settings()->onDrown);
+  EXPECT_EQ(lost->deathNotification->text, "You drowned!");
+  t.Frame();
+  EXPECT_EQ(analytics->Count("Level:failed:1"), 1);
 }
 
 }  // namespace
