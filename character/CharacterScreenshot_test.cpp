@@ -1,0 +1,128 @@
+// The shipped character drawn for real (under a display, e.g. Xvfb): a mixed
+// stack of six blocks on its back in arrival order, and the gun out.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/ContentTypes.h"
+#include "character/Character.h"
+#include "character/CharacterRenderer.h"
+#include "character/ShippedContent.h"
+#include "core/GameEvents.h"
+#include "engine/app/App.h"
+#include "engine/app/Window.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/content/BuildList.h"
+#include "engine/particles/ParticleModule.h"
+#include "engine/persist/Persistence.h"
+#include "engine/persist/TempFolder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSpace.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace vorn {
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+using testing::ShippedContent;
+
+// The back faces away from the sun: colours are judged by their balance.
+bool Wood(Color c) {
+  return c.r > c.g + 0.04f && c.g > c.b + 0.04f;
+}
+bool Rock(Color c) {
+  return std::abs(c.r - c.g) < 0.06f && std::abs(c.g - c.b) < 0.08f && c.r > 0.2f;
+}
+bool Gun(Color c) {
+  return c.r > 0.3f && c.r > c.g + 0.1f && c.g > c.b + 0.1f;
+}
+
+TEST(CharacterScreenshot, MixedStackOfSixBlocksAndTheGunOut) {
+  if (!engine::App::DisplayAvailable()) GTEST_SKIP() << "no display; run under xvfb-run";
+  engine::TempFolder folder;
+  engine::testing::TestRuntime t;
+  std::string error;
+  auto window = engine::Window::Open({270, 480, "vorn test", false}, t.rt(), error);
+  ASSERT_TRUE(window) << error;
+  const int w = t->GetInput().ScreenWidth(), h = t->GetInput().ScreenHeight();
+  t->AddModule<engine::PhysicsWorld>();
+  t->AddModule<engine::UiDrawListModule>();
+  t->AddModule<engine::RenderSettings>();
+  t->AddModule<engine::ParticleModule>();
+  t->AddModule<engine::Persistence>(folder.Path());
+  engine::Renderer& renderer = t->AddModule<engine::Renderer>(engine::Renderer::Options{});
+  struct ShutdownFirst {
+    engine::Renderer& r;
+    ~ShutdownFirst() { r.Shutdown(); }
+  } guard{renderer};
+  ASSERT_TRUE(renderer.Ready());
+  engine::InstallContent(t.rt(), BuildTypeRegistry(), ShippedContent());
+  t->LoadSceneNow(1);
+  t.Frames(3);
+
+  // The script: the screens out of the way, six blocks, a chunk in flight.
+  for (const auto& root : t->Roots()) {
+    if (engine::Transform* ui = root->GetTransform().Find("UI")) ui->GetObject().SetActive(false);
+  }
+  Character& hero = *Character::SceneInstance();
+  hero.AddWood(2);
+  hero.AddRocks(2);
+  hero.AddWood(1);
+  hero.AddRocks(1);
+  GameEvents::SceneInstance()->onDissolveChunkCreated.Invoke();
+  t.Frames(40);  // the gun layer has come up
+
+  // A camera behind the character and to its right, looking at its back.
+  engine::Camera* camera = engine::Renderer::FindMainCamera(t.rt());
+  ASSERT_NE(camera, nullptr);
+  if (auto* brain = camera->GetObject().GetComponent<engine::CameraBrain>())
+    brain->SetEnabled(false);
+  const engine::Transform& body = hero.GetTransform();
+  const Vec3 look = body.Position() + Vec3(0, 0.4f, 0);
+  const Vec3 eye = look + body.Rotation() * Vec3(1.1f, 0.5f, -2.6f);
+  camera->GetTransform().SetPositionAndRotation(eye, engine::math::LookRotation(look - eye));
+  t.Frame();
+
+  const engine::Image img = renderer.Capture();
+  const auto shot = std::filesystem::temp_directory_path() / "vorn_character.png";
+  ASSERT_TRUE(renderer.SaveScreenshot(shot.string()));
+  std::cout << "screenshot: " << shot.string() << "\n";
+
+  const engine::Mat4 toClip =
+      engine::RenderSpace::Projection(camera->lens, static_cast<float>(w) / h) *
+      engine::RenderSpace::View(camera->GetTransform().Position(),
+                                camera->GetTransform().Rotation());
+  auto pixelOf = [&](const Vec3& world) {
+    const engine::Vec4 c = toClip * engine::Vec4(world, 1);
+    return engine::Vec2((c.x / c.w * 0.5f + 0.5f) * w, (c.y / c.w * 0.5f + 0.5f) * h);
+  };
+  CharacterRenderer& look_ = *hero.CharacterRenderer();
+  ASSERT_EQ(look_.resourceBlocks.size(), 6u);
+  const std::string kinds = "WWRRWR";
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    const engine::Vec2 p = pixelOf(look_.resourceBlocks[k]->GetTransform().Position());
+    const Color c = img.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_TRUE(kinds[k] == 'W' ? Wood(c) : Rock(c))
+        << "slot " << k << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
+  }
+  ASSERT_TRUE(look_.handGun->ActiveSelf());
+  const engine::Vec2 gun = pixelOf(look_.handGun->GetTransform().Position());
+  bool gunSeen = false;
+  for (int dy = -12; dy <= 12 && !gunSeen; ++dy) {
+    for (int dx = -12; dx <= 12 && !gunSeen; ++dx)
+      gunSeen = Gun(img.GetPixel(static_cast<int>(gun.x) + dx, static_cast<int>(gun.y) + dy));
+  }
+  EXPECT_TRUE(gunSeen) << "the hand gun near " << gun.x << "," << gun.y;
+}
+
+}  // namespace
+}  // namespace vorn
