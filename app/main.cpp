@@ -11,6 +11,7 @@
 #include "engine/app/App.h"
 #include "engine/content/BuildList.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleModule.h"
 #include "engine/persist/Persistence.h"
@@ -74,7 +75,13 @@ void InstallScenes(engine::Runtime& runtime) {
 
 int CheckContent() {
   const std::string root = vorn::ContentRoot();
-  int problems = engine::CheckContent(root, *vorn::BuildTypeRegistry());
+  auto registry = vorn::BuildTypeRegistry();
+  // Some rules compare authored values with the settings asset, which the
+  // game reaches through a runtime's packaged resources.
+  engine::Runtime runtime;
+  auto provider = std::make_shared<engine::ContentProvider>(registry, root, runtime.GetResources());
+  runtime.GetResources().SetProvider(provider);
+  int problems = engine::CheckContent(root, *registry);
   if (problems > 0) {
     std::fprintf(stderr, "vorn: content check found %d problem(s) in %s\n", problems, root.c_str());
     return 1;
