@@ -12,6 +12,7 @@
 #include "engine/app/App.h"
 #include "engine/content/BuildList.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/ContentProvider.h"
 #include "engine/draw/UiDrawList.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleModule.h"
@@ -89,7 +90,13 @@ std::string ChooseContent(const vorn::AppOptions& options) {
 }
 
 int CheckContent(const std::string& root) {
-  int problems = engine::CheckContent(root, *vorn::BuildTypeRegistry(), vorn::kBuildListScenes);
+  auto registry = vorn::BuildTypeRegistry();
+  // Some rules compare authored values with the settings asset, which the
+  // game reaches through a runtime's packaged resources.
+  engine::Runtime runtime;
+  auto provider = std::make_shared<engine::ContentProvider>(registry, root, runtime.GetResources());
+  runtime.GetResources().SetProvider(provider);
+  int problems = engine::CheckContent(root, *registry, vorn::kBuildListScenes);
   if (problems > 0) {
     std::fprintf(stderr, "vorn: content check found %d problem(s) in %s\n", problems, root.c_str());
     return 1;

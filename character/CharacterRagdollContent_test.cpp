@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentTypes.h"
 #include "character/CharacterRagdoll.h"
 #include "character/CharacterRenderer.h"
 #include "character/DeathTrigger.h"
 #include "character/PlayerCharacter.h"
 #include "character/ShippedContent.h"
 #include "core/GameEvents.h"
-#include "core/GameLostState.h"
-#include "core/GameState.h"
-#include "core/MainMenuState.h"
 #include "engine/content/BuildList.h"
 #include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
@@ -26,6 +22,8 @@
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/TestRuntime.h"
+#include "testing/FlowStates.h"
+#include "testing/ShippedContent.h"
 
 namespace vorn {
 namespace {
@@ -97,7 +95,7 @@ struct ShippedCharacterBody : ::testing::Test {
   ShippedCharacterBody() {
     t->AddModule<engine::Persistence>(folder.Path());
     physics = &t->AddModule<engine::PhysicsWorld>();
-    engine::InstallContent(t.rt(), BuildTypeRegistry(), ShippedContent());
+    testing::InstallShippedContent(t.rt());
     t->LoadSceneNow(0);
     t.Frame();
   }
@@ -108,12 +106,11 @@ struct ShippedCharacterBody : ::testing::Test {
   }
   // Loading, the main menu, a touch: play begins.
   void PlayToGameState() {
-    MainMenuState* menu = MainMenuState::SceneInstance();
-    ASSERT_TRUE(t.RunUntil([&] { return menu->uiTransitionToMainMenuScreenComplete; }, 2400));
+    ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 2400));
     t.Press({270, 480});
     t.Frame();
     t.Release();
-    ASSERT_TRUE(t.RunUntil([&] { return GameState::SceneInstance()->Enabled(); }, 600));
+    ASSERT_TRUE(t.RunUntil([&] { return testing::SceneFlowStates().game->Enabled(); }, 600));
   }
   // Near the start segment's front edge, clear of its pad, trees and rock.
   void StandAtTheFrontFacingRight() {
@@ -197,7 +194,7 @@ TEST_F(ShippedCharacterBody, WalkedIntoTheWaterEndsAsARagdollFloatingAtTheSurfac
   // Off the side of the start segment, into the water over its death volume.
   StandAtTheFrontFacingRight();
   Hero().GetObject().AddComponent<Walker>().speed = 4;
-  auto* lost = GameLostState::SceneInstance();
+  engine::Component* lost = testing::SceneFlowStates().lost;
   ASSERT_TRUE(t.RunUntil([&] { return lost->Enabled(); }, 1500));
   ASSERT_TRUE(Hero().GetObject().GetComponent<CharacterRagdoll>()->Enabled());
 

@@ -7,7 +7,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/ContentTypes.h"
 #include "character/Character.h"
 #include "character/CharacterRenderer.h"
 #include "character/ShippedContent.h"
@@ -16,6 +15,7 @@
 #include "engine/app/Window.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/content/BuildList.h"
+#include "engine/draw/UiDrawList.h"
 #include "engine/particles/ParticleModule.h"
 #include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
@@ -24,8 +24,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSpace.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/GlDriver.h"
+#include "engine/testing/SourceTree.h"
 #include "engine/testing/TestRuntime.h"
-#include "engine/ui/UiDrawList.h"
+#include "testing/ShippedContent.h"
 
 namespace vorn {
 namespace {
@@ -53,6 +55,7 @@ TEST(CharacterScreenshot, MixedStackOfSixBlocksAndTheGunOut) {
   std::string error;
   auto window = engine::Window::Open({270, 480, "vorn test", false}, t.rt(), error);
   ASSERT_TRUE(window) << error;
+  engine::testing::PinGlDriver();
   const int w = t->GetInput().ScreenWidth(), h = t->GetInput().ScreenHeight();
   t->AddModule<engine::PhysicsWorld>();
   t->AddModule<engine::UiDrawListModule>();
@@ -65,7 +68,7 @@ TEST(CharacterScreenshot, MixedStackOfSixBlocksAndTheGunOut) {
     ~ShutdownFirst() { r.Shutdown(); }
   } guard{renderer};
   ASSERT_TRUE(renderer.Ready());
-  engine::InstallContent(t.rt(), BuildTypeRegistry(), ShippedContent());
+  testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(1);
   t.Frames(3);
 

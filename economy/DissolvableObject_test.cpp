@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "character/CharacterRenderer.h"
-#include "character/CharacterTestWorld.h"
 #include "economy/DissolvableObjectRig.h"
 #include "economy/DissolveChunk.h"
+#include "economy/DissolveTestWorld.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace vorn {
@@ -22,13 +22,6 @@ namespace {
 
 using engine::Vec3;
 using Options = DissolvableObjectRig::Options;
-
-std::shared_ptr<GameSettings> DissolveSettings() {
-  auto s = testing::CharacterSettings();
-  s->chunkExplodeTime = 0.25f;
-  s->chunkDissolveTime = 0.45f;
-  return s;
-}
 
 // Counts physics steps, and runs a callback in LateUpdate of every frame:
 // after the chunks' Update and before the end-of-frame destruction.
@@ -44,7 +37,7 @@ struct Probe : engine::Component {
 };
 
 struct DissolveWorld : testing::CharacterTestWorld {
-  DissolveWorld() : CharacterTestWorld(DissolveSettings()) {
+  DissolveWorld() : CharacterTestWorld(testing::DissolveSettings()) {
     probe = &t->CreateObject("Probe").AddComponent<Probe>();
     events->onDissolveChunkCreated.innerEvent.AddListener([this] {
       ++created;

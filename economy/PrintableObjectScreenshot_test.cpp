@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/testing/GlDriver.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace vorn {
@@ -36,6 +37,7 @@ TEST(PrintableObjectScreenshot, MidPrintTheBuildingShowsBelowThePrinterAndNothin
   std::string error;
   auto window = engine::Window::Open({270, 480, "vorn print test", false}, t.rt(), error);
   ASSERT_TRUE(window) << error;
+  engine::testing::PinGlDriver();
   const int w = t->GetInput().ScreenWidth(), h = t->GetInput().ScreenHeight();
   t->AddModule<engine::UiDrawListModule>();
   t->AddModule<engine::RenderSettings>();

@@ -10,22 +10,23 @@
 #include <memory>
 #include <string>
 
-#include "app/ContentTypes.h"
 #include "character/PlayerCharacter.h"
-#include "core/GameState.h"
-#include "core/MainMenuState.h"
 #include "engine/app/App.h"
 #include "engine/app/Window.h"
 #include "engine/content/BuildList.h"
+#include "engine/draw/UiDrawList.h"
 #include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/GlDriver.h"
+#include "engine/testing/SourceTree.h"
 #include "engine/testing/TestRuntime.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
+#include "testing/FlowStates.h"
+#include "testing/ShippedContent.h"
 #include "ui/GameUIController.h"
 
 namespace vorn {
@@ -73,13 +74,14 @@ TEST(HudScreenshot, CountersGaugeAndTheStickUnderTheFingerAreDrawn) {
   std::unique_ptr<engine::Window> window =
       engine::Window::Open({360, 640, "vorn hud test", false, false}, t.rt(), error);
   ASSERT_TRUE(window) << error;
+  engine::testing::PinGlDriver();
   t->AddModule<engine::PhysicsWorld>();
   t->AddModule<engine::UiDrawListModule>();
   t->AddModule<engine::RenderSettings>();
   t->AddModule<engine::UiModule>();
   auto& persistence = t->AddModule<engine::Persistence>(folder.Path());
   engine::Renderer& renderer =
-      t->AddModule<engine::Renderer>(engine::Renderer::Options{ContentRoot()});
+      t->AddModule<engine::Renderer>(engine::Renderer::Options{engine::testing::ContentRoot()});
   struct ShutdownFirst {
     engine::Renderer& r;
     ~ShutdownFirst() { r.Shutdown(); }
@@ -89,15 +91,14 @@ TEST(HudScreenshot, CountersGaugeAndTheStickUnderTheFingerAreDrawn) {
   persistence.Store().SetInt("CurrentWood", 12);
   persistence.Store().SetInt("CurrentRock", 3);
   persistence.Store().SetInt("CurrentMoney", 250);
-  engine::InstallContent(t.rt(), BuildTypeRegistry(), ContentRoot());
+  testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(0);
   t.Frame();
-  MainMenuState* menu = MainMenuState::SceneInstance();
-  ASSERT_TRUE(t.RunUntil([&] { return menu && menu->uiTransitionToMainMenuScreenComplete; }, 1200));
+  ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));
   t.Press({180, 560});
   t.Frame();
   t.Release();
-  ASSERT_TRUE(t.RunUntil([&] { return GameState::SceneInstance()->Enabled(); }, 600));
+  ASSERT_TRUE(t.RunUntil([&] { return testing::SceneFlowStates().game->Enabled(); }, 600));
   t.Frames(60);  // the camera settles
   GameUIController* hud = GameUIController::SceneInstance();
   auto* hero = t->FindObjectOfType<PlayerCharacter>();

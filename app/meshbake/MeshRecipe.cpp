@@ -107,6 +107,37 @@ std::shared_ptr<engine::Mesh> BuildProceduralMesh(const Json& source, std::strin
   }
 }
 
+std::vector<std::shared_ptr<engine::Mesh>> SplitPieces(const engine::Mesh& coloured,
+                                                       const std::vector<int>& triangleCounts,
+                                                       const std::vector<engine::Vec3>& origins) {
+  std::vector<std::shared_ptr<engine::Mesh>> pieces;
+  const std::vector<engine::Vec3>& vertices = coloured.Vertices();
+  const std::vector<engine::Color>& colors = coloured.Colors();
+  const std::vector<engine::Vec3>& normals = coloured.Normals();
+  size_t corner = 0;
+  for (size_t i = 0; i < triangleCounts.size(); ++i) {
+    const size_t corners = static_cast<size_t>(triangleCounts[i]) * 3;
+    if (corner + corners > vertices.size()) break;
+    std::vector<engine::Vec3> v(vertices.begin() + long(corner),
+                                vertices.begin() + long(corner + corners));
+    for (engine::Vec3& p : v)
+      p -= origins[i];
+    std::vector<uint32_t> triangles(corners);
+    for (size_t k = 0; k < corners; ++k)
+      triangles[k] = static_cast<uint32_t>(k);
+    auto piece = std::make_shared<engine::Mesh>();
+    piece->SetVertices(std::move(v));
+    piece->SetTriangles(std::move(triangles));
+    if (colors.size() == vertices.size())
+      piece->SetColors({colors.begin() + long(corner), colors.begin() + long(corner + corners)});
+    if (normals.size() == vertices.size())
+      piece->SetNormals({normals.begin() + long(corner), normals.begin() + long(corner + corners)});
+    pieces.push_back(std::move(piece));
+    corner += corners;
+  }
+  return pieces;
+}
+
 std::string MeshAssetJson(const engine::Mesh& mesh) {
   std::ostringstream out;
   out << "{\n  \"type\": \"Mesh\",\n  \"fields\": {\n";

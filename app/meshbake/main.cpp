@@ -4,16 +4,25 @@
 // the tool seeds the shared generator with the recipe's seed, runs
 // GenerateMesh and stores the result as content/<folderPath>/<meshName>.json.
 //
+// A pre-fractured recipe gives "pieces" in place of "source": each piece
+// has its "parts" and an "origin" (where the piece object sits in the intact
+// object). The pieces are merged and coloured as one mesh, stored as the
+// intact <meshName>.json, then cut back into <meshName>_piece<i>.json, each
+// around its origin: coloured alike, the pieces sit exactly where the intact
+// mesh was.
+//
 //   meshbake [--recipes FILE] [--content DIR] [MESH_NAME...]
 //
 // With mesh names, only those recipes are baked. Exits non-zero when a
 // recipe is broken (each problem is one error line).
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +35,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/scene/Runtime.h"
 #include "level/LevelTypes.h"
 #include "level/TriangleColorMesh.h"
@@ -62,6 +72,75 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
+// The pieces of a pre-fractured recipe, merged in order.
+struct Pieces {
+  std::shared_ptr<engine::Mesh> merged;
+  std::vector<int> triangleCounts;
+  std::vector<engine::Vec3> origins;
+  // A piece's own colour ([r, g, b]) over the recipe's colouring: a trunk
+  // under green leaves.
+  std::vector<std::optional<engine::Color>> colors;
+};
+
+// Paints the pieces that have their own colour, triangle range by range.
+void PaintPieces(const Pieces& pieces, engine::Mesh& mesh) {
+  std::vector<engine::Color> colors = mesh.Colors();
+  size_t corner = 0;
+  for (size_t i = 0; i < pieces.triangleCounts.size(); ++i) {
+    const size_t end = std::min(colors.size(), corner + size_t(pieces.triangleCounts[i]) * 3);
+    if (pieces.colors[i])
+      std::fill(colors.begin() + long(corner), colors.begin() + long(end), *pieces.colors[i]);
+    corner = end;
+  }
+  mesh.SetColors(std::move(colors));
+}
+
+Pieces BuildPieces(const Json& list, std::string& error) {
+  Pieces out;
+  if (!list.is_array() || list.empty()) {
+    error = "expected a list of pieces";
+    return out;
+  }
+  std::vector<engine::MeshBuilder::Part> parts;
+  for (const Json& piece : list) {
+    std::shared_ptr<engine::Mesh> mesh = vorn::meshbake::BuildProceduralMesh(piece, error);
+    if (!mesh) return Pieces{};
+    const Json origin = piece.value("origin", Json::array({0, 0, 0}));
+    if (!origin.is_array() || origin.size() != 3) {
+      error = "origin: expected [x, y, z]";
+      return Pieces{};
+    }
+    out.origins.emplace_back(origin[0].get<float>(), origin[1].get<float>(),
+                             origin[2].get<float>());
+    out.triangleCounts.push_back(mesh->TriangleCount());
+    const Json color = piece.value("color", Json());
+    if (color.is_array() && color.size() == 3) {
+      out.colors.emplace_back(
+          engine::Color{color[0].get<float>(), color[1].get<float>(), color[2].get<float>(), 1});
+    } else {
+      out.colors.emplace_back();
+    }
+    parts.push_back({mesh, engine::Mat4(1)});
+  }
+  out.merged = engine::MeshBuilder::Merge(parts);
+  return out;
+}
+
+bool Write(const std::string& where, const std::filesystem::path& folder,
+           const std::string& folderPath, const std::string& name, const engine::Mesh& mesh) {
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / (name + ".json");
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << vorn::meshbake::MeshAssetJson(mesh);
+  if (!out.flush()) {
+    engine::Log::Error(where + ": could not write " + file.string());
+    return false;
+  }
+  std::printf("meshbake: %s/%s.json: %d vertices, %d triangles\n", folderPath.c_str(), name.c_str(),
+              mesh.VertexCount(), mesh.TriangleCount());
+  return true;
+}
+
 // Bakes one recipe; false after an error line.
 bool Bake(engine::Runtime& rt, engine::ContentLoader& loader, const Json& recipe, size_t index,
           const Options& options) {
@@ -79,7 +158,16 @@ bool Bake(engine::Runtime& rt, engine::ContentLoader& loader, const Json& recipe
     engine::Log::Error(where + ": fields/meshName is empty");
     return false;
   }
-  if (recipe.contains("source")) {
+  Pieces pieces;
+  if (recipe.contains("pieces")) {
+    std::string error;
+    pieces = BuildPieces(recipe["pieces"], error);
+    colorMesh->mesh = pieces.merged;
+    if (!colorMesh->mesh) {
+      engine::Log::Error(where + " (" + colorMesh->meshName + "): pieces: " + error);
+      return false;
+    }
+  } else if (recipe.contains("source")) {
     std::string error;
     colorMesh->mesh = vorn::meshbake::BuildProceduralMesh(recipe["source"], error);
     if (!colorMesh->mesh) {
@@ -91,19 +179,16 @@ bool Bake(engine::Runtime& rt, engine::ContentLoader& loader, const Json& recipe
   colorMesh->GenerateMesh();
   const std::shared_ptr<engine::Mesh>& baked = colorMesh->GeneratedMesh();
   if (!baked) return false;
+  if (!pieces.colors.empty()) PaintPieces(pieces, *baked);
 
   const std::filesystem::path folder =
       std::filesystem::path(options.content) / colorMesh->folderPath;
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path file = folder / (colorMesh->meshName + ".json");
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << vorn::meshbake::MeshAssetJson(*baked);
-  if (!out.flush()) {
-    engine::Log::Error(where + ": could not write " + file.string());
-    return false;
+  if (!Write(where, folder, colorMesh->folderPath, colorMesh->meshName, *baked)) return false;
+  const auto cut = vorn::meshbake::SplitPieces(*baked, pieces.triangleCounts, pieces.origins);
+  for (size_t i = 0; i < cut.size(); ++i) {
+    const std::string name = colorMesh->meshName + "_piece" + std::to_string(i);
+    if (!Write(where, folder, colorMesh->folderPath, name, *cut[i])) return false;
   }
-  std::printf("meshbake: %s/%s.json: %d vertices, %d triangles\n", colorMesh->folderPath.c_str(),
-              colorMesh->meshName.c_str(), baked->VertexCount(), baked->TriangleCount());
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/testing/GlDriver.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace engine {
@@ -97,20 +98,6 @@ bool Dominant(Color c, char channel) {
 
 // Under a display (tools/xvfb-test.sh runs this under Xvfb): a known scene
 // drawn to a small window, checked at chosen pixels.
-// Keeps the GL driver's libraries mapped to the end of the process. The
-// driver unloads them when the window closes, and the leak report would then
-// show bare addresses for their own allocations; mapped, it names them, and
-// tools/lsan.supp forgives those by library.
-void PinGlDriver() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    const size_t slash = line.find('/');
-    if (slash == std::string::npos || line.find("_dri.so") == std::string::npos) continue;
-    dlopen(line.substr(slash).c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-  }
-}
-
 TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
   if (!App::DisplayAvailable()) GTEST_SKIP() << "no display; tools/xvfb-test.sh runs this test";
   const auto dir = std::filesystem::temp_directory_path() / "vorn_renderer_test";
@@ -121,7 +108,7 @@ TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
   std::string error;
   std::unique_ptr<Window> window = Window::Open({270, 480, "vorn test", false}, t.rt(), error);
   ASSERT_TRUE(window) << error;
-  PinGlDriver();
+  testing::PinGlDriver();
   const int w = t->GetInput().ScreenWidth(), h = t->GetInput().ScreenHeight();
   ASSERT_EQ(w, 270);
   ASSERT_EQ(h, 480);
