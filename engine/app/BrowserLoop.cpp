@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/persist/Persistence.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -103,6 +105,15 @@ EMSCRIPTEN_KEEPALIVE void vorn_store_set(const char* key, int value) {
   const auto& loop = engine::Loop();
   if (!loop || !key) return;
   engine::Persistence::Of(*loop->rt).Store().SetInt(key, value);
+}
+
+// Where a tagged object is, one axis at a time (NaN when no active object
+// has the tag): read-only, for the browser test to see the game respond.
+EMSCRIPTEN_KEEPALIVE double vorn_tagged_position(const char* tag, int axis) {
+  const auto& loop = engine::Loop();
+  engine::Object* object = loop && tag ? loop->rt->FindWithTag(tag) : nullptr;
+  if (!object || axis < 0 || axis > 2) return std::numeric_limits<double>::quiet_NaN();
+  return object->GetTransform().Position()[axis];
 }
 
 }  // extern "C"

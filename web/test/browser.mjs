@@ -99,6 +99,18 @@ export async function openPhonePage(client) {
       await sleep(60);
       await client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
     },
+    // A finger put down at `from`, slid to `to` over a few frames, held there
+    // for `holdMs`, then lifted.
+    async drag(from, to, holdMs) {
+      const at = (t) => [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }];
+      await client.Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: at(0) });
+      for (let i = 1; i <= 8; i++) {
+        await sleep(30);
+        await client.Input.dispatchTouchEvent({ type: 'touchMove', touchPoints: at(i / 8) });
+      }
+      await sleep(holdMs);
+      await client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+    },
     // The tab going to the background and coming back, as the page sees it.
     async setHidden(hidden) {
       await page.eval(`(() => {

@@ -1,6 +1,8 @@
 // The browser build as a player meets it on a phone: the loading screen gives
-// way to the main menu, a touch on "TAP TO PLAY" starts the level, and the
-// progress kept in the browser is there again after a reload.
+// way to the main menu, a touch on "TAP TO PLAY" starts the level, the
+// progress kept in the browser is there again after a reload, and dragging the
+// stick moves the character (its position is read through the page's
+// read-only Module.vornTaggedPosition).
 //
 // VORN_WEB_URL is the page (tools/web.sh --test serves the build and sets it).
 import { test } from 'node:test';
@@ -19,6 +21,9 @@ const islandBand = { x: 0, y: 220, w: PHONE.width, h: 160 };
 const loadingShown = (png) => share(png, isGold, titleBand) > 0.01 && share(png, isGrass) < 0.01;
 // "TAP TO PLAY" is white text in the lower part of the menu.
 const playButton = { x: PHONE.width / 2, y: 537 };
+// Inside the stick's area (the lower part of the game screen), clear of the
+// interact button on the right.
+const stickFrom = { x: PHONE.width / 2, y: 480 };
 const buttonBand = { x: 60, y: 505, w: 240, h: 64 };
 const isWhite = (r, g, b) => r > 200 && g > 200 && b > 200;
 const buttonShown = (png) => share(png, isWhite, buttonBand) > 0.03;
@@ -77,30 +82,53 @@ test('a phone plays the browser build and keeps its progress across reloads', as
     await waitForScreen(page, menuShown, 'main menu of level 3');
   });
 
-  await t.test('a touch on TAP TO PLAY starts the level', async () => {
+  const startLevel = async () => {
     await page.tap(playButton.x, playButton.y);
     await waitForScreen(page, menuClosed, 'menu to close');
     // The level starts once the camera has flown to the player's view.
     await waitForStill(page, islandBand);
-  });
+  };
+
+  await t.test('a touch on TAP TO PLAY starts the level', startLevel);
 
   await t.test('going to the background stores the progress; a reload finds it', async () => {
     const synced = await page.eval('Module.vornStorageSynced ?? 0');
     await page.setHidden(true);
     await waitForStorage(page, synced);
     await page.setHidden(false);
-    // What the game stored: the money is the character's at that moment.
-    const before = { level: await stored(page, 'CurrentLevel'), money: await stored(page, 'CurrentMoney') };
-    assert.equal(before.level, 3);
+    // What the game stored is the character's money, which it loaded from
+    // the store when the level began: a character that started at 0 or never
+    // wrote it back loses the 1234.
+    const kept = { level: 3, money: 1234 };
+    assert.deepEqual({ level: await stored(page, 'CurrentLevel'), money: await stored(page, 'CurrentMoney') },
+                     kept);
     await page.load(URL);
     await page.waitForLine(/level 3 built/);
     assert.deepEqual({ level: await stored(page, 'CurrentLevel'), money: await stored(page, 'CurrentMoney') },
-                     before);
+                     kept);
     // The land record is written only when progress is stored.
     assert.ok(await page.eval(`!!Module.FS.analyzePath('/data/vorn/CurrentLevel.dat').exists`),
               'the land record was kept');
   });
 
-  // Lands with the player character: drag the stick, see the character move.
-  await t.test('the stick moves the character', { todo: 'needs the player character' });
+  await t.test('the stick moves the character', async () => {
+    await waitForScreen(page, menuShown, 'main menu after the reload');
+    await startLevel();
+    const where = () => page.eval(`Module.vornTaggedPosition('Player')`);
+    const flat = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);
+    const start = await where();
+    assert.ok(start, 'the page finds the player');
+    await sleep(500);
+    assert.ok(flat(start, await where()) < 0.05, 'the character stands still untouched');
+    // The stick's area is the lower part of the screen; push it straight up.
+    await page.drag(stickFrom, { x: stickFrom.x, y: stickFrom.y - 80 }, 1200);
+    const moved = await where();
+    console.log(`the stick moved the character ${flat(start, moved).toFixed(1)} m`);
+    assert.ok(flat(start, moved) > 1, `the character moved ${flat(start, moved).toFixed(2)} m`);
+    // Let go, it stops.
+    await sleep(800);
+    const rest = await where();
+    await sleep(400);
+    assert.ok(flat(rest, await where()) < 0.05, 'the character stops when the finger lifts');
+  });
 });
