@@ -12,6 +12,8 @@
 #include "core/GameSettings.h"
 #include "economy/DissolvableObject.h"
 #include "economy/GameStateHandInTrigger.h"
+#include "economy/PrintableObjectTrigger.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Runtime.h"
@@ -37,15 +39,22 @@ using engine::Vec3;
 constexpr float kReachDistance = 1.0f;
 // The final exit is the island's edge: stop short of it.
 constexpr float kEdgeMargin = 1.5f;
-// Oxygen kept in hand beyond the way back, in percent, and the factor on the
-// straight-line distance for the way's bends.
+// Oxygen kept in hand beyond an errand, in percent, and the factor on the
+// distance along the route for cut corners, detours and speeding up.
 constexpr float kOxygenMargin = 12.0f;
-constexpr float kDetourFactor = 1.4f;
+constexpr float kRouteFactor = 1.2f;
+// Seconds spent next to a source while it comes apart.
+constexpr float kGatherSeconds = 2.0f;
 // Refilled enough to go on.
 constexpr float kOxygenFull = 98.0f;
 constexpr const char* kNoGoal = "the end of the island (the level holds no goal)";
 // Frames of still vertical speed that make a landing.
 constexpr int kLandingFrames = 4;
+// What the character steps onto without noticing, and how far its side keeps
+// from an obstacle; corners of a detour sit a little further out.
+constexpr float kStepHeight = 0.3f;
+constexpr float kObstacleMargin = 0.25f;
+constexpr float kCornerMargin = 0.3f;
 
 float Flat(const Vec3& a, const Vec3& b) {
   return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -95,6 +104,52 @@ const engine::Object* ScreenButton(const UIManager& ui, UIManager::ScreenType ty
   if (!screen || !screen->screenRect) return nullptr;
   const auto* button = screen->screenRect->GetObject().GetComponentInChildren<engine::UiButton>();
   return button ? &button->GetObject() : nullptr;
+}
+
+// A rectangle on the ground: `core` is where the character's centre cannot
+// be (or must not be), `outer` the same with room to pass.
+struct Block {
+  Vec2 min;
+  Vec2 max;
+  bool Contains(Vec2 p) const { return p.x > min.x && p.x < max.x && p.y > min.y && p.y < max.y; }
+  Block Grown(float by) const { return {min - Vec2(by), max + Vec2(by)}; }
+};
+
+struct Obstacle {
+  Block core;
+  Block outer;
+  bool volume = false;  // a trigger volume rather than a solid thing
+};
+
+// Where the segment ab first meets the block, as a fraction of ab; 2 if it
+// does not.
+float Entry(const Block& block, Vec2 a, Vec2 b) {
+  float enter = 0, leave = 1;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float d = b[axis] - a[axis];
+    if (std::abs(d) < 1e-6f) {
+      if (a[axis] <= block.min[axis] || a[axis] >= block.max[axis]) return 2;
+      continue;
+    }
+    float t0 = (block.min[axis] - a[axis]) / d;
+    float t1 = (block.max[axis] - a[axis]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter >= leave) return 2;
+  }
+  return enter;
+}
+
+Block Footprint(const engine::Bounds& b) {
+  return {{b.Min().x, b.Min().z}, {b.Max().x, b.Max().z}};
+}
+
+bool Within(const engine::Object& o, const engine::Object& root) {
+  for (const engine::Object* p = &o; p; p = p->Parent()) {
+    if (p == &root) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -210,7 +265,7 @@ AutoplayBot::Outcome AutoplayBot::PlayFrame(const engine::Runtime& rt, engine::I
     cause_ = std::string("nothing left to walk to: ") + kNoGoal;
     return Outcome::Stalled;
   }
-  Steer(rt, input, *player, RouteStep(here, target.position));
+  Steer(rt, input, *player, NextStep(rt, *player, target.position));
   return Outcome::Playing;
 }
 
@@ -258,6 +313,21 @@ size_t AutoplayBot::NearestLeg(Vec3 p) const {
   return best;
 }
 
+float AutoplayBot::RouteDistance(Vec3 a, Vec3 b) const {
+  if (route_.size() < 2) return Flat(a, b);
+  size_t from = NearestLeg(a);
+  size_t to = NearestLeg(b);
+  if (from == to) return Flat(a, b);
+  if (from > to) {
+    std::swap(from, to);
+    std::swap(a, b);
+  }
+  float length = Flat(a, route_[from + 1]) + Flat(route_[to], b);
+  for (size_t i = from + 1; i < to; ++i)
+    length += Flat(route_[i], route_[i + 1]);
+  return length;
+}
+
 // Along the route's legs from where the character is to the leg nearest the
 // target, then straight to the target: straight lines across a bend could
 // cross water.
@@ -273,82 +343,249 @@ Vec3 AutoplayBot::RouteStep(Vec3 from, Vec3 target) const {
   return here < there ? route_[leg + 1] : route_[leg];
 }
 
+float AutoplayBot::OxygenFor(const PlayerCharacter& player, float metres) const {
+  const GameSettings* settings = AssetAccessor::Settings();
+  if (!settings || player.MaxSidewaysSpeed() <= 0) return 0;
+  return metres * kRouteFactor / player.MaxSidewaysSpeed() * settings->oxygenLossPerSecond;
+}
+
+namespace {
+
+// What the character walks on and what it keeps out of, read from the
+// colliders: solid things higher than a step above its feet and lower than
+// its head (a ledge seen from below, a rock, a trunk), and the volumes of
+// printers, monetizers and hand-in points that would take its blocks on the
+// way. Moving bodies are left to push aside.
+struct Terrain {
+  std::vector<Block> ground;
+  std::vector<Obstacle> obstacles;
+
+  bool OnGround(Vec2 p) const {
+    return std::any_of(ground.begin(), ground.end(), [p](const Block& g) { return g.Contains(p); });
+  }
+  bool Blocked(Vec2 p) const {
+    return std::any_of(obstacles.begin(), obstacles.end(),
+                       [p](const Obstacle& o) { return o.outer.Contains(p); });
+  }
+};
+
+// Printers' volumes, which would take wood on the way, and jump pads, whose
+// throw aimed at a ledge can carry a character crossing them askew into the
+// sea.
+bool KeptOutOf(const engine::Collider& c) {
+  const engine::Object& o = c.GetObject();
+  return o.GetComponent<PrintableObjectTrigger>() || o.GetComponent<JumpTrigger>();
+}
+
+Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player) {
+  Terrain terrain;
+  const engine::CapsuleCollider* capsule = player.capsuleCollider.Get();
+  if (!capsule) return terrain;
+  const engine::Bounds self = capsule->WorldBounds();
+  const float feet = self.Min().y;
+  const float head = self.Max().y;
+  const float radius = self.extents.x;
+  for (const engine::Collider* c : rt.FindObjectsOfType<engine::Collider>()) {
+    if (!c->IsActiveAndEnabled() || Within(c->GetObject(), player.GetObject())) continue;
+    const engine::Bounds b = c->WorldBounds();
+    const Block footprint = Footprint(b);
+    if (c->isTrigger) {
+      if (KeptOutOf(*c)) {
+        terrain.obstacles.push_back(
+            {footprint.Grown(radius), footprint.Grown(radius + kObstacleMargin), true});
+      }
+      continue;
+    }
+    const engine::Rigidbody* body = c->AttachedRigidbody();
+    if (body && !body->isKinematic) continue;
+    if (b.Max().y < feet + kStepHeight) {
+      if (b.Max().y > feet - kStepHeight) terrain.ground.push_back(footprint);
+      continue;
+    }
+    if (b.Min().y > head) continue;
+    terrain.obstacles.push_back(
+        {footprint.Grown(radius), footprint.Grown(radius + kObstacleMargin)});
+  }
+  return terrain;
+}
+
+bool Overlap(const Block& a, const Block& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+Obstacle Union(const Obstacle& a, const Obstacle& b) {
+  return {{glm::min(a.core.min, b.core.min), glm::max(a.core.max, b.core.max)},
+          {glm::min(a.outer.min, b.outer.min), glm::max(a.outer.max, b.outer.max)},
+          true};
+}
+
+// Volumes too close together to pass between become one, so the way goes
+// round the group instead of swinging from one to the other; a group around
+// the character or its target stays apart.
+std::vector<Obstacle> Grouped(const std::vector<Obstacle>& obstacles, Vec2 from, Vec2 target) {
+  std::vector<Obstacle> groups = obstacles;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < groups.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < groups.size() && !merged; ++j) {
+        if (!groups[i].volume || !groups[j].volume || !Overlap(groups[i].outer, groups[j].outer))
+          continue;
+        const Obstacle both = Union(groups[i], groups[j]);
+        if (both.outer.Contains(from) || both.outer.Contains(target)) continue;
+        groups[i] = both;
+        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+      }
+    }
+  }
+  return groups;
+}
+
+// Straight toward `to` unless an obstacle is in the way; then to the corner
+// of the first one that has ground under it, is free, and shortens the way.
+Vec2 AroundFirst(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target) {
+  const Obstacle* first = nullptr;
+  float firstEntry = 2;
+  const std::vector<Obstacle> groups = Grouped(terrain.obstacles, from, target);
+  for (const Obstacle& o : groups) {
+    // Headed into it on purpose: nothing to go round.
+    if (o.outer.Contains(target)) continue;
+    // Against it already: only a way into it is blocked.
+    const float entry = o.outer.Contains(from) ? (Entry(o.core, from, to) <= 1 ? 0.f : 2.f)
+                                               : Entry(o.outer, from, to);
+    if (entry <= 1 && entry < firstEntry) {
+      firstEntry = entry;
+      first = &o;
+    }
+  }
+  if (!first) return to;
+  const Block corners = first->outer.Grown(kCornerMargin);
+  Vec2 best = to;
+  float bestLength = std::numeric_limits<float>::max();
+  for (const Vec2 corner : {corners.min, Vec2(corners.max.x, corners.min.y), corners.max,
+                            Vec2(corners.min.x, corners.max.y)}) {
+    const bool free = std::none_of(groups.begin(), groups.end(), [corner](const Obstacle& o) {
+      return o.outer.Contains(corner);
+    });
+    // The corner reached already leads nowhere new.
+    const bool reached = glm::length(corner - from) < kCornerMargin + 0.1f;
+    if (reached || !free || !terrain.OnGround(corner) || Entry(first->core, from, corner) <= 1)
+      continue;
+    const float length = glm::length(corner - from) + glm::length(to - corner);
+    if (length < bestLength) {
+      bestLength = length;
+      best = corner;
+    }
+  }
+  return best;
+}
+
+Vec2 OnPlane(const Vec3& p) {
+  return {p.x, p.z};
+}
+
+}  // namespace
+
+Vec3 AutoplayBot::NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
+                           Vec3 target) const {
+  const Vec3 here = player.GetTransform().Position();
+  const Terrain terrain = ReadTerrain(rt, player);
+  Vec3 step = RouteStep(here, target);
+  // A route point inside an obstacle (an exit at the foot of a ledge) is
+  // passed by heading for the one after it.
+  if (Flat(step, target) > 0.1f && terrain.Blocked(OnPlane(step))) step = RouteStep(step, target);
+  const Vec2 next = AroundFirst(terrain, OnPlane(here), OnPlane(step), OnPlane(target));
+  return {next.x, here.y, next.y};
+}
+
 AutoplayBot::Waypoint AutoplayBot::NextTarget(const engine::Runtime& rt,
                                               const PlayerCharacter& player) {
   const Vec3 here = player.GetTransform().Position();
-  const GameSettings* settings = AssetAccessor::Settings();
 
-  // Oxygen first: the way back to the nearest area at full speed, and a margin.
-  const OxygenAreaTrigger* nearest = nullptr;
-  float nearestDistance = std::numeric_limits<float>::max();
-  for (const OxygenAreaTrigger* area : rt.FindObjectsOfType<OxygenAreaTrigger>()) {
-    const float d = Flat(VolumeCenter(*area), here);
-    if (d < nearestDistance) {
-      nearestDistance = d;
-      nearest = area;
+  // The oxygen area nearest along the way; once in it, stay until refilled.
+  const OxygenAreaTrigger* area = nullptr;
+  float areaDistance = std::numeric_limits<float>::max();
+  for (const OxygenAreaTrigger* a : rt.FindObjectsOfType<OxygenAreaTrigger>()) {
+    const float d = RouteDistance(here, VolumeCenter(*a));
+    if (d < areaDistance) {
+      areaDistance = d;
+      area = a;
     }
   }
-  if (nearest && settings && player.MaxSidewaysSpeed() > 0) {
-    const float need = nearestDistance * kDetourFactor / player.MaxSidewaysSpeed() *
-                           settings->oxygenLossPerSecond +
-                       kOxygenMargin;
-    const bool refilling = player.IsInOxygenArea() && player.CurrentOxygen() < kOxygenFull &&
-                           watchedTarget_ == "oxygen";
-    if (player.CurrentOxygen() < need || refilling) {
-      const Vec3 centre = VolumeCenter(*nearest);
-      return {player.IsInOxygenArea() ? here : centre, "oxygen"};
-    }
+  const bool refilled = player.CurrentOxygen() >= kOxygenFull;
+  if (area && player.IsInOxygenArea() && !refilled && watchedTarget_ == "oxygen") {
+    return {here, "oxygen"};
   }
 
-  // The goal: a winning hand-in point (gather its price, then pay in its
-  // volume), else a win volume.
+  Waypoint plan;
   if (const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>()) {
-    return HandInTarget(rt, player, *goal, "the goal");
+    plan = HandInTarget(rt, player, *goal, "the goal", area ? &area->GetObject() : nullptr);
+  } else if (const auto* win = rt.FindObjectOfType<GameStateWinTrigger>()) {
+    const Vec3 at = VolumeCenter(*win);
+    plan = {at, "the goal", OxygenFor(player, RouteDistance(here, at)) + kOxygenMargin};
+  } else if (route_.empty()) {
+    return {here, "a level without segments"};
+  } else {
+    return {route_.back(), kNoGoal};
   }
-  if (const auto* goal = rt.FindObjectOfType<GameStateWinTrigger>()) {
-    return {VolumeCenter(*goal), "the goal"};
-  }
-  if (route_.empty()) return {here, "a level without segments"};
-  return {route_.back(), kNoGoal};
+  if (!area || player.CurrentOxygen() >= plan.oxygen) return plan;
+  if (!player.IsInOxygenArea()) return {VolumeCenter(*area), "oxygen"};
+  if (!refilled) return {here, "oxygen"};
+  // A full tank does not reach it: wait for something nearer to grow back.
+  return {here, "waiting at the oxygen: " + plan.name + " is out of reach"};
 }
 
 // What a hand-in point still needs beyond what is carried comes from the
-// nearest source that has pieces left; with all of it in the backpack, the
-// bot stands in the point's volume until the price is paid.
+// nearest source with pieces left that the tank reaches and returns from;
+// with all of it in the backpack, the bot stands in the point's volume until
+// the price is paid.
 AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
                                                 const PlayerCharacter& player,
                                                 const ResourceHandInPoint& point,
-                                                const std::string& name) const {
+                                                const std::string& name,
+                                                const engine::Object* oxygen) const {
+  const GameSettings* settings = AssetAccessor::Settings();
+  const float loss = settings ? settings->oxygenLossPerSecond : 0.f;
   const ResourceCollection& price = point.resourceRequirements;
   const ResourceCollection& paid = point.resourcesPaid;
   const int wood = price.Wood - paid.Wood - player.CurrentWoodAmount();
   const int rock = price.Rock - paid.Rock - player.CurrentRockAmount();
   const Vec3 here = player.GetTransform().Position();
-  if ((wood > 0 || rock > 0) && player.FreeSpaceInBackpack() > 0) {
-    const DissolvableObject* source = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const DissolvableObject* d : rt.FindObjectsOfType<DissolvableObject>()) {
-      const bool wanted =
-          d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? wood > 0 : rock > 0;
-      if (!wanted || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
-      const float distance = Flat(d->GetTransform().Position(), here);
-      if (distance < best) {
-        best = distance;
-        source = d;
-      }
-    }
-    if (source) {
-      // Close enough to pull it apart, not so close as to push into it.
-      const GameSettings* settings = AssetAccessor::Settings();
-      const float reach = settings ? settings->pickupRadius * 0.6f : 1.0f;
-      const Vec3 at = source->GetTransform().Position();
-      const float distance = Flat(at, here);
-      const Vec3 stand = distance <= reach ? here : at + (here - at) * (reach / distance);
-      return {stand, std::string(wood > 0 ? "wood" : "rock") + " for " + name};
-    }
-    return {VolumeCenter(point), "paying at " + name + " (no source of what it still needs)"};
+  const Vec3 pay = VolumeCenter(point);
+  const float payOxygen = OxygenFor(player, RouteDistance(here, pay)) +
+                          (settings ? settings->maxHandInTime : 2.f) * loss + kOxygenMargin;
+  if ((wood <= 0 && rock <= 0) || player.FreeSpaceInBackpack() <= 0) {
+    return {pay, "paying at " + name, payOxygen};
   }
-  return {VolumeCenter(point), "paying at " + name};
+
+  // Close enough to pull a source apart, not so close as to push into it.
+  const float reach = settings ? settings->pickupRadius * 0.6f : 1.0f;
+  const Vec3 safety = oxygen ? oxygen->GetTransform().Position() : pay;
+  Waypoint best{pay, "paying at " + name + " (no source of what it still needs)", payOxygen};
+  Waypoint nearest = best;
+  float bestDistance = std::numeric_limits<float>::max();
+  float nearestDistance = bestDistance;
+  for (const DissolvableObject* d : rt.FindObjectsOfType<DissolvableObject>()) {
+    const bool wanted =
+        d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? wood > 0 : rock > 0;
+    if (!wanted || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
+    const Vec3 at = d->GetTransform().Position();
+    const float distance = Flat(at, here);
+    const Vec3 stand = distance <= reach ? here : at + (here - at) * (reach / distance);
+    const float walk = RouteDistance(here, stand);
+    const Waypoint errand{stand, std::string(wood > 0 ? "wood" : "rock") + " for " + name,
+                          OxygenFor(player, walk + RouteDistance(stand, safety)) +
+                              kGatherSeconds * loss + kOxygenMargin};
+    if (walk < nearestDistance) {
+      nearestDistance = walk;
+      nearest = errand;
+    }
+    if (errand.oxygen <= player.CurrentOxygen() && walk < bestDistance) {
+      bestDistance = walk;
+      best = errand;
+    }
+  }
+  return bestDistance < std::numeric_limits<float>::max() ? best : nearest;
 }
 
 void AutoplayBot::TrackProgress(const engine::Runtime& rt, const PlayerCharacter& player,

@@ -61,6 +61,9 @@ class AutoplayBot {
   struct Waypoint {
     engine::Vec3 position{0};
     std::string name;
+    // Oxygen (percent) the errand takes, with the way on to safety: back to
+    // an oxygen area, or nothing more once the point paid wins the level.
+    float oxygen = 0;
   };
   enum class Menu { WaitForMenu, Touching, Playing };
 
@@ -73,11 +76,21 @@ class AutoplayBot {
   // The plan: the point to walk to next, and the name of what it serves.
   Waypoint NextTarget(const engine::Runtime& rt, const PlayerCharacter& player);
   Waypoint HandInTarget(const engine::Runtime& rt, const PlayerCharacter& player,
-                        const ResourceHandInPoint& point, const std::string& name) const;
+                        const ResourceHandInPoint& point, const std::string& name,
+                        const engine::Object* oxygen) const;
+  // Oxygen, in percent, that walking `metres` costs.
+  float OxygenFor(const PlayerCharacter& player, float metres) const;
   void BuildRoute(const LevelGenerator& generator);
   // The route point to walk to on the way from `from` to `target`.
   engine::Vec3 RouteStep(engine::Vec3 from, engine::Vec3 target) const;
   size_t NearestLeg(engine::Vec3 p) const;
+  // Metres walked along the route from `a` to `b`.
+  float RouteDistance(engine::Vec3 a, engine::Vec3 b) const;
+  // The point to head for next on the way to `target` along the route,
+  // around what the character cannot step onto and out of volumes that would
+  // take its blocks.
+  engine::Vec3 NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
+                        engine::Vec3 target) const;
 
   // Steering through the stick.
   void Steer(const engine::Runtime& rt, engine::Input& input, const PlayerCharacter& player,

@@ -10,11 +10,21 @@
 #include <sstream>
 #include <string>
 
+#include "app/autoplay/AutoplaySession.h"
+#include "core/AssetAccessor.h"
+#include "core/GameSettings.h"
 #include "core/SaveDataManager.h"
+#include "engine/app/App.h"
+#include "engine/particles/ParticleModule.h"
 #include "engine/persist/AtomicFile.h"
 #include "engine/persist/KeyValueStore.h"
 #include "engine/persist/ObjectGraphReader.h"
+#include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/UiModule.h"
+#include "testing/ShippedContent.h"
 
 namespace vorn {
 namespace {
@@ -134,6 +144,45 @@ TEST(AutoplayEndToEnd, TheSameSeedPlaysTheSameFramesAndStoresTheSameProgress) {
   if (landA) {
     EXPECT_EQ(*landA, *landB);
   }
+}
+
+// The third-person scheme steers by turning and walking ahead, not by world
+// direction: the bot must still reach the goal through the stick alone.
+// Disabled until the character turns while it takes a tree apart: beside the
+// straight segment's first tree it stands grounded with the stick held fully
+// sideways and neither turns nor moves until the tree is empty.
+TEST(AutoplayInProcess, DISABLED_TurnAndWalkSteeringWinsLevelOneWithTheThirdPersonCamera) {
+  engine::TempFolder data("vorn-third-person");
+  engine::testing::TestRuntime t;
+  t->AddModule<engine::PhysicsWorld>();
+  t->AddModule<engine::UiModule>();
+  t->AddModule<engine::ParticleModule>();
+  t->AddModule<engine::Persistence>(data.Path());
+  testing::InstallShippedContent(t.rt());
+  GameSettings* settings = AssetAccessor::Settings();
+  ASSERT_NE(settings, nullptr);
+  settings->cameraType = GameSettings::CameraType::ThirdPerson;
+  t->LoadSceneNow(0);
+
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  AutoplaySession session(1, out);
+  engine::AppConfig config;
+  config.headless = true;
+  config.headlessDefaultFrames = -1;
+  config.fixedFrameTime = 1.0f / 60.0f;
+  config.beforeFrame = [&session](engine::Runtime& rt) { session.BeforeFrame(rt); };
+  engine::App::Run(t.rt(), config);
+  session.Finish(t.rt());
+
+  std::rewind(out);
+  std::string lines;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
+    lines += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_EQ(AssetAccessor::Settings()->cameraType, GameSettings::CameraType::ThirdPerson);
+  EXPECT_EQ(session.ExitCode(), 0) << lines;
+  EXPECT_NE(lines.find("autoplay: level 1 won in"), std::string::npos) << lines;
 }
 
 }  // namespace
