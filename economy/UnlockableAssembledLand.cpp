@@ -28,7 +28,8 @@ void RaiseLandChunkEvent(EventWrapper<> GameEvents::*event) {
 
 void UnlockableAssembledLand::OnValidate() {
   if (!fracturedPiecesParent || fracturedPiecesParent->GetTransform().ChildCount() == 0)
-    engine::Log::Error("UnlockableAssembledLand on '" + GetObject().Name() + "': " + kNoChunksError);
+    engine::Log::Error("UnlockableAssembledLand on '" + GetObject().Name() +
+                       "': " + kNoChunksError);
 }
 
 void UnlockableAssembledLand::Start() {
@@ -60,8 +61,8 @@ void UnlockableAssembledLand::Start() {
   // Without chunks the per-chunk wait is not finite: the plot then completes
   // after the dissolve time alone (the content check reports such a plot).
   if (fracturedChunks.empty()) {
-    engine::Log::Error("UnlockableAssembledLand on '" + GetObject().Name() + "': " +
-                       kNoChunksError);
+    engine::Log::Error("UnlockableAssembledLand on '" + GetObject().Name() +
+                       "': " + kNoChunksError);
     waitTimePerChunk = 0;
   } else {
     waitTimePerChunk = maxHandInTime / chunks;
@@ -214,7 +215,8 @@ int UnlockableAssembledLand::ActiveChunkCount() const {
 engine::Routine UnlockableAssembledLand::WaitAndComplete() {
   const GameSettings* settings = AssetAccessor::Settings();
   const float dissolve = settings ? settings->chunkDissolveTime : 0;
-  co_await engine::WaitSeconds{dissolve + waitTimePerChunk * static_cast<float>(ActiveChunkCount())};
+  co_await engine::WaitSeconds{dissolve +
+                               waitTimePerChunk * static_cast<float>(ActiveChunkCount())};
   SetMiscellaneousChildState(true);
   if (fracturedPiecesParent) fracturedPiecesParent->SetActive(false);
   if (landObject) landObject->SetActive(true);
