@@ -27,8 +27,8 @@ TEST(LandChunks, GridPiecesTileTheLandExactlyAndStayInTheirCells) {
   const auto land = engine::MeshBuilder::Box({6, 1, 4});
   const auto chunks = CutIntoGrid(*land, 3, 2);
   ASSERT_EQ(chunks.size(), 6u);
-  const engine::Vec3 facings[] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0},
-                                  {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  const engine::Vec3 facings[] = {{0, 1, 0},  {0, -1, 0}, {1, 0, 0},
+                                  {-1, 0, 0}, {0, 0, 1},  {0, 0, -1}};
   for (const engine::Vec3& facing : facings) {
     float sum = 0;
     for (const LandChunk& c : chunks)
