@@ -16,12 +16,35 @@
 #include "economy/ResourceHandInPoint.h"
 #include "economy/RockBlock.h"
 #include "economy/TransferBlockToPrinter.h"
+#include "economy/UnlockableAssembledLand.h"
+#include "economy/UnlockableAssembledLandChunk.h"
+#include "economy/UnlockableLand.h"
 #include "economy/WoodBlock.h"
 #include "engine/content/Reflection.h"
 
 namespace vorn {
 
 namespace {
+
+// Land plots are hand-in points: registered after their base.
+void RegisterLandPlots(engine::TypeRegistry& reg) {
+  using L = UnlockableLand;
+  reg.Component<L>()
+      .Base<ResourceHandInPoint>()
+      .Field("scaleInTime", &L::scaleInTime)
+      .Field("landObject", &L::landObject)
+      .Field("childUnlocks", &L::childUnlocks);
+  using A = UnlockableAssembledLand;
+  reg.Component<A>()
+      .Base<L>()
+      .Field("fracturedPiecesParent", &A::fracturedPiecesParent)
+      .Field("miscellaneousChildren", &A::miscellaneousChildren)
+      .Field("playerFacesNewChunks", &A::playerFacesNewChunks)
+      .Method("BlowChunks", &A::BlowChunks)
+      .Method("PlayBlowAnimation", &A::PlayBlowAnimation)
+      .Method("StopBlowAnimation", &A::StopBlowAnimation);
+  reg.Component<UnlockableAssembledLandChunk>();
+}
 
 void RegisterHandInPoints(engine::TypeRegistry& reg) {
   using P = ResourceHandInPoint;
@@ -63,6 +86,7 @@ void RegisterHandInPoints(engine::TypeRegistry& reg) {
       .Method("StopHandingIn", &P::StopHandingIn);
   reg.Component<GameStateHandInTrigger>().Base<P>();
   reg.Component<Monetizer>().Base<P>();
+  RegisterLandPlots(reg);
 }
 
 // Trees and rocks: the sources, their intact meshes and the flying pieces.

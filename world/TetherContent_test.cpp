@@ -16,6 +16,7 @@
 #include "engine/ui/UiTypes.h"
 #include "testing/ShippedContent.h"
 #include "world/TetherTestScene.h"
+#include "world/TriggerRelay.h"
 #include "world/Tuggable.h"
 #include "world/WorldTypes.h"
 
@@ -87,6 +88,29 @@ TEST_F(TetherContentTest, TheCrateIdlesWithItsHintUntilAttachedThenFollows) {
   t.Frame();
   EXPECT_FALSE(tug->Enabled());
   EXPECT_TRUE(tug->indicator->Enabled());
+}
+
+TEST_F(TetherContentTest, WalkingIntoTheCratesPickupAreaAttachesIt) {
+  Place("props/tether_post.json", {0, 0, -30});
+  engine::Object& crate = Place("props/tuggable_crate.json", {0, 0.4f, 0});
+  EXPECT_TRUE(engine::Log::Errors().empty()) << engine::Log::Errors().front();
+  auto* tug = crate.GetComponent<Tuggable>();
+  ASSERT_NE(tug, nullptr);
+  t.Frames(2);
+  ASSERT_FALSE(tug->Enabled());
+  // Inside the pickup sphere, clear of the crate's own box.
+  MovePlayer({1.5f, 0.4f, 0});
+  int entered = 0;
+  crate.GetTransform()
+      .Find("Pickup area")
+      ->GetObject()
+      .GetComponent<TriggerRelay>()
+      ->onTriggerEnter.innerEvent.AddListener([&] { ++entered; });
+  t.Frames(3);
+  EXPECT_EQ(entered, 1);
+  EXPECT_TRUE(tug->Enabled());
+  EXPECT_EQ(tug->TetherSocket(), socket);
+  EXPECT_FALSE(tug->indicator->Enabled());
 }
 
 }  // namespace

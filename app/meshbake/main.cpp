@@ -11,6 +11,12 @@
 // around its origin: coloured alike, the pieces sit exactly where the intact
 // mesh was.
 //
+// A land recipe adds "chunks": [columns, rows]: the baked land is also cut
+// into that grid of chunk meshes, <meshName>_chunk<i>.json in row-major order
+// (rows along z), each around its cell's centre, which the tool prints: the
+// chunk objects of an assembled plot sit there, and together they tile the
+// land exactly.
+//
 //   meshbake [--recipes FILE] [--content DIR] [MESH_NAME...]
 //
 // With mesh names, only those recipes are baked. Exits non-zero when a
@@ -30,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/meshbake/LandChunks.h"
 #include "app/meshbake/MeshRecipe.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/content/Reflection.h"
@@ -141,6 +148,27 @@ bool Write(const std::string& where, const std::filesystem::path& folder,
   return true;
 }
 
+// The chunk meshes of a land recipe's "chunks": [columns, rows].
+bool WriteChunks(const std::string& where, const Json& grid, const std::filesystem::path& folder,
+                 const std::string& folderPath, const std::string& meshName,
+                 const engine::Mesh& land) {
+  if (!grid.is_array() || grid.size() != 2 || !grid[0].is_number_integer() ||
+      !grid[1].is_number_integer() || grid[0].get<int>() < 1 || grid[1].get<int>() < 1) {
+    engine::Log::Error(where + " (" + meshName +
+                       "): chunks: expected [columns, rows], each 1 or more");
+    return false;
+  }
+  const auto chunks = vorn::meshbake::CutIntoGrid(land, grid[0].get<int>(), grid[1].get<int>());
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    const std::string name = meshName + "_chunk" + std::to_string(i);
+    if (!Write(where, folder, folderPath, name, *chunks[i].mesh)) return false;
+    const engine::Vec3& o = chunks[i].origin;
+    std::printf("meshbake:   %s at [%g, %g, %g]\n", name.c_str(), double(o.x), double(o.y),
+                double(o.z));
+  }
+  return true;
+}
+
 // Bakes one recipe; false after an error line.
 bool Bake(engine::Runtime& rt, engine::ContentLoader& loader, const Json& recipe, size_t index,
           const Options& options) {
@@ -189,6 +217,9 @@ bool Bake(engine::Runtime& rt, engine::ContentLoader& loader, const Json& recipe
     const std::string name = colorMesh->meshName + "_piece" + std::to_string(i);
     if (!Write(where, folder, colorMesh->folderPath, name, *cut[i])) return false;
   }
+  if (recipe.contains("chunks"))
+    return WriteChunks(where, recipe["chunks"], folder, colorMesh->folderPath, colorMesh->meshName,
+                       *baked);
   return true;
 }
 

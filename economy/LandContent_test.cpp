@@ -1,0 +1,158 @@
+// The shipped plots on level 1: a character standing in an assembled plot's
+// volume pays it, its chunks fly into place, the land appears, its child
+// plots show and the experience grows; the plot stays unlocked through a
+// death and a retry and into the next level. Broken plot content is reported.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "character/PlayerCharacter.h"
+#include "core/AssetAccessor.h"
+#include "core/GameFlow.h"
+#include "core/GameSettings.h"
+#include "core/SaveDataManager.h"
+#include "economy/ItemJumper.h"
+#include "economy/UnlockableAssembledLand.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/log/Log.h"
+#include "engine/persist/Persistence.h"
+#include "engine/persist/TempFolder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Transform.h"
+#include "engine/testing/SourceTree.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/UiModule.h"
+#include "testing/FlowStates.h"
+#include "testing/ShippedContent.h"
+#include "world/TriggerRelay.h"
+
+namespace vorn {
+namespace {
+
+struct LandContentTest : ::testing::Test {
+  LandContentTest() {
+    engine::Persistence& persistence = t->AddModule<engine::Persistence>(folder.Path());
+    t->AddModule<engine::PhysicsWorld>();
+    t->AddModule<engine::UiModule>();
+    engine::KeyValueStore& store = persistence.Store();
+    store.SetInt(SaveDataManager::kCurrentWoodKey, 20);
+    store.SetInt(SaveDataManager::kCurrentRockKey, 10);
+    testing::InstallShippedContent(t.rt());
+    t->LoadSceneNow(0);
+    t.Frame();
+  }
+
+  void PlayToGame() {
+    ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));
+    t.Press({270, 800});
+    t.Frame();
+    t.Release();
+    ASSERT_TRUE(t.RunUntil([&] { return testing::SceneFlowStates().game->Enabled(); }, 600));
+    hero = t->FindObjectOfType<PlayerCharacter>();
+    ASSERT_NE(hero, nullptr);
+  }
+
+  // The level's first assembled plot (in level order: the first straight).
+  UnlockableAssembledLand* Plot() {
+    auto plots = t->FindObjectsOfType<UnlockableAssembledLand>();
+    if (plots.empty()) return nullptr;
+    return *std::min_element(plots.begin(), plots.end(), [](auto* a, auto* b) {
+      return a->GetTransform().Position().z < b->GetTransform().Position().z;
+    });
+  }
+
+  void StandIn(const engine::Object& volume) {
+    engine::Vec3 at = volume.GetTransform().Position();
+    at.y += hero->Height() / 2 + 0.05f;
+    hero->GetTransform().SetPosition(at);
+    hero->currentOxygen = Character::kOxygenCeiling;
+  }
+
+  bool ChildrenShown(const UnlockableLand& plot) {
+    return std::all_of(plot.childUnlocks.begin(), plot.childUnlocks.end(),
+                       [](const auto& c) { return c && c->GetObject().ActiveInHierarchy(); });
+  }
+
+  engine::TempFolder folder;
+  engine::testing::TestRuntime t{0.02f};
+  PlayerCharacter* hero = nullptr;
+};
+
+TEST_F(LandContentTest, PayingTheAssembledPlotBuildsItAndItStaysUnlockedThroughRetryAndWin) {
+  PlayToGame();
+  ASSERT_FALSE(HasFailure());
+  UnlockableAssembledLand* plot = Plot();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_FALSE(plot->childUnlocks.empty());
+  EXPECT_FALSE(plot->landObject->ActiveSelf());
+  EXPECT_FALSE(ChildrenShown(*plot));
+  SaveDataManager* save = SaveDataManager::SceneInstance();
+  const int xpBefore = save->CurrentPlayerXP();
+  const engine::Vec3 where = plot->GetTransform().Position();
+  const int32_t id = SaveDataManager::LandIdByPosition(where);
+
+  StandIn(plot->triggerGroup->GetObject().GetComponentInChildren<TriggerRelay>()->GetObject());
+  bool sawFlight = false;
+  ASSERT_TRUE(t.RunUntil(
+      [&] {
+        hero->currentOxygen = Character::kOxygenCeiling;
+        for (const auto& chunk : plot->fracturedChunks) {
+          const auto* jumper = chunk->GetComponent<ItemJumper>();
+          sawFlight = sawFlight || (jumper && jumper->Enabled() && chunk->ActiveInHierarchy());
+        }
+        return plot->landObject->ActiveSelf();
+      },
+      1500));
+  EXPECT_TRUE(sawFlight);
+  EXPECT_FALSE(plot->fracturedPiecesParent->ActiveSelf());
+  EXPECT_TRUE(ChildrenShown(*plot));
+  const int perUnlock = AssetAccessor::Settings()->PlayerXPPerLandUnlock();
+  EXPECT_EQ(save->CurrentPlayerXP() - xpBefore, perUnlock);
+
+  // Die and retry: the land-data file brings the plot back unlocked.
+  GameFlow::SceneInstance()->EnterLostState("You drowned!");
+  t.Frame();
+  t->LoadSceneNow(1);
+  ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));
+  save = SaveDataManager::SceneInstance();
+  const auto& ids = save->UnlockedLand();
+  EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end());
+  plot = Plot();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->GetTransform().Position(), where);
+  EXPECT_TRUE(plot->landObject->ActiveSelf());
+  EXPECT_FALSE(plot->fracturedPiecesParent->ActiveSelf());
+  EXPECT_FALSE(plot->Enabled());
+  EXPECT_FALSE(plot->triggerGroup->GetObject().ActiveSelf());
+
+  // Winning carries the record into the next level of the cycle.
+  PlayToGame();
+  ASSERT_FALSE(HasFailure());
+  GameFlow::SceneInstance()->EnterWonState();
+  t.Frames(2);
+  t->LoadSceneNow(1);
+  t.Frame();
+  const auto& carried = SaveDataManager::SceneInstance()->UnlockedLand();
+  EXPECT_NE(std::find(carried.begin(), carried.end(), id), carried.end());
+}
+
+TEST(LandContent, AssembledPlotWithoutChunksIsAContentError) {
+  engine::testing::TestRuntime t;
+  const auto types = testing::ShippedTypes();
+  engine::ContentLoader loader(*types, t.rt().GetResources(), engine::testing::ContentRoot());
+  engine::Log::Clear();
+  loader.TemplateFromText("props/bare_plot.json", R"({
+    "name": "Bare plot",
+    "components": [{"type": "UnlockableAssembledLand",
+                    "fields": {"resourceRequirements": {"Wood": 2},
+                               "fracturedPiecesParent": "Chunks"}}],
+    "children": [{"name": "Chunks"}]
+  })");
+  EXPECT_TRUE(engine::Log::Contains("fracturedPiecesParent has no chunks"));
+  EXPECT_TRUE(engine::Log::Contains("content/props/bare_plot.json"));
+}
+
+}  // namespace
+}  // namespace vorn
