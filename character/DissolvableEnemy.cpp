@@ -83,7 +83,8 @@ void DissolvableEnemy::TurnTowardPlayer() {
 
 void DissolvableEnemy::Fire() {
   if (!projectileTemplate) return;  // reported when validated
-  const engine::Transform& from = projectileSource ? projectileSource->GetTransform() : GetTransform();
+  const engine::Transform& from =
+      projectileSource ? projectileSource->GetTransform() : GetTransform();
   GetRuntime().Instantiate(*projectileTemplate, from.Position(), GetTransform().Rotation());
 }
 

@@ -114,8 +114,8 @@ struct EnemyWorld : testing::CharacterTestWorld {
   float AimError() {
     Vec3 to = character->GetTransform().Position() - enemy->GetTransform().Position();
     to.y = 0;
-    return glm::degrees(std::acos(glm::clamp(
-        glm::dot(glm::normalize(to), enemy->GetTransform().Forward()), -1.0f, 1.0f)));
+    return glm::degrees(std::acos(
+        glm::clamp(glm::dot(glm::normalize(to), enemy->GetTransform().Forward()), -1.0f, 1.0f)));
   }
 
   DissolvableEnemy* enemy = nullptr;
