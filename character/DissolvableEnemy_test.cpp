@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,11 +21,14 @@
 #include "economy/DissolveTestWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/testing/SourceTree.h"
+#include "testing/ShippedContent.h"
 #include "ui/OxygenWarningUI.h"
 #include "world/ApplyImpulseWhenEnabled.h"
 
@@ -329,6 +333,37 @@ TEST(DissolvableEnemy, DissolvesLikeATreeHoldsUntilRegrownThenShootsAgain) {
   w.Seconds(0.3f);
   ASSERT_GT(w.shots->times.size(), before);
   EXPECT_LE(w.shots->times[before] - whole, 0.25f + kFrame + 1e-4f);
+}
+
+TEST(ShippedTurret, NoProjectileOutlivesItsFlightAndTheWakeUpGivesWayToTheDefaultController) {
+  testing::CharacterTestWorld w(testing::DissolveSettings());
+  w.t->GetResources().SetProvider(std::make_shared<engine::ContentProvider>(
+      testing::ShippedTypes(), engine::testing::ContentRoot(), w.t->GetResources()));
+  engine::Object* tpl = w.t->GetResources().LoadTemplate("objects/enemy_turret.json");
+  ASSERT_NE(tpl, nullptr);
+  engine::Object& placed = w.t->Instantiate(*tpl, Vec3(0, 0, 4), engine::math::Euler(0, 180, 0));
+  auto* turret = placed.GetComponent<DissolvableEnemy>();
+  auto* animator = placed.GetComponent<engine::Animator>();
+  ASSERT_NE(turret, nullptr);
+  ASSERT_NE(animator, nullptr);
+  const auto opening = animator->Controller();
+
+  // The character stands in the volume (the game state is off: hits cost
+  // oxygen, nothing kills) while the turret fires for 30 s.
+  size_t mostAlive = 0;
+  for (int frame = 0; frame < 1500; ++frame) {
+    w.Steps(1);
+    mostAlive = std::max(mostAlive, w.t->FindObjectsOfType<ProjectileDamageTrigger>().size());
+  }
+  // A trail of 2.5 s whose last puffs live 0.35 s, one shot per 1.5 s: never
+  // more than two in the air.
+  EXPECT_LT(w.character->currentOxygen, 100 - 6 * 10);  // it was under fire
+  EXPECT_EQ(turret->attackFrequency, 1.5f);
+  EXPECT_LE(mostAlive, 2u);
+  EXPECT_GE(mostAlive, 1u);
+  EXPECT_NE(animator->Controller(), opening);
+  EXPECT_EQ(animator->Controller()->Path(), "anim/enemy_turret_default.json");
+  EXPECT_TRUE(engine::Log::Errors().empty()) << ::testing::PrintToString(engine::Log::Errors());
 }
 
 }  // namespace
