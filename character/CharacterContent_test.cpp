@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "character/DissolvableEnemy.h"
 #include "character/JumpTrigger.h"
 #include "character/PlayerCharacter.h"
+#include "character/ProjectileDamageTrigger.h"
 #include "character/UIAnalogStick.h"
 #include "core/AssetAccessor.h"
+#include "core/GameEvents.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/RecordingSink.h"
 #include "engine/content/BuildList.h"
@@ -31,8 +35,9 @@ using engine::Vec2;
 using engine::Vec3;
 
 struct CharacterContentTest : ::testing::Test {
-  CharacterContentTest() {
-    t->AddModule<engine::Persistence>(folder.Path());
+  explicit CharacterContentTest(int level = 1) {
+    engine::Persistence& store = t->AddModule<engine::Persistence>(folder.Path());
+    if (level != 1) store.Store().SetInt("CurrentLevel", level);
     t->AddModule<engine::PhysicsWorld>();
     t->AddModule<engine::UiModule>();  // the stick gets its presses through the UI
     engine::Analytics::Of(t.rt()).SetSink(analytics);
@@ -120,6 +125,106 @@ TEST_F(CharacterContentTest, WalksOntoTheJumpPadRisesLandsAndDrownsInTheWater) {
   EXPECT_EQ(states.deathNotification->text, "You drowned!");
   t.Frame();
   EXPECT_EQ(analytics->Count("Level:failed:1"), 1);
+}
+
+// Level 2 crosses the bridge, where a turret stands at the enemy slot.
+struct EnemyContentTest : CharacterContentTest {
+  EnemyContentTest() : CharacterContentTest(2) {}
+
+  void FindTurret() {
+    turret = t->FindObjectOfType<DissolvableEnemy>();
+    ASSERT_NE(turret, nullptr);
+    // The bridge segment: the turret's slot, under "Slots", under it.
+    bridge = turret->GetTransform().Parent()->Parent()->Parent();
+    GameEvents::SceneInstance()->onOxygenDamageDealt.innerEvent.AddListener(
+        [this](ProjectileDamageTrigger* hit) {
+          ++hits;
+          damage = hit->OxygenDamage();
+        });
+  }
+  // A place on the bridge deck, in the segment's own coordinates.
+  Vec3 OnDeck(float x, float z) { return bridge->TransformPoint({x, 0.5f, z}); }
+  // Steers to `to` with the stick and stops there.
+  void WalkTo(Vec3 to) {
+    StartPress();
+    for (int i = 0; i < 400; ++i) {
+      const Vec3 d = to - HeroAt();
+      if (glm::length(Vec2(d.x, d.z)) < 0.25f) break;
+      Push({d.x, d.z});
+    }
+    t.Release();
+    t.Frames(10);  // come to a stop
+  }
+  // Projectiles that appeared since the last call.
+  int NewShots() {
+    int fresh = 0;
+    for (ProjectileDamageTrigger* p : t->FindObjectsOfType<ProjectileDamageTrigger>()) {
+      const bool known =
+          std::any_of(seen.begin(), seen.end(), [p](const auto& r) { return r.Get() == p; });
+      if (known) continue;
+      seen.emplace_back(p);
+      ++fresh;
+    }
+    return fresh;
+  }
+
+  DissolvableEnemy* turret = nullptr;
+  engine::Transform* bridge = nullptr;
+  int hits = 0;
+  float damage = 0;
+  std::vector<engine::Ref<ProjectileDamageTrigger>> seen;
+};
+
+TEST_F(EnemyContentTest, ShotsCostOxygenAndADissolvedTurretHoldsFireUntilRegrown) {
+  PlayToGame();
+  ASSERT_FALSE(HasFailure());
+  FindTurret();
+  ASSERT_FALSE(HasFailure());
+  // From the bridge's entrance into the volume, out of the gun's reach.
+  hero->GetTransform().SetPosition(OnDeck(0.5f, 1) + Vec3(0, 1, 0));
+  t.Frames(20);
+  ASSERT_EQ(NewShots(), 0);
+  WalkTo(OnDeck(0.5f, 5.5f));
+  ASSERT_EQ(turret->CurrentState(), DissolvableEnemy::State::Attacking);
+
+  // Standing still: the time spent costs its oxygen, every hit its damage on top.
+  const float before = hero->currentOxygen;
+  const int hitsBefore = hits;
+  const int frames = 250;
+  t.Frames(frames);
+  const int taken = hits - hitsBefore;
+  EXPECT_GE(taken, 2);
+  EXPECT_FLOAT_EQ(damage, 6);
+  const float spent = AssetAccessor::Settings()->oxygenLossPerSecond * frames * 0.02f;
+  EXPECT_NEAR(hero->currentOxygen, before - spent - taken * damage, 0.05f);
+
+  // Up to the turret: it comes apart into the backpack.
+  hero->currentOxygen = 100;  // the wait for regrowth is long
+  const int rock = hero->CurrentRockAmount();
+  WalkTo(OnDeck(0.4f, 8));
+  ASSERT_TRUE(t.RunUntil([&] { return turret->IsGrowing(); }, 600));
+  t.Frames(40);
+  EXPECT_EQ(hero->CurrentRockAmount(), rock + turret->totalResources);
+
+  // Back in the volume, out of reach: no shot until it is whole again.
+  WalkTo(OnDeck(0.5f, 5.5f));
+  NewShots();
+  const int hitsWhileDown = hits;
+  // The frame in which it is whole again may already fire.
+  int resumed = 0;
+  for (int i = 0; i < 1000; ++i) {
+    t.Frame();
+    resumed = NewShots();
+    if (!turret->IsGrowing()) break;
+    ASSERT_EQ(resumed, 0);
+  }
+  ASSERT_FALSE(turret->IsGrowing());
+  EXPECT_EQ(hits, hitsWhileDown);
+  ASSERT_EQ(turret->CurrentState(), DissolvableEnemy::State::Attacking);
+  if (resumed == 0) {
+    EXPECT_TRUE(t.RunUntil([&] { return NewShots() > 0; }, 13));
+  }
+  EXPECT_FALSE(testing::SceneFlowStates().lost->Enabled());
 }
 
 }  // namespace

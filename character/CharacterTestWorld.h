@@ -21,6 +21,7 @@
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiLabel.h"
 #include "testing/FlowStates.h"
+#include "ui/OxygenWarningUI.h"
 
 namespace vorn::testing {
 
@@ -92,6 +93,14 @@ struct CharacterTestWorld {
     T& marker = root->AddComponent<T>();
     t->AddToScene(std::move(root));
     return marker;
+  }
+  // A bare warning template (a label and an icon) as the settings' oxygenWarningUI.
+  void AddOxygenWarningTemplate() {
+    auto warning = engine::Object::Create("OxygenWarning");
+    auto& ui = warning->AddComponent<OxygenWarningUI>();
+    ui.percentOxygenLeftText = &warning->AddChild("Text").AddComponent<engine::UiLabel>();
+    ui.oxygenWarningImage = &warning->AddChild("Icon").AddComponent<engine::UiImage>();
+    settings->oxygenWarningUI = &t->GetResources().AddTemplate("OxygenWarning", std::move(warning));
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i)

@@ -1,13 +1,17 @@
 #include "character/CharacterTypes.h"
 
+#include "character/AttackAnimStateBehavior.h"
+#include "character/AttackData.h"
 #include "character/CameraManager.h"
 #include "character/Character.h"
 #include "character/CharacterRagdoll.h"
 #include "character/CharacterRenderer.h"
 #include "character/DeathTrigger.h"
+#include "character/DissolvableEnemy.h"
 #include "character/FollowCamera.h"
 #include "character/GameCamera.h"
 #include "character/GunUpgradeAreaTrigger.h"
+#include "character/HealthBar.h"
 #include "character/JumpTrigger.h"
 #include "character/NavMeshObstacle.h"
 #include "character/OxygenAreaTrigger.h"
@@ -18,6 +22,7 @@
 #include "character/TopDownCamera.h"
 #include "character/UIAnalogStick.h"
 #include "character/UpgradeAreaTrigger.h"
+#include "engine/ui/UiImage.h"
 #include "ui/BackpackFullUI.h"
 
 namespace vorn {
@@ -146,6 +151,29 @@ void RegisterVolumes(engine::TypeRegistry& reg) {
                                                  &ProjectileDamageTrigger::oxygenDamage);
 }
 
+// Turrets that shoot at the player and dissolve like trees, and their parts.
+void RegisterEnemies(engine::TypeRegistry& reg) {
+  using E = DissolvableEnemy;
+  reg.Enum<E::State>("DissolvableEnemy.State",
+                     {{"Idle", E::State::Idle}, {"Attacking", E::State::Attacking}});
+  reg.Component<E>()
+      .Base<DissolvableObject>()
+      .Field("attackFrequency", &E::attackFrequency)
+      .Field("headRoot", &E::headRoot)
+      .Field("projectileSource", &E::projectileSource)
+      .Field("projectileTemplate", &E::projectileTemplate);
+  reg.Component<HealthBar>().Field("fillImage", &HealthBar::fillImage);
+  reg.Asset<AttackAnimStateBehavior>(std::string(AttackAnimStateBehavior::kTypeName))
+      .Field("defaultAttackAnimatorController",
+             &AttackAnimStateBehavior::defaultAttackAnimatorController);
+  using A = AttackData;
+  reg.Asset<A>(std::string(A::kTypeName))
+      .Field("attackAnimationClip", &A::attackAnimationClip)
+      .Field("isRanged", &A::isRanged)
+      .Field("projectile", &A::projectile)
+      .Field("projectileSpeed", &A::projectileSpeed);
+}
+
 }  // namespace
 
 void RegisterCharacterTypes(engine::TypeRegistry& reg) {
@@ -154,6 +182,7 @@ void RegisterCharacterTypes(engine::TypeRegistry& reg) {
   RegisterPresentation(reg);
   RegisterControls(reg);
   RegisterVolumes(reg);
+  RegisterEnemies(reg);
 }
 
 }  // namespace vorn

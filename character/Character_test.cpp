@@ -110,11 +110,7 @@ TEST(CharacterAmounts, CapacityIsReadFromTheStoreAndUpgradesNeedMoney) {
 struct OxygenWorld : CharacterTestWorld {
   OxygenWorld() {
     settings->oxygenWarningData = {{30, "sprites/o2_30.png"}, {20, "sprites/o2_20.png"}};
-    auto warning = engine::Object::Create("OxygenWarning");
-    auto& ui = warning->AddComponent<OxygenWarningUI>();
-    ui.percentOxygenLeftText = &warning->AddChild("Text").AddComponent<engine::UiLabel>();
-    ui.oxygenWarningImage = &warning->AddChild("Icon").AddComponent<engine::UiImage>();
-    settings->oxygenWarningUI = &t->GetResources().AddTemplate("OxygenWarning", std::move(warning));
+    AddOxygenWarningTemplate();
     projectile = &t->CreateObject("Shot").AddComponent<ProjectileDamageTrigger>();
   }
   void Hit(float damage) {

@@ -1,7 +1,8 @@
 #pragma once
-// On an enemy's projectile: a hit on the player costs `oxygenDamage` points of
-// oxygen (announced through GameEvents.onOxygenDamageDealt). Declared with
-// what the character reads; the enemies issue completes it.
+// On an enemy's projectile: each new solid collision with the player (a
+// collider tagged "Player") costs `oxygenDamage` points of oxygen, announced
+// through GameEvents.onOxygenDamageDealt. The projectile flies on; its
+// template decides when it ends.
 
 #include "engine/scene/Component.h"
 
@@ -11,7 +12,11 @@ class ProjectileDamageTrigger : public engine::Component {
   ENGINE_COMPONENT(ProjectileDamageTrigger)
 
  public:
+  static constexpr const char* kPlayerTag = "Player";
+
   float OxygenDamage() const { return oxygenDamage; }
+
+  void OnCollisionEnter(engine::Collision& collision) override;
 
   // Percentage points of oxygen.
   float oxygenDamage = 0;

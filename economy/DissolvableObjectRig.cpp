@@ -12,7 +12,12 @@ std::unique_ptr<engine::Object> DissolvableObjectRig::Create(const engine::Vec3&
                                                              const Options& options) {
   auto root = engine::Object::Create("Tree");
   root->GetTransform().SetPosition(position);
-  auto& source = root->AddComponent<DissolvableObject>();
+  Build(*root, root->AddComponent<DissolvableObject>(), options);
+  return root;
+}
+
+void DissolvableObjectRig::Build(engine::Object& root, DissolvableObject& source,
+                                 const Options& options) {
   source.resourceType = options.resourceType;
   source.totalResources = options.totalResources;
   source.growBackTime = options.growBackTime;
@@ -25,20 +30,19 @@ std::unique_ptr<engine::Object> DissolvableObjectRig::Create(const engine::Vec3&
   source.chunkAngularVelocity = options.angularVelocity;
   source.chunkExtraGravity = options.extraGravity;
 
-  engine::Object& intact = root->AddChild("Intact");
+  engine::Object& intact = root.AddChild("Intact");
   intact.GetTransform().SetLocalScale(options.intactScale);
   intact.AddComponent<engine::MeshFilter>();
   intact.AddComponent<engine::MeshRenderer>();
   intact.AddComponent<engine::SphereCollider>().radius = options.colliderRadius;
   source.singleMesh = &intact;
 
-  engine::Object& pieces = root->AddChild("Pieces");
+  engine::Object& pieces = root.AddChild("Pieces");
   for (size_t i = 0; i < options.pieces.size(); ++i) {
     engine::Object& piece = pieces.AddChild("Piece " + std::to_string(i));
     piece.GetTransform().SetLocalPosition(options.pieces[i]);
   }
   source.fracturedPiecesParent = &pieces;
-  return root;
 }
 
 }  // namespace vorn

@@ -38,6 +38,9 @@ struct DissolvableObjectRig {
   static std::unique_ptr<engine::Object> Create(const engine::Vec3& position) {
     return Create(position, Options{});
   }
+  // Fills `source` (on `root`) and gives `root` its "Intact" and "Pieces"
+  // children; a derived source (an enemy) is built the same way.
+  static void Build(engine::Object& root, DissolvableObject& source, const Options& options);
 };
 
 }  // namespace vorn
