@@ -61,7 +61,8 @@ Mat4 DrawPoses::WorldMatrix(const Transform& t) const {
 BodyPose DrawPoses::Pose(const Transform& t) const {
   const Mat4* c = CorrectionFor(t);
   if (!c) return {t.Position(), t.Rotation()};
-  return {math::TransformPoint(*c, t.Position()), math::Normalize(glm::quat_cast(*c) * t.Rotation())};
+  return {math::TransformPoint(*c, t.Position()),
+          math::Normalize(glm::quat_cast(*c) * t.Rotation())};
 }
 
 BodyPose DrawnPose(const Runtime& rt, const Transform& t) {
