@@ -14,6 +14,10 @@
 
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/DrawPoses.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/testing/SourceTree.h"
 #include "level/LevelTestWorld.h"
 #include "testing/ShippedContent.h"
@@ -86,6 +90,48 @@ void BM_GenerateShippedLevelCold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GenerateShippedLevelCold)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// Choosing where every mesh of a generated level is drawn, once per frame,
+// with a moving interpolated body carrying a character's worth of parts (its
+// bones, stack and gun) and every level body interpolating as generation sets
+// it. Target: under 0.2 ms per frame here (a low-end phone is several times
+// slower; a frame there has 16 ms).
+void BM_DrawPosesOfShippedLevel(benchmark::State& state) {
+  LevelTestWorld w;
+  if (!UseShippedContent(w)) {
+    state.SkipWithError("no shipped settings");
+    return;
+  }
+  w.Generate(1);
+  engine::Object& carrier = w.t->CreateObject("Carrier");
+  carrier.AddComponent<engine::SphereCollider>();
+  auto& body = carrier.AddComponent<engine::Rigidbody>();
+  body.useGravity = false;
+  body.interpolate = true;
+  body.SetVelocity({1, 0, 0});
+  engine::Object* parent = &carrier;
+  for (int i = 0; i < 24; ++i) {
+    parent = &parent->AddChild("Part");
+    parent->AddComponent<engine::MeshRenderer>();
+  }
+  w.t.SetFrameTime(1.0f / 60);
+  w.t.Frames(5);
+  engine::DrawPoses poses;
+  size_t meshes = 0;
+  for (auto _ : state) {
+    poses.Gather(w.t.rt());
+    meshes = 0;
+    w.t->ForEachOfType<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+      benchmark::DoNotOptimize(poses.WorldMatrix(r.GetTransform()));
+      ++meshes;
+    });
+  }
+  if (poses.AllAtTransforms()) state.SkipWithError("the carrier is not drawn between steps");
+  state.counters["meshes"] = static_cast<double>(meshes);
+  state.counters["bodies"] =
+      static_cast<double>(w.t->FindObjectsOfType<engine::Rigidbody>().size());
+}
+BENCHMARK(BM_DrawPosesOfShippedLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "character/FollowCamera.h"
 
+#include "engine/render/DrawPoses.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
 
@@ -13,12 +14,12 @@ void FollowCamera::Awake() {
 
 void FollowCamera::LateUpdate() {
   if (!target || !targetTransform) return;
-  const engine::Transform& followed = target->GetTransform();
+  const engine::BodyPose followed = engine::DrawnPose(GetRuntime(), target->GetTransform());
   engine::Transform& goal = targetTransform->GetTransform();
   const engine::Vec3 goalPosition = GoalPosition(followed);
   if (!engine::math::IsFinite(goalPosition)) return;
   goal.SetPosition(goalPosition);
-  goal.LookAt(followed.Position(), engine::math::kUp);
+  goal.LookAt(followed.position, engine::math::kUp);
   goal.Rotate(engine::math::kRight, rotation.x, engine::Space::Self);
   goal.Rotate(engine::math::kUp, rotation.y, engine::Space::Self);
   goal.Rotate(engine::math::kForward, rotation.z, engine::Space::Self);

@@ -8,10 +8,16 @@
 // the fraction damping × frame time of the remaining gap, so the smoothing
 // depends on the frame rate.
 //
+// The target is followed where it is drawn, not where it was simulated: a
+// body that interpolates is drawn between physics steps, and a camera held to
+// its stepped pose would move at the step rate while the body glides, so the
+// picture would judder.
+//
 // Runs in LateUpdate, after the target has moved and before the camera brain
 // reads the camera.
 
 #include "engine/math/Math.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -31,8 +37,8 @@ class FollowCamera : public engine::Component {
   engine::Ref<engine::Object> targetTransform;
 
  protected:
-  // The goal point for a target at `target`.
-  virtual engine::Vec3 GoalPosition(const engine::Transform& target) const = 0;
+  // The goal point for a target drawn at `target`.
+  virtual engine::Vec3 GoalPosition(const engine::BodyPose& target) const = 0;
 };
 
 }  // namespace vorn

@@ -9,6 +9,9 @@
 #include "character/TopDownCamera.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/DrawPoses.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace vorn {
@@ -106,6 +109,29 @@ TEST_F(FollowTest, GoalStraightAboveItsTargetKeepsADefinedOrientation) {
   ASSERT_TRUE(math::IsFinite(own.Position()));
   ExpectNear(own.Forward(), {0, -1, 0});
   ExpectNear(own.Up(), {0, 0, 1});  // world forward as the up hint
+}
+
+TEST_F(FollowTest, TracksTheDrawnPoseOfAnInterpolatingTargetSoItMovesEvenly) {
+  // 50 Hz steps under 60 Hz frames: following the stepped pose would move the
+  // camera 0, 1 or 2 steps' worth per frame while the target glides.
+  t->AddModule<engine::PhysicsWorld>();
+  auto& follow = Make<ThirdPersonCamera>({0, 4, -6}, 600, 600);  // sits on its goal
+  target->GetTransform().SetRotation(math::Euler(0, 90, 0));     // facing +x
+  target->AddComponent<engine::SphereCollider>();
+  auto& body = target->AddComponent<engine::Rigidbody>();
+  body.useGravity = false;
+  body.constraints = engine::kFreezeRotation;
+  body.interpolate = true;
+  body.SetVelocity({3, 0, 0});
+  t.Frames(3);
+  const engine::Transform& own = follow.GetObject().GetTransform();
+  for (int frame = 0; frame < 8; ++frame) {
+    const float before = own.Position().x;
+    t.Frame();
+    const engine::BodyPose drawn = engine::DrawnPose(t.rt(), target->GetTransform());
+    ExpectNear(own.Position(), drawn.position + Vec3(-6, 4, 0));
+    EXPECT_NEAR(own.Position().x - before, 3 * kFrame, 1e-4f) << "frame " << frame;
+  }
 }
 
 struct GameCameraTest : ::testing::Test {

@@ -1,12 +1,11 @@
 #include "character/ThirdPersonCamera.h"
 
-#include "engine/scene/Transform.h"
-
 namespace vorn {
 
-engine::Vec3 ThirdPersonCamera::GoalPosition(const engine::Transform& target) const {
-  return target.Position() + target.Right() * offset.x + target.Up() * offset.y +
-         target.Forward() * offset.z;
+engine::Vec3 ThirdPersonCamera::GoalPosition(const engine::BodyPose& target) const {
+  const engine::Quat& r = target.rotation;
+  return target.position + r * engine::math::kRight * offset.x + r * engine::math::kUp * offset.y +
+         r * engine::math::kForward * offset.z;
 }
 
 }  // namespace vorn

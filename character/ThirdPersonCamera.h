@@ -14,7 +14,7 @@ class ThirdPersonCamera : public FollowCamera {
   void SetTarget(engine::Object* value) { target = value; }
 
  protected:
-  engine::Vec3 GoalPosition(const engine::Transform& target) const override;
+  engine::Vec3 GoalPosition(const engine::BodyPose& target) const override;
 };
 
 }  // namespace vorn

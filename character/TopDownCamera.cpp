@@ -1,11 +1,9 @@
 #include "character/TopDownCamera.h"
 
-#include "engine/scene/Transform.h"
-
 namespace vorn {
 
-engine::Vec3 TopDownCamera::GoalPosition(const engine::Transform& target) const {
-  return target.Position() + offset;
+engine::Vec3 TopDownCamera::GoalPosition(const engine::BodyPose& target) const {
+  return target.position + offset;
 }
 
 }  // namespace vorn

@@ -10,7 +10,7 @@ class TopDownCamera : public FollowCamera {
   ENGINE_COMPONENT(TopDownCamera)
 
  protected:
-  engine::Vec3 GoalPosition(const engine::Transform& target) const override;
+  engine::Vec3 GoalPosition(const engine::BodyPose& target) const override;
 };
 
 }  // namespace vorn

@@ -116,6 +116,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   b.serial_ = nextSerial_++;
   b.slot_ = bodies_.size();
   b.shapeDirty_ = true;
+  b.stepPosesKept_ = false;
   bodies_.push_back(&b);
   structureDirty_ = true;
 }

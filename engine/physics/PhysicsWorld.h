@@ -8,7 +8,8 @@
 //      push or write-back (compared by the transform versions of the object
 //      and its ancestors), so a still level costs nothing;
 //   2. one Bullet step of the engine's fixed step;
-//   3. dynamic bodies that moved write their world pose back (parents first);
+//   3. dynamic bodies that moved write their world pose back (parents first),
+//      and bodies that interpolate note the pose they were left at;
 //   4. contacts are read from the narrow phase (pairs with at least one contact
 //      point, not mere bounding-box overlaps), diffed against the last step's
 //      and delivered from that snapshot.
@@ -67,7 +68,13 @@ class PhysicsWorld : public RuntimeModule {
   // What queries with QueryTriggerInteraction::UseGlobal do with triggers.
   bool queriesHitTriggers = true;
 
+  void OnFrameStart(Runtime& rt) override;
   void OnPhysicsStep(Runtime& rt, float dt) override;
+
+  // How far the clock has gone from the last step towards the next: the time
+  // since the last step over the fixed step, 0..1. Bodies that interpolate
+  // are drawn this far from their previous step pose to their last one.
+  float StepFraction() const;
 
   // Colliders touching a sphere, in registration order.
   std::vector<Ref<Collider>> OverlapSphere(
@@ -150,6 +157,8 @@ class PhysicsWorld : public RuntimeModule {
   void BuildJoint(ConeTwistJoint& j);
   void DropJoint(ConeTwistJoint& j);
   void WriteBack();
+  void RecordStepPoses();
+  void ForgetMovedStepPoses();
   void ApplyMaterial(Collider& c, btCollisionObject& o);
 
   // Contacts.

@@ -28,6 +28,7 @@ void PhysicsWorld::OnPhysicsStep(Runtime& rt, float dt) {
   Sync(false);
   world_->stepSimulation(dt, 0, dt);
   WriteBack();
+  RecordStepPoses();
   CollectPairs();
   DiffPairs();
   Deliver(rt);

@@ -193,4 +193,52 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
+// --- step poses for drawing -------------------------------------------------------
+
+namespace {
+
+BodyPose PoseOf(const Rigidbody& b) {
+  const Transform& t = b.GetTransform();
+  return {t.Position(), t.Rotation()};
+}
+
+}  // namespace
+
+float PhysicsWorld::StepFraction() const {
+  if (!runtime_) return 0;
+  const Time& time = runtime_->GetTime();
+  if (time.fixedDeltaTime <= 0) return 0;
+  // The runtime's accumulator: scaled time not yet taken by a step.
+  const double since = time.time - time.fixedTime;
+  return math::Clamp01(static_cast<float>(since / time.fixedDeltaTime));
+}
+
+void PhysicsWorld::RecordStepPoses() {
+  for (Rigidbody* b : bodies_) {
+    if (!b->interpolate) {
+      b->stepPosesKept_ = false;
+      continue;
+    }
+    const BodyPose now = PoseOf(*b);
+    b->stepPoses_.previous = b->stepPosesKept_ ? b->stepPoses_.last : now;
+    b->stepPoses_.last = now;
+    b->stepPosesKept_ = true;
+  }
+}
+
+// Before the frame's steps: a body moved since its last step (by Update, a
+// callback or a teleport) starts its next step from where it now is.
+void PhysicsWorld::ForgetMovedStepPoses() {
+  for (Rigidbody* b : bodies_) {
+    if (!b->stepPosesKept_) continue;
+    const BodyPose now = PoseOf(*b);
+    if (now != b->stepPoses_.last) b->stepPoses_ = {now, now};
+  }
+}
+
+void PhysicsWorld::OnFrameStart(Runtime& rt) {
+  runtime_ = &rt;
+  ForgetMovedStepPoses();
+}
+
 }  // namespace engine

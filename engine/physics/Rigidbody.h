@@ -46,6 +46,13 @@ enum RigidbodyConstraints : uint32_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
+// A world pose as a physics step left it.
+struct BodyPose {
+  Vec3 position{0};
+  Quat rotation{1, 0, 0, 0};
+  bool operator==(const BodyPose&) const = default;
+};
+
 class TypeRegistry;
 void RegisterPhysicsTypes(TypeRegistry& reg);
 
@@ -62,7 +69,8 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   int constraints = kFreezeNone;  // RigidbodyConstraints bits
-  // Kept for the renderer; poses are written at the physics step rate.
+  // Drawn between its last two step poses (engine/render/DrawPoses.h); the
+  // transform keeps the stepped pose.
   bool interpolate = false;
   CollisionDetection collisionDetection = CollisionDetection::Discrete;
 
@@ -81,6 +89,15 @@ class Rigidbody : public Component {
   void WakeUp();
   bool IsSleeping() const;
   bool InSimulation() const { return world_ != nullptr; }
+
+  // The poses after the last two steps, recorded while `interpolate` is on.
+  // Null until the body has been stepped; reset to its pose when something
+  // outside the steps (Update, a callback, a teleport) moved it, so a jump is
+  // never drawn as motion. FixedUpdate edits belong to the step they precede.
+  struct StepPoses {
+    BodyPose previous, last;
+  };
+  const StepPoses* LastStepPoses() const { return stepPosesKept_ ? &stepPoses_ : nullptr; }
 
   void OnValidate() override;
   void OnEnable() override;
@@ -116,6 +133,8 @@ class Rigidbody : public Component {
   CollisionDetection appliedDetection_ = CollisionDetection::Discrete;
   float appliedDt_ = 0;
   uint64_t chainVersion_ = ~0ull;
+  StepPoses stepPoses_;
+  bool stepPosesKept_ = false;
   // Constraint flags as content authors them, e.g. ["FreezeRotation"]; they
   // replace `constraints` when validation finds the list changed.
   std::vector<RigidbodyConstraints> authoredConstraints_;

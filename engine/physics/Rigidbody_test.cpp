@@ -209,6 +209,59 @@ TEST_F(PhysicsScene, BodiesAndCollidersComeAndGoAtRunTime) {
   EXPECT_EQ(world.BodyCount(), 2u);  // the box and the shelf
 }
 
+TEST_F(PhysicsScene, StepFractionIsTheTimeSinceTheLastStepOverTheStep) {
+  // 60 Hz frames on 50 Hz steps; a stopped clock keeps the fraction.
+  t.SetFrameTime(1.0f / 60);
+  const float expected[] = {5.0f / 6, 4.0f / 6, 3.0f / 6, 2.0f / 6, 1.0f / 6, 0, 5.0f / 6};
+  for (float want : expected) {
+    t.Frame();
+    EXPECT_NEAR(world.StepFraction(), want, 1e-4f) << "frame " << t->GetTime().frameCount;
+  }
+  t->GetTime().timeScale = 0;
+  t.Frames(3);
+  EXPECT_NEAR(world.StepFraction(), 5.0f / 6, 1e-4f);
+}
+
+// Turns its object in every physics step, as steering does.
+class TurnEachStep : public Component {
+  ENGINE_COMPONENT(TurnEachStep)
+ public:
+  void FixedUpdate() override { GetTransform().Rotate(math::kUp, 10, Space::World); }
+};
+
+TEST_F(PhysicsScene, InterpolatingBodyKeepsItsLastTwoStepPosesUntilMovedOutsideTheSteps) {
+  world.SetGravity(Vec3(0));
+  Object& o = Make("Box", {0, 0, 0}, Body::Dynamic);
+  o.AddComponent<TurnEachStep>();  // from the second frame on, once started
+  auto& rb = *o.GetComponent<Rigidbody>();
+  Object& plain = Make("Plain", {5, 0, 0}, Body::Dynamic);
+  rb.interpolate = true;
+  rb.SetVelocity({1, 0, 0});
+  EXPECT_EQ(rb.LastStepPoses(), nullptr);
+  t.Frame();
+  ASSERT_NE(rb.LastStepPoses(), nullptr);
+  // One step: nothing to draw between yet.
+  EXPECT_EQ(rb.LastStepPoses()->previous, rb.LastStepPoses()->last);
+  t.Frame();
+  const Rigidbody::StepPoses p = *rb.LastStepPoses();
+  EXPECT_NEAR(p.previous.position.x, 0.02f, 1e-5f);
+  EXPECT_NEAR(p.last.position.x, 0.04f, 1e-5f);
+  EXPECT_EQ(p.last.position, o.GetTransform().Position());
+  // The turn made in FixedUpdate belongs to the step.
+  EXPECT_NEAR(math::Angle(p.previous.rotation, p.last.rotation), 10, 1e-2f);
+  EXPECT_EQ(plain.GetComponent<Rigidbody>()->LastStepPoses(), nullptr);
+
+  // A teleport between frames: the next step starts from it, not from the old pose.
+  o.GetTransform().SetPosition({10, 0, 0});
+  t.Frame();
+  EXPECT_NEAR(rb.LastStepPoses()->previous.position.x, 10, 1e-5f);
+  EXPECT_NEAR(rb.LastStepPoses()->last.position.x, 10.02f, 1e-5f);
+  // Switched off, nothing is kept.
+  rb.interpolate = false;
+  t.Frame();
+  EXPECT_EQ(rb.LastStepPoses(), nullptr);
+}
+
 TEST(PhysicsWithoutWorld, ComponentsLogOneErrorEachAndDoNothing) {
   testing::TestRuntime t(0.02f);
   Object& o = t->CreateObject("Lonely");

@@ -10,6 +10,7 @@
 
 #include "engine/draw/UiDrawList.h"
 #include "engine/log/Log.h"
+#include "engine/render/DrawPoses.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Light.h"
@@ -80,6 +81,7 @@ struct Renderer::Gpu {
   std::map<int, GLuint> atlases;                       // by baked pixel size
   std::shared_ptr<Font> font;
   bool fontTried = false;
+  DrawPoses poses;
   int width = 1, height = 1;
   bool ready = false;
 
@@ -429,13 +431,14 @@ struct Renderer::Gpu {
     const Vec3 sky = Rgb(camera.backgroundColor);
     const float time = static_cast<float>(rt.GetTime().time);
 
+    poses.Gather(rt);
     std::vector<MeshDraw> opaque, transparent;
     for (MeshRenderer* r : rt.FindObjectsOfType<MeshRenderer>()) {
       if (!r->IsActiveAndEnabled()) continue;
       const MeshFilter* f = r->GetComponent<MeshFilter>();
       if (!f || !f->mesh || f->mesh->TriangleCount() == 0) continue;
       const Material* m = r->SharedMaterial() ? r->SharedMaterial().get() : &DefaultMaterial();
-      const Mat4& model = r->GetTransform().LocalToWorldMatrix();
+      const Mat4 model = poses.WorldMatrix(r->GetTransform());
       const Vec3 centre = math::TransformPoint(model, f->mesh->Bounds().center);
       MeshDraw d{r, f->mesh, m, model, math::Distance(centre, camPos)};
       (m->IsTransparent() ? transparent : opaque).push_back(std::move(d));

@@ -5,6 +5,8 @@
 //   the scene from the main camera (opaque meshes, lines, then transparent
 //   meshes and water, far to near), particle quads, world-space canvases,
 //   then the screen UI over everything.
+// Meshes are placed where engine/render/DrawPoses.h says (bodies that
+// interpolate, and what they carry, between their last two step poses).
 // It needs a current OpenGL 3.3 core context (made by engine/app); headless
 // runs never create it. The viewport follows the input's screen size.
 

@@ -12,11 +12,14 @@
 #include "engine/app/App.h"
 #include "engine/app/Window.h"
 #include "engine/draw/UiDrawList.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSpace.h"
 #include "engine/testing/GlDriver.h"
 #include "engine/testing/TestRuntime.h"
 
@@ -96,6 +99,12 @@ bool Dominant(Color c, char channel) {
   }
 }
 
+// Frees the renderer's GPU objects before the window and its context go.
+struct ShutdownFirst {
+  Renderer& r;
+  ~ShutdownFirst() { r.Shutdown(); }
+};
+
 // Under a display (tools/xvfb-test.sh runs this under Xvfb): a known scene
 // drawn to a small window, checked at chosen pixels.
 TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
@@ -116,10 +125,7 @@ TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
   t->AddModule<RenderSettings>();
   FixedDrawList& ui = t->AddModule<FixedDrawList>();
   Renderer& renderer = t->AddModule<Renderer>(Renderer::Options{dir.string()});
-  struct ShutdownFirst {
-    Renderer& r;
-    ~ShutdownFirst() { r.Shutdown(); }
-  } guard{renderer};
+  const ShutdownFirst guard{renderer};
   ASSERT_TRUE(renderer.Ready());
 
   const Color sky{0.5f, 0.7f, 0.9f, 1};
@@ -192,6 +198,57 @@ TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
   auto back = Image::LoadPng(shot.string());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Pixels(), img.Pixels());
+}
+
+// A body stepped at 10 Hz under 20 Hz frames, caught on a frame where it is
+// simulated one step ahead of where it is drawn: it and the block it carries
+// show at the previous step's place.
+TEST(RendererScreenshot, InterpolatingBodyAndWhatItCarriesAreDrawnBetweenSteps) {
+  if (!App::DisplayAvailable()) GTEST_SKIP() << "no display; tools/xvfb-test.sh runs this test";
+  testing::TestRuntime t(0.05f);
+  t->GetTime().fixedDeltaTime = 0.1f;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open({160, 120, "vorn test", false}, t.rt(), error);
+  ASSERT_TRUE(window) << error;
+  testing::PinGlDriver();
+  t->AddModule<PhysicsWorld>();
+  Renderer& renderer = t->AddModule<Renderer>();
+  const ShutdownFirst guard{renderer};
+  ASSERT_TRUE(renderer.Ready());
+
+  const Color sky{0.5f, 0.7f, 0.9f, 1};
+  Object& cam = t->CreateObject("Camera");
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.backgroundColor = sky;
+  cam.GetTransform().SetPosition({0, 0, -10});
+  auto unlit = std::make_shared<Material>(ShaderKind::Unlit);
+  Object& body =
+      AddMesh(t.rt(), "Body", MeshBuilder::Box(Vec3(1), {0.9f, 0.1f, 0.1f, 1}), unlit, {-2, 0, 0});
+  body.AddComponent<SphereCollider>().radius = 0.5f;
+  auto& rb = body.AddComponent<Rigidbody>();
+  rb.useGravity = false;
+  rb.interpolate = true;
+  rb.SetVelocity({20, 0, 0});
+  Object& block =
+      AddMesh(t.rt(), "Block", MeshBuilder::Box(Vec3(1), {0.1f, 0.2f, 0.9f, 1}), unlit, {0, 0, 0});
+  block.GetTransform().SetParent(&body.GetTransform(), false);
+  block.GetTransform().SetLocalPosition({0, 2, 0});
+
+  t.Frames(4);  // steps at 0.1 s (to x 0) and 0.2 s (to x 2); drawn at the first
+  ASSERT_NEAR(body.GetTransform().Position().x, 2, 1e-4f);
+  const Image img = renderer.Capture();
+  const int w = t->GetInput().ScreenWidth(), h = t->GetInput().ScreenHeight();
+  const Mat4 viewProj = RenderSpace::Projection(camera.lens, static_cast<float>(w) / h) *
+                        RenderSpace::View(cam.GetTransform().Position(), math::Identity());
+  auto at = [&](Vec3 p) {
+    const glm::vec4 clip = viewProj * glm::vec4(p, 1);
+    return img.GetPixel(static_cast<int>((clip.x / clip.w + 1) / 2 * w),
+                        static_cast<int>((clip.y / clip.w + 1) / 2 * h));
+  };
+  EXPECT_TRUE(Dominant(at({0, 0, 0}), 'r')) << "body where it was drawn";
+  EXPECT_TRUE(Dominant(at({0, 2, 0}), 'b')) << "carried block with it";
+  EXPECT_TRUE(Near(at({2, 0, 0}), sky)) << "not where it is simulated";
+  EXPECT_TRUE(Near(at({2, 2, 0}), sky)) << "nor its block";
 }
 
 }  // namespace
