@@ -1,5 +1,6 @@
 #include "character/CharacterTypes.h"
 
+#include "character/BackpackFullNotice.h"
 #include "character/CameraManager.h"
 #include "character/Character.h"
 #include "character/CharacterRagdoll.h"
@@ -18,7 +19,6 @@
 #include "character/TopDownCamera.h"
 #include "character/UIAnalogStick.h"
 #include "character/UpgradeAreaTrigger.h"
-#include "ui/BackpackFullUI.h"
 
 namespace vorn {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "character/BackpackFullNotice.h"
 #include "character/CharacterTestWorld.h"
 #include "character/DeathTrigger.h"
 #include "character/GunUpgradeAreaTrigger.h"
 #include "character/OxygenAreaTrigger.h"
+#include "character/OxygenWarningNotice.h"
 #include "character/ProjectileDamageTrigger.h"
 #include "character/UpgradeAreaTrigger.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObjectRig.h"
 #include "economy/PrintableObjectTrigger.h"
-#include "ui/BackpackFullUI.h"
-#include "ui/OxygenWarningUI.h"
 
 namespace vorn {
 namespace {
@@ -107,13 +107,34 @@ TEST(CharacterAmounts, CapacityIsReadFromTheStoreAndUpgradesNeedMoney) {
 
 // --- oxygen ----------------------------------------------------------------------
 
+// The HUD's notices sit above the character (ui/ tests drive the real ones):
+// stand-ins that keep what the character tells them.
+struct WarningStandIn : OxygenWarningNotice {
+  ENGINE_COMPONENT(WarningStandIn)
+
+ public:
+  void SetPercentOxygenLeft(int p) override { percent = p; }
+  engine::UiImage* OxygenWarningImage() const override { return image.Get(); }
+  int percent = -1;
+  engine::Ref<engine::UiImage> image;
+};
+
+struct NoticeStandIn : BackpackFullNotice {
+  ENGINE_COMPONENT(NoticeStandIn)
+
+ public:
+  void Show() override { calls.emplace_back("show"); }
+  void Hide() override { calls.emplace_back("hide"); }
+  std::vector<std::string> calls;
+};
+
 struct OxygenWorld : CharacterTestWorld {
   OxygenWorld() {
     settings->oxygenWarningData = {{30, "sprites/o2_30.png"}, {20, "sprites/o2_20.png"}};
     auto warning = engine::Object::Create("OxygenWarning");
-    auto& ui = warning->AddComponent<OxygenWarningUI>();
-    ui.percentOxygenLeftText = &warning->AddChild("Text").AddComponent<engine::UiLabel>();
-    ui.oxygenWarningImage = &warning->AddChild("Icon").AddComponent<engine::UiImage>();
+    // Below the template's root, as a laid-out warning has it.
+    auto& ui = warning->AddChild("Panel").AddComponent<WarningStandIn>();
+    ui.image = &warning->AddChild("Icon").AddComponent<engine::UiImage>();
     settings->oxygenWarningUI = &t->GetResources().AddTemplate("OxygenWarning", std::move(warning));
     projectile = &t->CreateObject("Shot").AddComponent<ProjectileDamageTrigger>();
   }
@@ -124,8 +145,8 @@ struct OxygenWorld : CharacterTestWorld {
   // The texts and pictures of the warnings in the scene, in creation order.
   Lines Warnings() {
     Lines out;
-    for (OxygenWarningUI* ui : t->FindObjectsOfType<OxygenWarningUI>())
-      out.push_back(ui->percentOxygenLeftText->text + " " + ui->OxygenWarningImage()->sprite);
+    for (WarningStandIn* ui : t->FindObjectsOfType<WarningStandIn>())
+      out.push_back(std::to_string(ui->percent) + "% " + ui->OxygenWarningImage()->sprite);
     return out;
   }
   ProjectileDamageTrigger* projectile = nullptr;
@@ -344,9 +365,7 @@ TEST(CharacterBranches, APrinterThatWantsNothingCarriedDoesNotStopCollection) {
 
 TEST(CharacterBranches, AFullBackpackAtATreeShowsTheNoticeAndEndsCollection) {
   BranchWorld w;
-  w.settings->backpackFullUIShowTime = 1;  // the sign counts down from it in its frames
-  auto& notice = w.t->CreateObject("BackpackFull").AddComponent<BackpackFullUI>();
-  notice.GetObject().SetActive(false);
+  auto& notice = w.t->CreateObject("BackpackFull").AddComponent<NoticeStandIn>();
   w.character->backpackFullUI = &notice;
   w.Tree();
   w.Steps(2);
@@ -354,7 +373,7 @@ TEST(CharacterBranches, AFullBackpackAtATreeShowsTheNoticeAndEndsCollection) {
   w.character->currentWoodAmount = 10;
   w.Steps(1);
   EXPECT_EQ(w.seen, (Lines{"collect", "end"}));
-  EXPECT_TRUE(notice.GetObject().ActiveSelf());
+  EXPECT_EQ(notice.calls, Lines{"show"});
 }
 
 TEST(CharacterBranches, CollectingTurnsTheStandingCharacterTowardTheTree) {

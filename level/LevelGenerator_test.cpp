@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "character/PlayerCharacterRig.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/random/Random.h"
+#include "level/LevelCharacter.h"
 #include "level/LevelTestWorld.h"
 
 namespace vorn {
@@ -21,6 +21,11 @@ using engine::Object;
 using engine::Quat;
 using engine::Vec3;
 using testing::LevelTestWorld;
+
+// The character lives above this folder; the generator sees it as its base.
+struct StandInCharacter : LevelCharacter {
+  ENGINE_COMPONENT(StandInCharacter)
+};
 
 void ExpectSamePose(const engine::Transform& a, const engine::Transform& b,
                     const std::string& what) {
@@ -197,7 +202,7 @@ TEST(LevelGeneratorTest, EachEntranceSitsOnThePreviousExitWhateverItsRotation) {
 
 TEST(LevelGeneratorTest, SegmentsArePlacedOnTheSecondFrameAndTheLevelCompletesOnTheFourth) {
   LevelTestWorld w;
-  auto& character = *w.t->AddToScene(PlayerCharacterRig::Create()).GetComponent<PlayerCharacter>();
+  auto& character = w.t->CreateObject("Character").AddComponent<StandInCharacter>();
   character.SetEnabled(true);
   Object& start = w.Segment("Start", {0, 0, 4}, Vec3(0), Vec3(0), Vec3(0), true);
   start.AddChild("Crate").AddComponent<engine::Rigidbody>();
