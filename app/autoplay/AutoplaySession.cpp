@@ -70,8 +70,10 @@ void AutoplaySession::OnWon(engine::Runtime& rt) {
   const SaveDataManager* save = rt.FindObjectOfType<SaveDataManager>();
   std::string plots;
   if (save) {
-    for (int32_t id : save->UnlockedLand())
-      plots += (plots.empty() ? "" : " ") + std::to_string(id);
+    for (int32_t id : save->UnlockedLand()) {
+      if (!plots.empty()) plots += ' ';
+      plots += std::to_string(id);
+    }
   }
   End(rt, Format("autoplay: ended with money %d, wood %d, rock %d; plots unlocked: %s",
                  character ? character->Money() : 0, character ? character->CurrentWoodAmount() : 0,

@@ -17,9 +17,9 @@ inline ::testing::AssertionResult VecNear(const Vec3& actual, const Vec3& expect
   const Vec3 d = actual - expected;
   if (std::abs(d.x) <= eps && std::abs(d.y) <= eps && std::abs(d.z) <= eps)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                       << ") is not within " << eps << " of (" << expected.x
-                                       << ", " << expected.y << ", " << expected.z << ")";
+  return ::testing::AssertionFailure()
+         << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << eps
+         << " of (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // The same turn: q and -q alike.
