@@ -8,6 +8,7 @@
 #include "character/GameCamera.h"
 #include "character/GunUpgradeAreaTrigger.h"
 #include "character/OxygenAreaTrigger.h"
+#include "character/OxygenWarningNotice.h"
 #include "character/ProjectileDamageTrigger.h"
 #include "character/UpgradeAreaTrigger.h"
 #include "core/AssetAccessor.h"
@@ -20,8 +21,6 @@
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Runtime.h"
-#include "ui/BackpackFullUI.h"
-#include "ui/OxygenWarningUI.h"
 
 namespace vorn {
 
@@ -105,7 +104,7 @@ void Character::SetUpCharacter() {
 void Character::OnDestroy() {
   if (GameEvents* events = GameEvents::SceneInstance())
     events->onOxygenDamageDealt.RemoveListener({this, &Character::OnOxygenDamageDealt});
-  SceneSingleton<Character>::OnDestroy();
+  SceneSingleton<Character, LevelCharacter>::OnDestroy();
 }
 
 // --- physics step --------------------------------------------------------------
@@ -257,7 +256,7 @@ void Character::PopOxygenWarning(float previousOxygen) {
     const engine::Vec3 at = anchor.Position() + engine::math::kUp * (anchor.LocalScale().y * 2.0f);
     engine::Object& warning =
         GetRuntime().Instantiate(*settings->oxygenWarningUI, at, engine::math::Identity());
-    auto* ui = warning.GetComponentInChildren<OxygenWarningUI>(true);
+    auto* ui = warning.GetComponentInChildren<OxygenWarningNotice>(true);
     if (!ui) continue;
     ui->SetPercentOxygenLeft(datum.percentLeft);
     if (engine::UiImage* image = ui->OxygenWarningImage())

@@ -16,23 +16,24 @@
 
 #include <string>
 
+#include "character/BackpackFullNotice.h"
 #include "core/EventWrapper.h"
 #include "core/SceneSingleton.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Ref.h"
+#include "level/LevelCharacter.h"
 
 namespace vorn {
 
-class BackpackFullUI;
 class BlockMonetizer;
 class CharacterRenderer;
 class DissolvableObject;
 class PrintableObject;
 class ProjectileDamageTrigger;
 
-class Character : public SceneSingleton<Character> {
+class Character : public SceneSingleton<Character, LevelCharacter> {
  public:
   enum class CharacterState : int32_t { None = 0, Gather = 1, HandIn = 2 };
 
@@ -100,7 +101,7 @@ class Character : public SceneSingleton<Character> {
   EventWrapper<> onJump;
 
   // --- authored --------------------------------------------------------------
-  engine::Ref<BackpackFullUI> backpackFullUI;
+  engine::Ref<BackpackFullNotice> backpackFullUI;
   std::shared_ptr<engine::PhysicsMaterial> physicMaterial;
   float mass = 62;
   float drag = 0;

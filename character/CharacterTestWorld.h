@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "character/OxygenWarningNotice.h"
 #include "character/PlayerCharacter.h"
 #include "character/PlayerCharacterRig.h"
 #include "core/AssetAccessor.h"
@@ -19,9 +20,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/TestRuntime.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 #include "testing/FlowStates.h"
-#include "ui/OxygenWarningUI.h"
 
 namespace vorn::testing {
 
@@ -46,6 +47,18 @@ inline std::shared_ptr<GameSettings> CharacterSettings() {
   s->onSuffocate = "You suffocated!";
   return s;
 }
+
+// The HUD's warning sits above the character (ui/ tests drive the real one):
+// a stand-in that keeps what the character tells it.
+struct WarningStandIn : OxygenWarningNotice {
+  ENGINE_COMPONENT(WarningStandIn)
+
+ public:
+  void SetPercentOxygenLeft(int p) override { percent = p; }
+  engine::UiImage* OxygenWarningImage() const override { return image.Get(); }
+  int percent = -1;
+  engine::Ref<engine::UiImage> image;
+};
 
 struct CharacterTestWorld {
   // Feet on the floor: the origin is the capsule's centre.
@@ -95,11 +108,12 @@ struct CharacterTestWorld {
     return marker;
   }
   // A bare warning template (a label and an icon) as the settings' oxygenWarningUI.
+  // An oxygen-warning template whose notice (below its root, as a laid-out
+  // warning has it) keeps what the character tells it.
   void AddOxygenWarningTemplate() {
     auto warning = engine::Object::Create("OxygenWarning");
-    auto& ui = warning->AddComponent<OxygenWarningUI>();
-    ui.percentOxygenLeftText = &warning->AddChild("Text").AddComponent<engine::UiLabel>();
-    ui.oxygenWarningImage = &warning->AddChild("Icon").AddComponent<engine::UiImage>();
+    auto& ui = warning->AddChild("Panel").AddComponent<WarningStandIn>();
+    ui.image = &warning->AddChild("Icon").AddComponent<engine::UiImage>();
     settings->oxygenWarningUI = &t->GetResources().AddTemplate("OxygenWarning", std::move(warning));
   }
   void Steps(int n) {

@@ -2,6 +2,7 @@
 
 #include "character/AttackAnimStateBehavior.h"
 #include "character/AttackData.h"
+#include "character/BackpackFullNotice.h"
 #include "character/CameraManager.h"
 #include "character/Character.h"
 #include "character/CharacterRagdoll.h"
@@ -23,7 +24,6 @@
 #include "character/UIAnalogStick.h"
 #include "character/UpgradeAreaTrigger.h"
 #include "engine/ui/UiImage.h"
-#include "ui/BackpackFullUI.h"
 
 namespace vorn {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "character/BackpackFullNotice.h"
 #include "character/CharacterTestWorld.h"
 #include "character/DeathTrigger.h"
 #include "character/GunUpgradeAreaTrigger.h"
 #include "character/OxygenAreaTrigger.h"
+#include "character/OxygenWarningNotice.h"
 #include "character/ProjectileDamageTrigger.h"
 #include "character/UpgradeAreaTrigger.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObjectRig.h"
 #include "economy/PrintableObjectTrigger.h"
-#include "ui/BackpackFullUI.h"
-#include "ui/OxygenWarningUI.h"
 
 namespace vorn {
 namespace {
@@ -107,6 +107,17 @@ TEST(CharacterAmounts, CapacityIsReadFromTheStoreAndUpgradesNeedMoney) {
 
 // --- oxygen ----------------------------------------------------------------------
 
+// The HUD's notice sits above the character (ui/ tests drive the real one):
+// a stand-in that keeps what the character tells it.
+struct NoticeStandIn : BackpackFullNotice {
+  ENGINE_COMPONENT(NoticeStandIn)
+
+ public:
+  void Show() override { calls.emplace_back("show"); }
+  void Hide() override { calls.emplace_back("hide"); }
+  std::vector<std::string> calls;
+};
+
 struct OxygenWorld : CharacterTestWorld {
   OxygenWorld() {
     settings->oxygenWarningData = {{30, "sprites/o2_30.png"}, {20, "sprites/o2_20.png"}};
@@ -120,8 +131,8 @@ struct OxygenWorld : CharacterTestWorld {
   // The texts and pictures of the warnings in the scene, in creation order.
   Lines Warnings() {
     Lines out;
-    for (OxygenWarningUI* ui : t->FindObjectsOfType<OxygenWarningUI>())
-      out.push_back(ui->percentOxygenLeftText->text + " " + ui->OxygenWarningImage()->sprite);
+    for (testing::WarningStandIn* ui : t->FindObjectsOfType<testing::WarningStandIn>())
+      out.push_back(std::to_string(ui->percent) + "% " + ui->OxygenWarningImage()->sprite);
     return out;
   }
   ProjectileDamageTrigger* projectile = nullptr;
@@ -340,9 +351,7 @@ TEST(CharacterBranches, APrinterThatWantsNothingCarriedDoesNotStopCollection) {
 
 TEST(CharacterBranches, AFullBackpackAtATreeShowsTheNoticeAndEndsCollection) {
   BranchWorld w;
-  w.settings->backpackFullUIShowTime = 1;  // the sign counts down from it in its frames
-  auto& notice = w.t->CreateObject("BackpackFull").AddComponent<BackpackFullUI>();
-  notice.GetObject().SetActive(false);
+  auto& notice = w.t->CreateObject("BackpackFull").AddComponent<NoticeStandIn>();
   w.character->backpackFullUI = &notice;
   w.Tree();
   w.Steps(2);
@@ -350,7 +359,7 @@ TEST(CharacterBranches, AFullBackpackAtATreeShowsTheNoticeAndEndsCollection) {
   w.character->currentWoodAmount = 10;
   w.Steps(1);
   EXPECT_EQ(w.seen, (Lines{"collect", "end"}));
-  EXPECT_TRUE(notice.GetObject().ActiveSelf());
+  EXPECT_EQ(notice.calls, Lines{"show"});
 }
 
 TEST(CharacterBranches, CollectingTurnsTheStandingCharacterTowardTheTree) {

@@ -29,7 +29,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/testing/SourceTree.h"
 #include "testing/ShippedContent.h"
-#include "ui/OxygenWarningUI.h"
 #include "world/ApplyImpulseWhenEnabled.h"
 
 namespace vorn {
@@ -197,7 +196,7 @@ struct OxygenFxWorld : EnemyWorld {
     // After the character's own listener: its warnings are up by then.
     events->onOxygenDamageDealt.innerEvent.AddListener([this](ProjectileDamageTrigger*) {
       ++hits;
-      warningsAtHit.push_back(t->FindObjectsOfType<OxygenWarningUI>().size());
+      warningsAtHit.push_back(t->FindObjectsOfType<testing::WarningStandIn>().size());
     });
   }
   // A shot from `from` along +X (or the direction given).

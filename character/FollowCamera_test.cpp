@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/DrawPoses.h"
+#include "engine/testing/Near.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace vorn {
@@ -19,19 +20,11 @@ namespace {
 
 using engine::Quat;
 using engine::Vec3;
+using engine::testing::SameRotation;
+using engine::testing::VecNear;
 namespace math = engine::math;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-// Same turn (q and -q alike).
-void ExpectSameRotation(const Quat& a, const Quat& b) {
-  EXPECT_GT(std::abs(glm::dot(a, b)), 1 - 1e-5f) << "rotations differ";
-}
 
 struct FollowTest : ::testing::Test {
   template <class T>
@@ -69,8 +62,8 @@ TEST_F(FollowTest, DampingTimesFrameAtLeastOneJumpsToTheGoalInOneFrame) {
     target->GetTransform().SetRotation(math::Euler(0, 90, 0));  // facing +x
     t.Frame();
     const engine::Transform& own = follow.GetObject().GetTransform();
-    ExpectNear(own.Position(), c.goal);
-    ExpectSameRotation(own.Rotation(), math::LookRotation(Vec3(3, 0, 4) - c.goal));
+    EXPECT_TRUE(VecNear(own.Position(), c.goal));
+    EXPECT_TRUE(SameRotation(own.Rotation(), math::LookRotation(Vec3(3, 0, 4) - c.goal)));
   }
 }
 
@@ -78,10 +71,10 @@ TEST_F(FollowTest, EachFrameCoversDampingTimesFrameOfTheGap) {
   auto& follow = Make<TopDownCamera>({0, 0, -10}, 6, 0);
   t.Frame();
   // Goal (3, 0, -6) from the origin, a tenth of the way.
-  ExpectNear(follow.GetObject().GetTransform().Position(), Vec3(0.3f, 0, -0.6f));
+  EXPECT_TRUE(VecNear(follow.GetObject().GetTransform().Position(), Vec3(0.3f, 0, -0.6f)));
   t.Frame();
-  ExpectNear(follow.GetObject().GetTransform().Position(), Vec3(0.57f, 0, -1.14f));
-  ExpectSameRotation(follow.GetObject().GetTransform().Rotation(), math::Identity());
+  EXPECT_TRUE(VecNear(follow.GetObject().GetTransform().Position(), Vec3(0.57f, 0, -1.14f)));
+  EXPECT_TRUE(SameRotation(follow.GetObject().GetTransform().Rotation(), math::Identity()));
 }
 
 TEST_F(FollowTest, ExtraTurnIsAboutTheGoalsOwnAxesRightThenUpThenForward) {
@@ -92,7 +85,7 @@ TEST_F(FollowTest, ExtraTurnIsAboutTheGoalsOwnAxesRightThenUpThenForward) {
   const Quat expected = look * math::AngleAxis(20, math::kRight) * math::AngleAxis(35, math::kUp) *
                         math::AngleAxis(50, math::kForward);
   const Quat got = follow.GetObject().GetTransform().Rotation();
-  ExpectSameRotation(got, expected);
+  EXPECT_TRUE(SameRotation(got, expected));
   // Not the engine's own Euler order, nor the axes taken in reverse.
   EXPECT_LT(std::abs(glm::dot(got, look * math::Euler(20, 35, 50))), 1 - 1e-3f);
   EXPECT_LT(std::abs(glm::dot(got, look * math::AngleAxis(50, math::kForward) *
@@ -107,8 +100,8 @@ TEST_F(FollowTest, GoalStraightAboveItsTargetKeepsADefinedOrientation) {
   const engine::Transform& own = follow.GetObject().GetTransform();
   ASSERT_TRUE(math::IsFinite(own.Rotation()));
   ASSERT_TRUE(math::IsFinite(own.Position()));
-  ExpectNear(own.Forward(), {0, -1, 0});
-  ExpectNear(own.Up(), {0, 0, 1});  // world forward as the up hint
+  EXPECT_TRUE(VecNear(own.Forward(), {0, -1, 0}));
+  EXPECT_TRUE(VecNear(own.Up(), {0, 0, 1}));  // world forward as the up hint
 }
 
 TEST_F(FollowTest, TracksTheDrawnPoseOfAnInterpolatingTargetSoItMovesEvenly) {
@@ -129,7 +122,7 @@ TEST_F(FollowTest, TracksTheDrawnPoseOfAnInterpolatingTargetSoItMovesEvenly) {
     const float before = own.Position().x;
     t.Frame();
     const engine::BodyPose drawn = engine::DrawnPose(t.rt(), target->GetTransform());
-    ExpectNear(own.Position(), drawn.position + Vec3(-6, 4, 0));
+    EXPECT_TRUE(VecNear(own.Position(), drawn.position + Vec3(-6, 4, 0)));
     EXPECT_NEAR(own.Position().x - before, 3 * kFrame, 1e-4f) << "frame " << frame;
   }
 }

@@ -41,7 +41,6 @@ class GameSettings : public engine::Asset {
     std::vector<LevelGenerationData> randomLevels;
 
     const std::vector<LevelGenerationData>& FixedLevels() const { return fixedLevels; }
-    const std::vector<LevelGenerationData>& RandomLevels() const { return randomLevels; }
     // The length of one level cycle.
     int CycleLength() const { return static_cast<int>(fixedLevels.size() + randomLevels.size()); }
   };
@@ -52,10 +51,7 @@ class GameSettings : public engine::Asset {
     int level = 0;
     int requiredXP = 0;
 
-    int Level() const { return level; }
-    void SetLevel(int v) { level = v; }
     int RequiredXP() const { return requiredXP; }
-    void SetRequiredXP(int v) { requiredXP = v; }
   };
 
   struct OxygenWarningDatum {
@@ -64,8 +60,6 @@ class GameSettings : public engine::Asset {
     std::string oxygenWarningSprite;
 
     int PercentLeft() const { return percentLeft; }
-    void SetPercentLeft(int v) { percentLeft = v; }
-    const std::string& OxygenWarningSprite() const { return oxygenWarningSprite; }
   };
 
   // In the order of the hand-in resource types: money, wood, rock.
@@ -126,81 +120,33 @@ class GameSettings : public engine::Asset {
   bool FPSCounterEnabled = false;
 
   // --- properties --------------------------------------------------------------
-  float PlayerMaxRunSpeed() const { return playerMaxRunSpeed; }
-  void SetPlayerMaxRunSpeed(float v) { playerMaxRunSpeed = v; }
-  float CharacterTurnSensitivity() const { return characterTurnSensitivity; }
-  void SetCharacterTurnSensitivity(float v) { characterTurnSensitivity = v; }
-  float CharacterTurnAnalogSensitivity() const { return characterTurnAnalogSensitivity; }
-  void SetCharacterTurnAnalogSensitivity(float v) { characterTurnAnalogSensitivity = v; }
-  float ChunkExplodeTime() const { return chunkExplodeTime; }
-  void SetChunkExplodeTime(float v) { chunkExplodeTime = v; }
-  float ChunkDissolveTime() const { return chunkDissolveTime; }
-  void SetChunkDissolveTime(float v) { chunkDissolveTime = v; }
+  // Settings are plain fields. Only the properties callers use are spelled
+  // out; add one when a caller needs it.
   // The range authored in degrees-like units of 90.
   float ChunkPickupHorizontalRangeNormalized() const { return chunkPickupHorizontalRange / 90.0f; }
   float MaxHandInTime() const { return maxHandInTime; }
   float BlockMonetizeTime() const { return blockMonetizeTime; }
-  void SetBlockMonetizeTime(float v) { blockMonetizeTime = v; }
-  float BlockMonetizeMinInterval() const { return blockMonetizeMinInterval; }
-  void SetBlockMonetizeMinInterval(float v) { blockMonetizeMinInterval = v; }
-  float BlockMonetizeMaxInterval() const { return blockMonetizeMaxInterval; }
-  void SetBlockMonetizeMaxInterval(float v) { blockMonetizeMaxInterval = v; }
-  float BlockMonetizeIntervalIncreasePerBlock() const {
-    return blockMonetizeIntervalIncreasePerBlock;
-  }
-  void SetBlockMonetizeIntervalIncreasePerBlock(float v) {
-    blockMonetizeIntervalIncreasePerBlock = v;
-  }
-  float BlockMonetizeIntervalLerpBackSpeed() const { return blockMonetizeIntervalLerpBackSpeed; }
-  void SetBlockMonetizeIntervalLerpBackSpeed(float v) { blockMonetizeIntervalLerpBackSpeed = v; }
   int WoodValue() const { return woodValue; }
-  void SetWoodValue(int v) { woodValue = v; }
   int RockValue() const { return rockValue; }
-  void SetRockValue(int v) { rockValue = v; }
   int StartingNumberOfBlocksInBackpack() const { return startingNumberOfBlocksInBackpack; }
-  void SetStartingNumberOfBlocksInBackpack(int v) { startingNumberOfBlocksInBackpack = v; }
   CameraType CameraType1() const { return cameraType; }
   void SetCameraType1(CameraType v) { cameraType = v; }
-  int CostPerBackpackUpgrade() const { return costPerBackpackUpgrade; }
-  void SetCostPerBackpackUpgrade(int v) { costPerBackpackUpgrade = v; }
   float PickupRadius() const { return pickupRadius; }
-  void SetPickupRadius(float v) { pickupRadius = v; }
-  int PlayerXPPerResourceChunk() const { return playerXPPerResourceChunk; }
-  void SetPlayerXPPerResourceChunk(int v) { playerXPPerResourceChunk = v; }
   int PlayerXPPerBuilding() const { return playerXPPerBuilding; }
-  void SetPlayerXPPerBuilding(int v) { playerXPPerBuilding = v; }
-  int PlayerXPPerLandUnlock() const { return playerXPPerLandUnlock; }
-  void SetPlayerXPPerLandUnlock(int v) { playerXPPerLandUnlock = v; }
-  float OxygenLossPerSecond() const { return oxygenLossPerSecond; }
-  void SetOxygenLossPerSecond(float v) { oxygenLossPerSecond = v; }
-  float OxygenGainPerSecond() const { return oxygenGainPerSecond; }
-  void SetOxygenGainPerSecond(float v) { oxygenGainPerSecond = v; }
-  const std::vector<OxygenWarningDatum>& OxygenWarningData() const { return oxygenWarningData; }
-  void SetOxygenWarningData(std::vector<OxygenWarningDatum> v) { oxygenWarningData = std::move(v); }
   const WorldItemTemplateCollection& WorldItemTemplates() const { return worldItemTemplates; }
   const LevelCollection& Levels() const { return levels; }
   int TargetFramerate() const { return targetFramerate; }
   float MinimumLoadingScreenTime() const { return minimumLoadingScreenTime; }
   float GameWonScreenPopUpDelay() const { return gameWonScreenPopUpDelay; }
-  void SetGameWonScreenPopUpDelay(float v) { gameWonScreenPopUpDelay = v; }
-  float BackpackFullUIShowTime() const { return backpackFullUIShowTime; }
-  void SetBackpackFullUIShowTime(float v) { backpackFullUIShowTime = v; }
   const engine::Curve& PrinterHeadPositionCurve() const { return printerHeadPositionCurve; }
   const engine::Curve& LandChunkYPositionCurve() const { return landChunkYPositionCurve; }
   const engine::Curve& LandChunkScaleCurve() const { return landChunkScaleCurve; }
   const engine::Curve& ResourceYPositionCurve() const { return resourceYPositionCurve; }
-  void SetResourceYPositionCurve(engine::Curve v) { resourceYPositionCurve = std::move(v); }
   const engine::Curve& ResourceScaleCurve() const { return resourceScaleCurve; }
-  void SetResourceScaleCurve(engine::Curve v) { resourceScaleCurve = std::move(v); }
-  float PickupTurnSpeed() const { return pickupTurnSpeed; }
-  void SetPickupTurnSpeed(float v) { pickupTurnSpeed = v; }
-  const engine::Ref<engine::Object>& OxygenWarningUI() const { return oxygenWarningUI; }
-  void SetOxygenWarningUI(engine::Ref<engine::Object> v) { oxygenWarningUI = std::move(v); }
   const std::string& OnDrown() const { return onDrown; }
   const std::string& OnSuffocate() const { return onSuffocate; }
   bool LevelOverrideEnabled() const { return levelOverrideEnabled; }
   int LevelOverride() const { return levelOverride; }
-  bool WipeSaveDataOnStart() const { return wipeSaveDataOnStart; }
   bool GetFPSCounterEnabled() const { return FPSCounterEnabled; }
 
   // --- experience table ----------------------------------------------------------

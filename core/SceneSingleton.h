@@ -5,6 +5,10 @@
 // none; one that finds none yields none quietly and searches again next time.
 //
 // Derived types that override OnDestroy must call SceneSingleton<T>::OnDestroy().
+//
+// `Base` lets a type be found also as a lower folder's interface that is itself
+// a scene singleton (the character is the level generator's LevelCharacter):
+// both lookups then find the one instance.
 
 #include <string>
 #include <vector>
@@ -17,8 +21,8 @@
 
 namespace vorn {
 
-template <class T>
-class SceneSingleton : public engine::Component {
+template <class T, class Base = engine::Component>
+class SceneSingleton : public Base {
  public:
   // The one T (or derived type) on an active object of the loaded scenes,
   // enabled or not; null when there is none or more than one.
@@ -39,7 +43,9 @@ class SceneSingleton : public engine::Component {
   }
 
   void OnDestroy() override {
-    if (HasRuntime()) InstanceRegistry::Of(GetRuntime()).SceneInstance(typeid(T)).Reset();
+    if (this->HasRuntime())
+      InstanceRegistry::Of(this->GetRuntime()).SceneInstance(typeid(T)).Reset();
+    Base::OnDestroy();
   }
 };
 

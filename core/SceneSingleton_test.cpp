@@ -68,6 +68,23 @@ TEST(SceneSingletonTest, InactiveObjectsAreNotFound) {
   EXPECT_EQ(Gate::SceneInstance(), nullptr);
 }
 
+// A lower folder's interface and the upper type that implements it.
+struct Seat : SceneSingleton<Seat> {};
+struct Rider : SceneSingleton<Rider, Seat> {
+  ENGINE_COMPONENT(Rider)
+};
+
+TEST(SceneSingletonTest, AnInstanceFoundAsItsBaseTooIsForgottenByBothLookupsWhenDestroyed) {
+  engine::testing::TestRuntime t;
+  auto& rider = t->CreateObject("A").AddComponent<Rider>();
+  EXPECT_EQ(Rider::SceneInstance(), &rider);
+  EXPECT_EQ(Seat::SceneInstance(), &rider);
+  t->Destroy(rider.GetObject());
+  t.Frame();
+  EXPECT_EQ(Seat::SceneInstance(), nullptr);
+  EXPECT_EQ(Rider::SceneInstance(), nullptr);
+}
+
 struct Persistent : Singleton<Persistent> {
   ENGINE_COMPONENT(Persistent)
 };

@@ -361,8 +361,10 @@ std::vector<std::string> SceneInventory(engine::Runtime& rt) {
   for (const auto& root : rt.Roots()) {
     root->ForEachInTree([&](engine::Object& o) {
       std::string line = o.Name() + ":";
-      for (const auto& c : o.Components())
-        line += " " + std::string(c->TypeName());
+      for (const auto& c : o.Components()) {
+        line += ' ';
+        line += c->TypeName();
+      }
       out.push_back(line);
     });
   }

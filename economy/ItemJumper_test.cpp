@@ -8,18 +8,14 @@
 #include "core/GameSettings.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
+#include "engine/testing/Near.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace vorn {
 namespace {
 
 using engine::Vec3;
-
-void ExpectVec(const Vec3& actual, const Vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using engine::testing::VecNear;
 
 struct JumperWorld {
   explicit JumperWorld(float dissolveTime) : t(0.25f) {
@@ -47,12 +43,12 @@ TEST(ItemJumper, FollowsTheFrameTableAndLandsInTheFifthFrame) {
     w.t.Frame();
     ASSERT_FALSE(offsets.empty());
     EXPECT_NEAR(offsets.back(), t, 1e-5f);
-    ExpectVec(w.item->GetTransform().Position(), Vec3(10 * std::min(t, 1.0f), t, 0));
+    EXPECT_TRUE(VecNear(w.item->GetTransform().Position(), Vec3(10 * std::min(t, 1.0f), t, 0)));
     EXPECT_EQ(arrivals, 0);
   }
   w.t.Frame();
-  ExpectVec(w.item->GetTransform().Position(), Vec3(10, 0, 0));
-  ExpectVec(w.item->GetTransform().LocalScale(), Vec3(2));
+  EXPECT_TRUE(VecNear(w.item->GetTransform().Position(), Vec3(10, 0, 0)));
+  EXPECT_TRUE(VecNear(w.item->GetTransform().LocalScale(), Vec3(2)));
   EXPECT_EQ(arrivals, 1);
   EXPECT_FALSE(j.Enabled());
   EXPECT_EQ(offsets.size(), 4u);
@@ -76,8 +72,8 @@ TEST(ItemJumper, FixedTargetIsNotFollowedButObjectTargetIs) {
   w.t.Frames(3);
   moving.GetTransform().SetPosition(Vec3(20, 0, 0));
   w.t.Frame();
-  ExpectVec(w.item->GetTransform().Position(), Vec3(0, 0, 4));
-  ExpectVec(follower.GetTransform().Position(), Vec3(20, 0, 0));
+  EXPECT_TRUE(VecNear(w.item->GetTransform().Position(), Vec3(0, 0, 4)));
+  EXPECT_TRUE(VecNear(follower.GetTransform().Position(), Vec3(20, 0, 0)));
 }
 
 TEST(ItemJumper, DestroyedTargetLeavesTheItemOnItsLastKnownPosition) {
@@ -90,7 +86,7 @@ TEST(ItemJumper, DestroyedTargetLeavesTheItemOnItsLastKnownPosition) {
   w.t->Destroy(target);
   w.t.Frames(4);
   EXPECT_EQ(arrivals, 1);
-  ExpectVec(w.item->GetTransform().Position(), Vec3(6, 0, 0));
+  EXPECT_TRUE(VecNear(w.item->GetTransform().Position(), Vec3(6, 0, 0)));
 }
 
 TEST(ItemJumper, DefaultScaleEndsAtOneWhateverTheStart) {
@@ -98,12 +94,12 @@ TEST(ItemJumper, DefaultScaleEndsAtOneWhateverTheStart) {
   w.item->GetTransform().SetLocalScale(Vec3(3, 0.5f, 7));
   ItemJumper::Create(*w.item, Vec3(0));
   w.t.Frame();
-  ExpectVec(w.item->GetTransform().LocalScale(),
-            engine::math::Lerp(Vec3(3, 0.5f, 7), Vec3(1), 0.35f));
+  EXPECT_TRUE(VecNear(w.item->GetTransform().LocalScale(),
+                      engine::math::Lerp(Vec3(3, 0.5f, 7), Vec3(1), 0.35f)));
   w.t.Frames(3);  // t = 1.1 is clamped by the default scale function
-  ExpectVec(w.item->GetTransform().LocalScale(), Vec3(1));
+  EXPECT_TRUE(VecNear(w.item->GetTransform().LocalScale(), Vec3(1)));
   w.t.Frame();
-  ExpectVec(w.item->GetTransform().LocalScale(), Vec3(1));
+  EXPECT_TRUE(VecNear(w.item->GetTransform().LocalScale(), Vec3(1)));
 }
 
 TEST(ItemJumper, ZeroOrBrokenFlightTimeArrivesOnTheFirstFrame) {
@@ -120,7 +116,7 @@ TEST(ItemJumper, ZeroOrBrokenFlightTimeArrivesOnTheFirstFrame) {
     w.t.Frame();
     EXPECT_EQ(arrivals, 1) << dissolve;
     EXPECT_FALSE(offsetAsked);
-    ExpectVec(w.item->GetTransform().Position(), Vec3(1, 2, 3));
+    EXPECT_TRUE(VecNear(w.item->GetTransform().Position(), Vec3(1, 2, 3)));
   }
 }
 

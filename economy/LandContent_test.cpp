@@ -108,7 +108,7 @@ TEST_F(LandContentTest, PayingTheAssembledPlotBuildsItAndItStaysUnlockedThroughR
   EXPECT_TRUE(sawFlight);
   EXPECT_FALSE(plot->fracturedPiecesParent->ActiveSelf());
   EXPECT_TRUE(ChildrenShown(*plot));
-  const int perUnlock = AssetAccessor::Settings()->PlayerXPPerLandUnlock();
+  const int perUnlock = AssetAccessor::Settings()->playerXPPerLandUnlock;
   EXPECT_EQ(save->CurrentPlayerXP() - xpBefore, perUnlock);
 
   // Die and retry: the land-data file brings the plot back unlocked.

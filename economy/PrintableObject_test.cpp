@@ -21,6 +21,13 @@ namespace {
 using engine::Object;
 using P = PrintableObject;
 
+// "W3". Appended: GCC 12 warns falsely (-Wrestrict) on "W" + std::string at -O3.
+std::string Numbered(char prefix, int i) {
+  std::string name(1, prefix);
+  name += std::to_string(i);
+  return name;
+}
+
 struct PrinterWorld {
   explicit PrinterWorld(int wood = 10, int rock = 3, int woodVisuals = 10, int rockVisuals = 3) {
     auto settings = std::make_shared<GameSettings>();
@@ -46,9 +53,9 @@ struct PrinterWorld {
     Object& woodStock = root->AddChild("WoodStock");
     Object& rockStock = root->AddChild("RockStock");
     for (int i = 0; i < woodVisuals; ++i)
-      woodStock.AddChild("W" + std::to_string(i)).AddComponent<WoodBlock>();
+      woodStock.AddChild(Numbered('W', i)).AddComponent<WoodBlock>();
     for (int i = 0; i < rockVisuals; ++i)
-      rockStock.AddChild("R" + std::to_string(i)).AddComponent<RockBlock>();
+      rockStock.AddChild(Numbered('R', i)).AddComponent<RockBlock>();
 
     p = &root->AddComponent<P>();
     p->meshFilterToPrint = &filter;

@@ -4,4 +4,3 @@
 # hang their volumes on the world's trigger relays.
 vorn_library(vorn_economy economy DEPS vorn_core vorn_world vorn_character)
 vorn_tests(vorn_economy_tests economy DEPS vorn_economy engine_testing engine_app vorn_testing)
-set_property(TARGET vorn_economy PROPERTY LINK_INTERFACE_MULTIPLICITY 4)

@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Resources.h"
+#include "engine/testing/LogLines.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelSegment.h"
 #include "level/LevelTypes.h"
@@ -103,11 +104,7 @@ class LevelContentRulesTest : public ::testing::Test {
     engine::ContentLoader loader(registry, resources, "content");
     loader.AssetFromText("levels/a.json",
                          R"({"type": "LevelData", "fields": {"sequences": )" + sequences + "}}");
-    std::vector<std::string> mine;
-    for (const std::string& line : engine::Log::Errors()) {
-      if (line.rfind("content/levels/a.json: /fields/sequences", 0) == 0) mine.push_back(line);
-    }
-    return mine;
+    return engine::testing::ErrorsContaining("content/levels/a.json: /fields/sequences");
   }
 
   static std::string Element(const std::string& segment, float weight = 0) {

@@ -3,13 +3,13 @@
 #include <exception>
 #include <string>
 
-#include "character/Character.h"
 #include "core/AssetAccessor.h"
 #include "core/SaveDataManager.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Runtime.h"
+#include "level/LevelCharacter.h"
 #include "level/StartSegment.h"
 
 namespace vorn {
@@ -108,7 +108,7 @@ engine::Routine LevelGenerator::Generate() {
 }
 
 void LevelGenerator::BuildLevel() {
-  if (Character* character = Character::SceneInstance()) character->SetEnabled(false);
+  if (LevelCharacter* character = LevelCharacter::SceneInstance()) character->SetEnabled(false);
 
   const GameSettings* settings = AssetAccessor::Settings();
   const SaveDataManager* save = SaveDataManager::SceneInstance();

@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "character/PlayerCharacterRig.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/random/Random.h"
+#include "engine/testing/LogLines.h"
+#include "level/LevelCharacter.h"
 #include "level/LevelTestWorld.h"
 
 namespace vorn {
@@ -22,18 +23,16 @@ using engine::Quat;
 using engine::Vec3;
 using testing::LevelTestWorld;
 
+// The character lives above this folder; the generator sees it as its base.
+struct StandInCharacter : LevelCharacter {
+  ENGINE_COMPONENT(StandInCharacter)
+};
+
 void ExpectSamePose(const engine::Transform& a, const engine::Transform& b,
                     const std::string& what) {
   const Vec3 d = a.Position() - b.Position();
   EXPECT_LT(glm::length(d), 1e-4f) << what;
   EXPECT_GT(std::abs(glm::dot(a.Rotation(), b.Rotation())), 1 - 1e-5f) << what;
-}
-
-bool LogHas(const std::string& part) {
-  for (const std::string& line : engine::Log::Errors()) {
-    if (line.find(part) != std::string::npos) return true;
-  }
-  return false;
 }
 
 std::vector<std::string> PlacedNames(const LevelGenerator& generator) {
@@ -133,14 +132,10 @@ TEST(LevelGeneratorTest, ALevelStopsAtItsMostSegmentsWithOneLineWhateverTheCount
   w.Generate(1);
   EXPECT_EQ(w.generator->LevelSegments().size(), static_cast<size_t>(LevelData::kMaxSegments));
   EXPECT_TRUE(w.generator->GenerationComplete());
-  const std::vector<std::string> errors = engine::Log::Errors();
-  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                          [](const std::string& line) {
-                            return line.find(
-                                       "places more than 256 segments; the rest are left "
-                                       "out") != std::string::npos;
-                          }),
-            1);
+  EXPECT_EQ(
+      engine::testing::ErrorsContaining("places more than 256 segments; the rest are left out")
+          .size(),
+      1u);
 }
 
 // Segment names and world positions of one generated level.
@@ -197,7 +192,7 @@ TEST(LevelGeneratorTest, EachEntranceSitsOnThePreviousExitWhateverItsRotation) {
 
 TEST(LevelGeneratorTest, SegmentsArePlacedOnTheSecondFrameAndTheLevelCompletesOnTheFourth) {
   LevelTestWorld w;
-  auto& character = *w.t->AddToScene(PlayerCharacterRig::Create()).GetComponent<PlayerCharacter>();
+  auto& character = w.t->CreateObject("Character").AddComponent<StandInCharacter>();
   character.SetEnabled(true);
   Object& start = w.Segment("Start", {0, 0, 4}, Vec3(0), Vec3(0), Vec3(0), true);
   start.AddChild("Crate").AddComponent<engine::Rigidbody>();
@@ -285,7 +280,7 @@ TEST(LevelGeneratorTest, BrokenContentIsSkippedWithAnErrorLineAndGenerationStill
     if (name == "no water material") w.settings->levels.fixedLevels[0].waterMaterial = nullptr;
     w.Generate(1);
     EXPECT_TRUE(w.generator->GenerationComplete()) << name;
-    EXPECT_TRUE(LogHas(c.error)) << name;
+    EXPECT_TRUE(engine::Log::Contains(c.error)) << name;
     if (name != "no level at all") {
       EXPECT_EQ(PlacedNames(*w.generator), (std::vector<std::string>{"Start", "Good"})) << name;
     }

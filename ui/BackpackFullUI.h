@@ -8,19 +8,19 @@
 // the character (identity local rotation); under the top-down camera it keeps
 // one world facing, so the sign reads the same however the character turns.
 
-#include "engine/scene/Component.h"
+#include "character/BackpackFullNotice.h"
 
 namespace vorn {
 
-class BackpackFullUI : public engine::Component {
+class BackpackFullUI : public BackpackFullNotice {
   ENGINE_COMPONENT(BackpackFullUI)
 
  public:
   void Awake() override;
   void Update() override;
 
-  void Show();
-  void Hide();
+  void Show() override;
+  void Hide() override;
 
   float showTimeLeft = 0;
 

@@ -11,8 +11,10 @@
 #include <variant>
 
 #include "character/PlayerCharacter.h"
+#include "character/ProjectileDamageTrigger.h"
 #include "character/UpgradeAreaTrigger.h"
 #include "core/AssetAccessor.h"
+#include "core/GameEvents.h"
 #include "core/SaveDataManager.h"
 #include "engine/content/BuildList.h"
 #include "engine/persist/Persistence.h"
@@ -27,6 +29,7 @@
 #include "engine/ui/UiRect.h"
 #include "testing/FlowStates.h"
 #include "testing/ShippedContent.h"
+#include "ui/BackpackFullUI.h"
 #include "ui/GameUIController.h"
 #include "ui/InteractButtonUI.h"
 #include "ui/OxygenWarningUI.h"
@@ -223,6 +226,34 @@ TEST_F(HudContentTest, TheShippedWarningTemplateAndEverySpriteItNamesAreThere) {
     }
   }
   EXPECT_GE(sprites, 5);
+}
+
+// The character names its notices by their bases only: the shipped
+// references must still resolve to the HUD's components and work through them.
+TEST_F(HudContentTest, TheCharacterDrivesTheShippedNoticesThroughTheirBases) {
+  Load();
+  hero = t->FindObjectOfType<PlayerCharacter>();
+  ASSERT_NE(hero, nullptr);
+  auto* sign = dynamic_cast<BackpackFullUI*>(hero->backpackFullUI.Get());
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(sign->GetObject().Name(), "BackpackFullSign");
+  hero->backpackFullUI->Show();
+  EXPECT_TRUE(sign->GetObject().ActiveSelf());
+  hero->backpackFullUI->Hide();
+  EXPECT_FALSE(sign->GetObject().ActiveSelf());
+
+  const GameSettings* settings = AssetAccessor::Settings();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_FALSE(settings->oxygenWarningData.empty());
+  const GameSettings::OxygenWarningDatum& first = settings->oxygenWarningData.front();
+  auto& shot = t->CreateObject("Shot").AddComponent<ProjectileDamageTrigger>();
+  shot.oxygenDamage = 1;
+  hero->currentOxygen = static_cast<float>(first.percentLeft) + 0.5f;
+  GameEvents::SceneInstance()->onOxygenDamageDealt.Invoke(&shot);
+  const auto warnings = t->FindObjectsOfType<OxygenWarningUI>();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0]->percentOxygenLeftText->text, std::to_string(first.percentLeft) + "%");
+  EXPECT_EQ(warnings[0]->OxygenWarningImage()->sprite, first.oxygenWarningSprite);
 }
 
 }  // namespace

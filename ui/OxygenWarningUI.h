@@ -4,15 +4,15 @@
 // the settings' template and sets both; from where it was made it rises
 // `fadeDistance` over `fadeTime`, then removes itself.
 
+#include "character/OxygenWarningNotice.h"
 #include "engine/math/Math.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 
 namespace vorn {
 
-class OxygenWarningUI : public engine::Component {
+class OxygenWarningUI : public OxygenWarningNotice {
   ENGINE_COMPONENT(OxygenWarningUI)
 
  public:
@@ -20,8 +20,8 @@ class OxygenWarningUI : public engine::Component {
   void Update() override;
 
   // Shows `percent` followed by "%".
-  void SetPercentOxygenLeft(int percent);
-  engine::UiImage* OxygenWarningImage() const { return oxygenWarningImage.Get(); }
+  void SetPercentOxygenLeft(int percent) override;
+  engine::UiImage* OxygenWarningImage() const override { return oxygenWarningImage.Get(); }
 
   float fadeTime = 1;
   float fadeDistance = 1;

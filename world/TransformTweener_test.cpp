@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
+#include "engine/testing/Near.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiRect.h"
 
@@ -14,13 +15,8 @@ namespace vorn {
 namespace {
 
 using engine::Vec3;
+using engine::testing::VecNear;
 using TT = TransformTweener;
-
-void ExpectVec(const Vec3& actual, const Vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
 
 struct TweenWorld {
   explicit TweenWorld(float frame) : t(frame) {}
@@ -48,13 +44,13 @@ TEST(TransformTweener, PingPongReachesEndAtTwoAndStartAtFourSeconds) {
   TweenWorld w(0.25f);
   TT& tw = w.Add(TT::TweenPlaybackType::PingPong, TT::TweenType::Lerp, 2);
   w.t.Frames(8);
-  ExpectVec(w.Position(), Vec3(8, 0, 0));
-  ExpectVec(w.object->GetTransform().LocalScale(), Vec3(3));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(8, 0, 0), 1e-3f));
+  EXPECT_TRUE(VecNear(w.object->GetTransform().LocalScale(), Vec3(3), 1e-3f));
   w.t.Frames(4);  // 3 s: half way back
-  ExpectVec(w.Position(), Vec3(4, 0, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(4, 0, 0), 1e-3f));
   w.t.Frames(4);
-  ExpectVec(w.Position(), Vec3(0, 0, 0));
-  ExpectVec(w.object->GetTransform().LocalScale(), Vec3(1));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(0, 0, 0), 1e-3f));
+  EXPECT_TRUE(VecNear(w.object->GetTransform().LocalScale(), Vec3(1), 1e-3f));
   EXPECT_TRUE(tw.Enabled());
   EXPECT_FLOAT_EQ(tw.movementTimeInternal, 2);
 }
@@ -63,22 +59,22 @@ TEST(TransformTweener, LoopCarriesTheOvershootIntoTheNextCycle) {
   TweenWorld w(0.3f);
   TT& tw = w.Add(TT::TweenPlaybackType::Loop, TT::TweenType::Lerp, 1);
   w.t.Frames(4);  // 1.2 s: clamped at the end, 0.2 s carried
-  ExpectVec(w.Position(), Vec3(8, 0, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(8, 0, 0), 1e-3f));
   EXPECT_NEAR(tw.timePassed, 0.2f, 1e-4f);
   w.t.Frame();  // 0.5 s into the second cycle
-  ExpectVec(w.Position(), Vec3(4, 0, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(4, 0, 0), 1e-3f));
 }
 
 TEST(TransformTweener, SingleEaseInQuadIsAQuarterAtHalfTimeAndStopsAfterTheEnd) {
   TweenWorld w(0.25f);
   TT& tw = w.Add(TT::TweenPlaybackType::Single, TT::TweenType::EaseInQuad, 2);
   w.t.Frames(4);
-  ExpectVec(w.Position(), Vec3(2, 0, 0));
-  ExpectVec(w.object->GetTransform().LocalEulerAngles(), Vec3(0, 22.5f, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(2, 0, 0), 1e-3f));
+  EXPECT_TRUE(VecNear(w.object->GetTransform().LocalEulerAngles(), Vec3(0, 22.5f, 0), 1e-3f));
   w.t.Frames(4);  // exactly the duration: not yet over
   EXPECT_TRUE(tw.Enabled());
   w.t.Frame();
-  ExpectVec(w.Position(), Vec3(8, 0, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(8, 0, 0), 1e-3f));
   EXPECT_FALSE(tw.Enabled());
 }
 
@@ -91,9 +87,9 @@ TEST(TransformTweener, StartDelayHoldsTheTween) {
   tw.minimumTweenTime = tw.maximumTweenTime = 1;
   engine::Object& o = w.t->AddToScene(std::move(root));
   w.t.Frames(2);
-  ExpectVec(o.GetTransform().LocalPosition(), Vec3(0));
+  EXPECT_TRUE(VecNear(o.GetTransform().LocalPosition(), Vec3(0), 1e-3f));
   w.t.Frame();
-  ExpectVec(o.GetTransform().LocalPosition(), Vec3(2, 0, 0));
+  EXPECT_TRUE(VecNear(o.GetTransform().LocalPosition(), Vec3(2, 0, 0), 1e-3f));
 }
 
 TEST(TransformTweener, UiElementMovesThroughItsAnchoredPosition) {
@@ -101,16 +97,16 @@ TEST(TransformTweener, UiElementMovesThroughItsAnchoredPosition) {
   w.Add(TT::TweenPlaybackType::Single, TT::TweenType::Lerp, 1, true);
   w.t.Frames(2);
   auto* rect = w.object->GetComponent<engine::UiRect>();
-  ExpectVec(rect->anchoredPosition, Vec3(4, 0, 0));
-  ExpectVec(w.Position(), Vec3(0));
-  ExpectVec(w.object->GetTransform().LocalScale(), Vec3(2));
+  EXPECT_TRUE(VecNear(rect->anchoredPosition, Vec3(4, 0, 0), 1e-3f));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(0), 1e-3f));
+  EXPECT_TRUE(VecNear(w.object->GetTransform().LocalScale(), Vec3(2), 1e-3f));
 }
 
 TEST(TransformTweener, ZeroDurationGoesToTheEndAtOnce) {
   TweenWorld w(0.25f);
   TT& tw = w.Add(TT::TweenPlaybackType::Single, TT::TweenType::Lerp, 0);
   w.t.Frame();
-  ExpectVec(w.Position(), Vec3(8, 0, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(8, 0, 0), 1e-3f));
   EXPECT_FALSE(tw.Enabled());
 
   TweenWorld loop(0.25f);
@@ -118,7 +114,7 @@ TEST(TransformTweener, ZeroDurationGoesToTheEndAtOnce) {
   loop.t.Frames(3);
   const Vec3 p = loop.Position();
   EXPECT_TRUE(std::isfinite(p.x));
-  ExpectVec(p, Vec3(8, 0, 0));
+  EXPECT_TRUE(VecNear(p, Vec3(8, 0, 0), 1e-3f));
 }
 
 TEST(TransformTweener, ValidationOrdersTheRanges) {

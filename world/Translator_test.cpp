@@ -2,25 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
+#include "engine/testing/Near.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace vorn {
 namespace {
 
 using engine::Vec3;
+using engine::testing::VecNear;
 using TR = Translator;
-
-void ExpectVec(const Vec3& actual, const Vec3& expected) {
-  ASSERT_TRUE(std::isfinite(actual.x) && std::isfinite(actual.y) && std::isfinite(actual.z));
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
 
 struct TranslateWorld {
   TranslateWorld() : t(0.25f) {
@@ -55,12 +48,12 @@ TEST(Translator, SpeedModeTakesFiveSecondsPerLegAndPingPongs) {
   TR& tr = w.Add(TR::TranslationType::PingPong, TR::TranslationParamType::Speed, 2);
   EXPECT_FLOAT_EQ(tr.movementTimeInternal, 5);
   w.t.Frames(10);  // 2.5 s
-  ExpectVec(w.Position(), Vec3(5, 0, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(5, 0, 0), 1e-3f));
   w.t.Frames(11);  // 5.25 s: snapped to the end, markers swapped, 0.25 s carried
-  ExpectVec(w.Position(), Vec3(10, 0, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(10, 0, 0), 1e-3f));
   EXPECT_EQ(tr.startPositionTransform.Get(), w.end);
   w.t.Frame();  // 0.5 s into the way back
-  ExpectVec(w.Position(), Vec3(9, 0, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(9, 0, 0), 1e-3f));
 }
 
 TEST(Translator, SpeedModeKeepsItsLegTimeAndFollowsMovingMarkers) {
@@ -68,11 +61,11 @@ TEST(Translator, SpeedModeKeepsItsLegTimeAndFollowsMovingMarkers) {
   TR& tr = w.Add(TR::TranslationType::Single, TR::TranslationParamType::Speed, 5);
   EXPECT_FLOAT_EQ(tr.movementTimeInternal, 2);
   w.t.Frames(4);
-  ExpectVec(w.Position(), Vec3(5, 0, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(5, 0, 0), 1e-3f));
   w.end->GetTransform().SetPosition(Vec3(10, 8, 0));
   w.start->GetTransform().SetPosition(Vec3(0, 4, 0));
   w.t.Frame();  // progress 0.625 between the markers as they are now
-  ExpectVec(w.Position(), Vec3(6.25f, 6.5f, 0));
+  EXPECT_TRUE(VecNear(w.Position(), Vec3(6.25f, 6.5f, 0), 1e-3f));
   EXPECT_FLOAT_EQ(tr.movementTimeInternal, 2);  // drawn once per enabling
 }
 
@@ -82,14 +75,14 @@ TEST(Translator, LoopRestartsNearTheStartAndSingleStopsAtTheEnd) {
   loop.t.Frames(5);  // 1.25 s: over, 0.25 s carried
   EXPECT_NEAR(l.timePassed, 0.25f, 1e-5f);
   loop.t.Frame();
-  ExpectVec(loop.Position(), Vec3(5, 0, 0));
+  EXPECT_TRUE(VecNear(loop.Position(), Vec3(5, 0, 0), 1e-3f));
 
   TranslateWorld single;
   TR& s = single.Add(TR::TranslationType::Single, TR::TranslationParamType::Time, 1);
   single.t.Frames(4);
   EXPECT_TRUE(s.Enabled());
   single.t.Frame();
-  ExpectVec(single.Position(), Vec3(10, 0, 0));
+  EXPECT_TRUE(VecNear(single.Position(), Vec3(10, 0, 0), 1e-3f));
   EXPECT_FALSE(s.Enabled());
 }
 
@@ -97,13 +90,13 @@ TEST(Translator, ZeroTimeJumpsToTheEndAndZeroSpeedStaysAtTheStart) {
   TranslateWorld zeroTime;
   TR& a = zeroTime.Add(TR::TranslationType::Single, TR::TranslationParamType::Time, 0);
   zeroTime.t.Frame();
-  ExpectVec(zeroTime.Position(), Vec3(10, 0, 0));
+  EXPECT_TRUE(VecNear(zeroTime.Position(), Vec3(10, 0, 0), 1e-3f));
   EXPECT_FALSE(a.Enabled());
 
   TranslateWorld zeroSpeed;
   TR& b = zeroSpeed.Add(TR::TranslationType::PingPong, TR::TranslationParamType::Speed, 0);
   zeroSpeed.t.Frames(21);
-  ExpectVec(zeroSpeed.Position(), Vec3(0, 0, 0));
+  EXPECT_TRUE(VecNear(zeroSpeed.Position(), Vec3(0, 0, 0), 1e-3f));
   EXPECT_TRUE(b.Enabled());
 
   TranslateWorld coincident;
@@ -111,14 +104,14 @@ TEST(Translator, ZeroTimeJumpsToTheEndAndZeroSpeedStaysAtTheStart) {
   coincident.start->GetTransform().SetPosition(Vec3(0));
   coincident.Add(TR::TranslationType::PingPong, TR::TranslationParamType::Speed, 0);
   coincident.t.Frames(3);
-  ExpectVec(coincident.Position(), Vec3(0));
+  EXPECT_TRUE(VecNear(coincident.Position(), Vec3(0), 1e-3f));
 
   TranslateWorld coincidentMoving;
   coincidentMoving.end->GetTransform().SetPosition(Vec3(0));
   TR& d = coincidentMoving.Add(TR::TranslationType::PingPong, TR::TranslationParamType::Speed, 2);
   EXPECT_EQ(d.movementTimeInternal, 0);
   coincidentMoving.t.Frames(3);
-  ExpectVec(coincidentMoving.Position(), Vec3(0));
+  EXPECT_TRUE(VecNear(coincidentMoving.Position(), Vec3(0), 1e-3f));
 }
 
 }  // namespace

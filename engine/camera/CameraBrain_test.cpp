@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/Near.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace engine {
 namespace {
 
+using engine::testing::VecNear;
 using testing::TestRuntime;
 
 struct Rig {
@@ -31,19 +33,13 @@ struct Rig {
   CameraBrain* brain;
 };
 
-void ExpectNear(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-3f);
-  EXPECT_NEAR(a.y, b.y, 1e-3f);
-  EXPECT_NEAR(a.z, b.z, 1e-3f);
-}
-
 TEST(CameraBrain, FirstActivationIsLiveAtOnce) {
   TestRuntime t(0.1f);
   Rig rig(t);
   VirtualCamera& a = rig.Add("A", {1, 2, 3});
   a.lens.fieldOfView = 40;
   t.Frame();
-  ExpectNear(rig.Position(), {1, 2, 3});
+  EXPECT_TRUE(VecNear(rig.Position(), {1, 2, 3}, 1e-3f));
   EXPECT_EQ(rig.camera->lens.fieldOfView, 40);
   EXPECT_TRUE(rig.brain->IsLive(a));
   EXPECT_FALSE(rig.brain->IsBlending());
@@ -63,15 +59,15 @@ TEST(CameraBrain, SwitchBlendsOverAuthoredTimeAndBothEndsAreLiveMeanwhile) {
   b.GetObject().SetActive(true);
   t.Frame();
   EXPECT_EQ(rig.brain->ActiveCamera(), &b);
-  ExpectNear(rig.Position(), {1, 0, 0});  // the switch frame already moves
+  EXPECT_TRUE(VecNear(rig.Position(), {1, 0, 0}, 1e-3f));  // the switch frame already moves
   t.Frames(4);
-  ExpectNear(rig.Position(), {5, 0, 0});
+  EXPECT_TRUE(VecNear(rig.Position(), {5, 0, 0}, 1e-3f));
   EXPECT_NEAR(rig.camera->lens.fieldOfView, 60, 1e-3f);
   EXPECT_TRUE(rig.brain->IsLive(a));
   EXPECT_TRUE(rig.brain->IsLive(b));
   EXPECT_TRUE(rig.brain->IsBlending());
   t.Frames(5);
-  ExpectNear(rig.Position(), {10, 0, 0});
+  EXPECT_TRUE(VecNear(rig.Position(), {10, 0, 0}, 1e-3f));
   EXPECT_FALSE(rig.brain->IsLive(a));
   EXPECT_TRUE(rig.brain->IsLive(b));
   EXPECT_FALSE(rig.brain->IsBlending());
@@ -114,7 +110,7 @@ TEST(CameraBrain, TiesGoToTheMostRecentlyActivatedAndPriorityBeatsRecency) {
   t.Frame();
   EXPECT_EQ(rig.brain->ActiveCamera(), &a);
   EXPECT_FALSE(rig.brain->IsLive(b));
-  ExpectNear(rig.Position(), {0, 0, 0});
+  EXPECT_TRUE(VecNear(rig.Position(), {0, 0, 0}, 1e-3f));
 }
 
 TEST(CameraBrain, PairRulesChooseTheBlendAndEaseInOutStartsAndEndsSlowly) {
@@ -143,7 +139,7 @@ TEST(CameraBrain, PairRulesChooseTheBlendAndEaseInOutStartsAndEndsSlowly) {
   a.GetObject().SetActive(false);
   b.GetObject().SetActive(true);
   t.Frames(10);  // 1 s of the 2 s ease, the switch frame included
-  ExpectNear(rig.Position(), {5, 0, 0});
+  EXPECT_TRUE(VecNear(rig.Position(), {5, 0, 0}, 1e-3f));
 }
 
 TEST(CameraBrain, SwitchMidBlendKeepsEveryCameraInvolvedLiveAndSurvivesDestruction) {
@@ -168,7 +164,7 @@ TEST(CameraBrain, SwitchMidBlendKeepsEveryCameraInvolvedLiveAndSurvivesDestructi
   EXPECT_TRUE(math::IsFinite(rig.Position()));
   EXPECT_LT(math::Distance(before, rig.Position()), 5.0f);
   t.Frames(10);
-  ExpectNear(rig.Position(), {0, 10, 0});
+  EXPECT_TRUE(VecNear(rig.Position(), {0, 10, 0}, 1e-3f));
   EXPECT_FALSE(rig.brain->IsLive(b));
   EXPECT_TRUE(rig.brain->IsLive(c));
 }
@@ -182,10 +178,10 @@ TEST(CameraBrain, NothingActiveLeavesTheMainCameraWhereItIs) {
   t.Frame();
   EXPECT_EQ(rig.brain->ActiveCamera(), nullptr);
   EXPECT_FALSE(rig.brain->IsLive(a));
-  ExpectNear(rig.Position(), {3, 0, 0});
+  EXPECT_TRUE(VecNear(rig.Position(), {3, 0, 0}, 1e-3f));
   VirtualCamera& b = rig.Add("B", {7, 0, 0});
   t.Frame();
-  ExpectNear(rig.Position(), {7, 0, 0});  // a fresh start cuts
+  EXPECT_TRUE(VecNear(rig.Position(), {7, 0, 0}, 1e-3f));  // a fresh start cuts
   EXPECT_EQ(rig.brain->ActiveCamera(), &b);
 }
 

@@ -6,42 +6,36 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Math.h"
+#include "engine/testing/Near.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-
-void ExpectSameRotation(const Quat& a, const Quat& b) {
-  EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
-}
+using engine::testing::SameRotation;
+using engine::testing::VecNear;
 
 TEST(Math, LookRotationOfForwardIsIdentityAndYawTurnsForwardTowardsRight) {
-  ExpectSameRotation(math::LookRotation(math::kForward), math::Identity());
-  ExpectNear(math::Euler(0, 90, 0) * math::kForward, math::kRight);
-  ExpectNear(math::LookRotation(math::kRight) * math::kForward, math::kRight);
-  ExpectSameRotation(math::LookRotation(math::kRight), math::Euler(0, 90, 0));
+  EXPECT_TRUE(SameRotation(math::LookRotation(math::kForward), math::Identity()));
+  EXPECT_TRUE(VecNear(math::Euler(0, 90, 0) * math::kForward, math::kRight, 1e-5f));
+  EXPECT_TRUE(VecNear(math::LookRotation(math::kRight) * math::kForward, math::kRight, 1e-5f));
+  EXPECT_TRUE(SameRotation(math::LookRotation(math::kRight), math::Euler(0, 90, 0)));
   // Positive pitch tips forward downwards.
-  ExpectNear(math::Euler(90, 0, 0) * math::kForward, -math::kUp);
+  EXPECT_TRUE(VecNear(math::Euler(90, 0, 0) * math::kForward, -math::kUp, 1e-5f));
 }
 
 TEST(Math, EulerIsAppliedAboutZThenXThenY) {
   Vec3 e(30, 40, 50);
   Quat expected = math::AngleAxis(e.y, math::kUp) * math::AngleAxis(e.x, math::kRight) *
                   math::AngleAxis(e.z, math::kForward);
-  ExpectSameRotation(math::Euler(e), expected);
-  ExpectNear(math::ToEuler(math::Euler(e)), e, 1e-3f);
-  ExpectNear(math::ToEuler(math::Euler(-10, 200, 0)), Vec3(350, 200, 0), 1e-3f);
+  EXPECT_TRUE(SameRotation(math::Euler(e), expected));
+  EXPECT_TRUE(VecNear(math::ToEuler(math::Euler(e)), e, 1e-3f));
+  EXPECT_TRUE(VecNear(math::ToEuler(math::Euler(-10, 200, 0)), Vec3(350, 200, 0), 1e-3f));
 }
 
 TEST(Math, LookRotationAlongUpStaysDefined) {
   Quat q = math::LookRotation(math::kUp, math::kUp);
   EXPECT_TRUE(math::IsFinite(q));
-  ExpectNear(q * math::kForward, math::kUp);
+  EXPECT_TRUE(VecNear(q * math::kForward, math::kUp, 1e-5f));
   EXPECT_TRUE(math::IsFinite(math::LookRotation(Vec3(0), math::kUp)));
   EXPECT_EQ(math::Normalize(Vec3(0)), Vec3(0));
 }
@@ -49,10 +43,10 @@ TEST(Math, LookRotationAlongUpStaysDefined) {
 TEST(Math, SlerpAndLerpHitTheirEndPoints) {
   Quat a = math::Euler(0, 10, 0);
   Quat b = math::Euler(0, 100, 0);
-  ExpectSameRotation(math::Slerp(a, b, 0), a);
-  ExpectSameRotation(math::Slerp(a, b, 1), b);
-  ExpectSameRotation(math::Slerp(a, b, 0.5f), math::Euler(0, 55, 0));
-  ExpectSameRotation(math::Slerp(a, b, 2), b);  // clamped
+  EXPECT_TRUE(SameRotation(math::Slerp(a, b, 0), a));
+  EXPECT_TRUE(SameRotation(math::Slerp(a, b, 1), b));
+  EXPECT_TRUE(SameRotation(math::Slerp(a, b, 0.5f), math::Euler(0, 55, 0)));
+  EXPECT_TRUE(SameRotation(math::Slerp(a, b, 2), b));  // clamped
   EXPECT_FLOAT_EQ(math::Lerp(2, 4, 1.5f), 4);
   EXPECT_FLOAT_EQ(math::LerpUnclamped(2, 4, 1.5f), 5);
   EXPECT_FLOAT_EQ(math::InverseLerp(3, 3, 7), 0);

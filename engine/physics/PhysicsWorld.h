@@ -218,7 +218,6 @@ class PhysicsWorld : public RuntimeModule {
   std::vector<Event> events_;
   std::vector<Collider*> scratch_;
   std::vector<Collider*> castStart_;
-  bool delivering_ = false;
 };
 
 }  // namespace engine

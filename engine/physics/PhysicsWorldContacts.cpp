@@ -178,12 +178,10 @@ void PhysicsWorld::DeliverSide(Runtime& rt, const Event& e, bool sideA) {
 
 void PhysicsWorld::Deliver(Runtime& rt) {
   if (events_.empty()) return;
-  delivering_ = true;
   for (const Event& e : events_) {
     DeliverSide(rt, e, true);
     DeliverSide(rt, e, false);
   }
-  delivering_ = false;
 }
 
 }  // namespace engine
