@@ -31,6 +31,10 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   const std::string root = engine::testing::ContentRoot();
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("vorn-startup-bench-" + std::to_string(getpid()));
+  if (!std::filesystem::exists(std::filesystem::path(root) / "build.json")) {
+    state.SkipWithError("no content folder here (run from the source tree or set VORN_SOURCE_DIR)");
+    return;
+  }
   auto registry = vorn::BuildTypeRegistry();
   int filesRead = 0;
   for (auto _ : state) {
