@@ -9,7 +9,8 @@
 // components (no per-frame callbacks) beside them, in one run: a frame costs
 // what is active, not what exists (target 1.1x at most). It also counts the
 // heap allocations of a steady frame (target 0), with the counting allocator
-// below.
+// below, and the canvases laid out in a steady frame (target 0: an unchanged
+// UI is not laid out again).
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,11 @@ namespace {
 std::atomic<int64_t> g_allocations{0};
 }  // namespace
 
-// Every allocation of the process goes through here and is counted.
+// Every allocation of the process goes through here and is counted. The
+// replacements pair malloc with free themselves; GCC at -O3 sees only the
+// new/free pair once they are inlined into a caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -174,6 +179,7 @@ void BM_IdleComponents(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Clock::duration busyTime{}, bareTime{};
   int64_t frames = 0, allocations = 0;
+  const int64_t layoutsBefore = busy.rt.GetModule<engine::UiModule>()->CanvasLayouts();
   for (auto _ : state) {
     auto t0 = Clock::now();
     const int64_t before = g_allocations.load(std::memory_order_relaxed);
@@ -193,6 +199,9 @@ void BM_IdleComponents(benchmark::State& state) {
   state.counters["without_us"] = us(bareTime);
   state.counters["ratio"] = us(busyTime) / us(bareTime);
   state.counters["allocs_per_frame"] = double(allocations) / double(frames);
+  state.counters["layouts_per_frame"] =
+      double(busy.rt.GetModule<engine::UiModule>()->CanvasLayouts() - layoutsBefore) /
+      double(frames);
 }
 BENCHMARK(BM_IdleComponents);
 

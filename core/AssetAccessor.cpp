@@ -9,32 +9,35 @@
 
 namespace vorn {
 
-namespace {
-
-// Packaged resources are the files in folders named "Resources", anywhere.
-bool InResourceFolder(std::string_view path) {
-  return path.starts_with("Resources/") || path.find("/Resources/") != std::string_view::npos;
-}
-
-}  // namespace
-
 AssetAccessor* AssetAccessor::Instance() {
   engine::Runtime* rt = engine::Runtime::Current();
   if (!rt) return nullptr;
-  engine::Ref<AssetAccessor>& instance = InstanceRegistry::Of(*rt).Accessor();
+  InstanceRegistry& registry = InstanceRegistry::Of(*rt);
+  engine::Ref<AssetAccessor>& instance = registry.Accessor();
   if (instance) return instance.Get();
+  // Loading the accessor loads the settings and what they refer to, whose
+  // checks may ask for the settings again: they are not complete yet, so
+  // there is nothing to check against (the content check loads each file
+  // again once they are).
+  if (registry.AccessorLoading()) return nullptr;
+  struct LoadingMark {
+    InstanceRegistry& registry;
+    explicit LoadingMark(InstanceRegistry& r) : registry(r) { registry.SetAccessorLoading(true); }
+    ~LoadingMark() { registry.SetAccessorLoading(false); }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+  } mark(registry);
   engine::Resources& resources = rt->GetResources();
-  for (const std::string& path : resources.List("")) {
-    if (!InResourceFolder(path)) continue;
+  for (const std::string& path : resources.ListPackaged()) {
     engine::Object* root = resources.LoadTemplate(path);
     if (!root) continue;
     std::vector<AssetAccessor*> found = root->GetComponentsInChildren<AssetAccessor>(true);
     if (found.empty()) continue;
     instance = found.front();
-    return found.front();
+    break;
   }
-  engine::Log::Error("No AssetAccessor object found in any Resources folder");
-  return nullptr;
+  if (!instance) engine::Log::Error("No AssetAccessor object found in any Resources folder");
+  return instance.Get();
 }
 
 GameSettings* AssetAccessor::Settings() {

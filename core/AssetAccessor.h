@@ -1,8 +1,9 @@
 #pragma once
 // The one way to the settings asset. The accessor sits on an object template
 // among the packaged resources (files in any folder named "Resources"), so it
-// is found without any scene: the first read of Instance() loads them in
-// order and keeps the first accessor for the life of the runtime.
+// is found without any scene and without reading other content: the first
+// read of Instance() lists them by path, loads them in order and keeps the
+// first accessor for the life of the runtime.
 
 #include <memory>
 

@@ -28,11 +28,15 @@ class InstanceRegistry : public engine::RuntimeModule {
   // ... and the cached scene instance (SceneSingleton).
   engine::Ref<engine::Component>& SceneInstance(std::type_index type) { return scene_[type]; }
   engine::Ref<AssetAccessor>& Accessor() { return accessor_; }
+  // True while the accessor's resources are being loaded.
+  bool AccessorLoading() const { return accessorLoading_; }
+  void SetAccessorLoading(bool loading) { accessorLoading_ = loading; }
 
  private:
   std::unordered_map<std::type_index, engine::Ref<engine::Component>> application_;
   std::unordered_map<std::type_index, engine::Ref<engine::Component>> scene_;
   engine::Ref<AssetAccessor> accessor_;
+  bool accessorLoading_ = false;
 };
 
 }  // namespace vorn

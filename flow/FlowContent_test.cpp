@@ -11,11 +11,14 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/RecordingSink.h"
 #include "engine/content/BuildList.h"
+#include "engine/content/ContentFiles.h"
+#include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 #include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
+#include "engine/testing/SourceTree.h"
 #include "engine/testing/TestRuntime.h"
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
@@ -40,6 +43,17 @@ struct CoreContentTest : ::testing::Test {
   engine::testing::TestRuntime t;
   std::shared_ptr<engine::RecordingSink> analytics = std::make_shared<engine::RecordingSink>();
 };
+
+TEST_F(CoreContentTest, FindingTheSettingsReadsEachContentFileAtMostOnce) {
+  // The settings pull in the levels and what they place; the checks of those
+  // ask for the settings while they load, which must not start another search.
+  ASSERT_NE(AssetAccessor::Settings(), nullptr);
+  auto* provider = dynamic_cast<engine::ContentProvider*>(t->GetResources().Provider());
+  ASSERT_NE(provider, nullptr);
+  EXPECT_LE(provider->FilesRead(),
+            static_cast<int>(engine::ListContentFiles(engine::testing::ContentRoot()).size()));
+  EXPECT_TRUE(engine::Log::Errors().empty());
+}
 
 TEST_F(CoreContentTest, SettingsAreCompleteAndValid) {
   GameSettings* s = AssetAccessor::Settings();

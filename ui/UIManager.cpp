@@ -123,8 +123,8 @@ engine::Routine UIManager::PerformTransition(ScreenDatum screen, ScreenTransitio
     const float t = engine::math::Clamp01(elapsed / data.time);
     rect = screen.screenRect.Get();
     if (!rect) co_return;
-    rect->anchoredPosition =
-        engine::math::Lerp(data.startAnchoredPosition, data.endAnchoredPosition, t);
+    rect->SetAnchoredPosition(
+        engine::math::Lerp(data.startAnchoredPosition, data.endAnchoredPosition, t));
     rect->SetLocalEulerAngles(engine::math::Lerp(data.startRotation, data.endRotation, t));
     rect->SetLocalScale(engine::math::Lerp(data.startScale, data.endScale, t));
     co_await engine::WaitFrame{};

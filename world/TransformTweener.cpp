@@ -49,7 +49,7 @@ void TransformTweener::Apply(float e) {
   engine::Transform& tr = GetTransform();
   const engine::Vec3 position = Blend(startTransform.position, endTransform.position, e);
   if (uiRect_) {
-    uiRect_->anchoredPosition = position;
+    uiRect_->SetAnchoredPosition(position);
   } else {
     tr.SetLocalPosition(position);
   }

@@ -340,6 +340,19 @@ TEST_F(ContentTest, SceneRoundTripRemapsInternalReferencesAndKeepsExternalOnes) 
   EXPECT_EQ(c.GetComponent<Probe>()->onHit.AuthoredListenerList().size(), 3u);
 }
 
+TEST_F(ContentTest, PackagedResourcesAreFoundByFolderAndOnlyTheirFilesAreRead) {
+  resources.AddTemplate("code/Resources/made", Object::Create("Made"));
+  resources.AddTemplate("codeResources/other", Object::Create("Other"));
+  EXPECT_EQ(resources.ListPackaged(),
+            (std::vector<std::string>{"Resources/pack.json", "code/Resources/made",
+                                      "extra/Resources/lives.json"}));
+  EXPECT_EQ(provider->FilesRead(), 2);
+  ASSERT_NE(resources.LoadTemplate("Resources/pack.json"), nullptr);
+  ASSERT_NE(resources.Load<TestSettings>("extra/Resources/lives.json"), nullptr);
+  EXPECT_EQ(provider->FilesRead(), 4);
+  EXPECT_TRUE(Log::Errors().empty()) << ::testing::PrintToString(Log::Errors());
+}
+
 TEST_F(ContentTest, ContentCheckPassesOnGoodContentAndReportsEveryProblemInBroken) {
   EXPECT_EQ(CheckContent(TestData("good"), *reg), 0) << ::testing::PrintToString(Log::Errors());
   Log::Clear();

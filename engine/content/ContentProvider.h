@@ -27,16 +27,27 @@ class ContentProvider : public ResourceProvider {
 
   std::unique_ptr<Object> LoadTemplate(std::string_view path) override;
   std::shared_ptr<Asset> LoadAsset(std::string_view path) override;
-  // Templates and assets (not scenes or the build list) under the root.
+  // Templates and assets (not scenes or the build list) under the root;
+  // reads each file under `prefix` to tell them apart.
   std::vector<std::string> List(std::string_view prefix) override;
+  // The same for the files in "Resources" folders, found by the folder
+  // listing: only those files are read.
+  std::vector<std::string> ListPackaged() override;
 
   ContentLoader& Loader() { return loader_; }
   const std::shared_ptr<const TypeRegistry>& Registry() const { return registry_; }
+  // Content files this provider has read, to load them or to tell what
+  // they are (what start-up costs in files).
+  int FilesRead() const { return filesRead_; }
 
  private:
+  // The templates and assets among `paths`, each read once to tell.
+  std::vector<std::string> TemplatesAndAssets(const std::vector<std::string>& paths);
+
   std::shared_ptr<const TypeRegistry> registry_;
   ContentLoader loader_;
   std::set<std::string, std::less<>> failed_;
+  int filesRead_ = 0;
 };
 
 }  // namespace engine

@@ -61,6 +61,9 @@ class Component : public Tracked {
   virtual void OnApplicationPause(bool paused) {}
   // Authored values were loaded or edited: correct what breaks the rules.
   virtual void OnValidate() {}
+  // This object's own transform was edited (local values, parent or sibling
+  // order), for an enabled component that called ListenToTransform().
+  virtual void OnTransformChanged() {}
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -68,6 +71,7 @@ class Component : public Tracked {
   bool IsActiveAndEnabled() const;
 
   Object& GetObject() const { return *object_; }
+  bool Attached() const { return object_ != nullptr; }
   Transform& GetTransform() const;
   Runtime& GetRuntime() const;
   bool HasRuntime() const;
@@ -80,6 +84,11 @@ class Component : public Tracked {
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
+
+ protected:
+  // Asks for OnTransformChanged. Objects without a listener pay nothing for
+  // their transform edits.
+  void ListenToTransform();
 
  private:
   friend class Object;
@@ -97,6 +106,7 @@ class Component : public Tracked {
   bool skipUpdate_ = false;
   bool skipFixedUpdate_ = false;
   bool skipLateUpdate_ = false;
+  bool listensToTransform_ = false;
   int order_ = 0;
   uint64_t sequence_ = 0;  // scene order of creation, breaks execution-order ties
 };

@@ -86,6 +86,12 @@ void Object::InsertChild(std::unique_ptr<Object> child, size_t index) {
   children_[index]->transform_.Invalidate();
 }
 
+void Object::NotifyTransformChanged() {
+  for (const auto& c : components_) {
+    if (c->listensToTransform_ && c->enabledNotified_) c->OnTransformChanged();
+  }
+}
+
 size_t Object::IndexOfChild(const Object* child) const {
   for (size_t i = 0; i < children_.size(); ++i) {
     if (children_[i].get() == child) return i;
@@ -94,6 +100,11 @@ size_t Object::IndexOfChild(const Object* child) const {
 }
 
 // --- Component -----------------------------------------------------------------
+
+void Component::ListenToTransform() {
+  listensToTransform_ = true;
+  object_->transformListened_ = true;
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -135,6 +135,7 @@ class Object : public Tracked {
     }
   }
   std::unique_ptr<Object> DetachFromParent();
+  void NotifyTransformChanged();
   void InsertChild(std::unique_ptr<Object> child, size_t index);
   size_t IndexOfChild(const Object* child) const;
 
@@ -145,6 +146,9 @@ class Object : public Tracked {
   bool activeInHierarchy_ = true;  // of a detached tree: as if it were a root
   bool surviveLoad_ = false;
   bool destroyQueued_ = false;
+  // A component has asked for transform edits (never cleared: a stale flag
+  // costs one look at the components).
+  bool transformListened_ = false;
   Runtime* runtime_ = nullptr;
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;

@@ -4,6 +4,16 @@
 
 namespace engine {
 
+bool IsPackagedPath(std::string_view path) {
+  return path.starts_with("Resources/") || path.find("/Resources/") != std::string_view::npos;
+}
+
+std::vector<std::string> ResourceProvider::ListPackaged() {
+  std::vector<std::string> out = List("");
+  std::erase_if(out, [](const std::string& p) { return !IsPackagedPath(p); });
+  return out;
+}
+
 Object& Resources::AddTemplate(std::string path, std::unique_ptr<Object> root) {
   Object& ref = *root;
   templates_[std::move(path)] = std::move(root);
@@ -35,16 +45,24 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path) {
 }
 
 std::vector<std::string> Resources::List(std::string_view prefix) const {
-  std::set<std::string> out;
+  auto under = [prefix](const std::string& p) { return p.starts_with(prefix); };
+  return Collect(under, provider_ ? provider_->List(prefix) : std::vector<std::string>{});
+}
+
+std::vector<std::string> Resources::ListPackaged() const {
+  return Collect([](const std::string& p) { return IsPackagedPath(p); },
+                 provider_ ? provider_->ListPackaged() : std::vector<std::string>{});
+}
+
+std::vector<std::string> Resources::Collect(const std::function<bool(const std::string&)>& keep,
+                                            std::vector<std::string> provided) const {
+  std::set<std::string> out(std::make_move_iterator(provided.begin()),
+                            std::make_move_iterator(provided.end()));
   for (const auto& [p, _] : templates_) {
-    if (p.starts_with(prefix)) out.insert(p);
+    if (keep(p)) out.insert(p);
   }
   for (const auto& [p, _] : assets_) {
-    if (p.starts_with(prefix)) out.insert(p);
-  }
-  if (provider_) {
-    for (std::string& p : provider_->List(prefix))
-      out.insert(std::move(p));
+    if (keep(p)) out.insert(p);
   }
   return {out.begin(), out.end()};
 }

@@ -2,6 +2,8 @@
 // Packaged resources: templates (object trees kept outside every scene) and
 // assets, listed and loaded by path without any scene. A provider (the
 // content loader) fills them on demand; code and tests can add them directly.
+// The packaged ones are those in a folder named "Resources", anywhere: they
+// are found by path alone, so start-up reads no other file to find them.
 
 #include <functional>
 #include <map>
@@ -28,6 +30,9 @@ class Asset : public Tracked {
   std::string path_;
 };
 
+// A path inside a folder named "Resources" ("Resources/a", "x/Resources/b").
+bool IsPackagedPath(std::string_view path);
+
 class ResourceProvider {
  public:
   virtual ~ResourceProvider() = default;
@@ -35,6 +40,9 @@ class ResourceProvider {
   virtual std::shared_ptr<Asset> LoadAsset(std::string_view path) = 0;
   // Paths of every template and asset whose path starts with `prefix`.
   virtual std::vector<std::string> List(std::string_view prefix) = 0;
+  // Paths of the packaged templates and assets. A provider that can tell
+  // them by path alone should, rather than look at everything it holds.
+  virtual std::vector<std::string> ListPackaged();
 };
 
 class Resources {
@@ -64,9 +72,15 @@ class Resources {
     return out;
   }
   std::vector<std::string> List(std::string_view prefix) const;
+  // The packaged templates and assets, added or provided, sorted.
+  std::vector<std::string> ListPackaged() const;
   void Clear();
 
  private:
+  // The added paths that `keep` accepts, with the provider's, sorted.
+  std::vector<std::string> Collect(const std::function<bool(const std::string&)>& keep,
+                                   std::vector<std::string> provided) const;
+
   std::shared_ptr<ResourceProvider> provider_;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> templates_;
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets_;

@@ -31,6 +31,7 @@ void Transform::ForceInvalidate() {
   ++version_;
   if (Runtime* rt = owner_->GetRuntime()) ++rt->transformEdits_;
   Invalidate();
+  if (owner_->transformListened_) owner_->NotifyTransformChanged();
 }
 
 void Transform::Recompute() const {
@@ -184,6 +185,7 @@ void Transform::SetSiblingIndex(int index) {
   if (!p) return;
   auto self = owner_->DetachFromParent();
   p->InsertChild(std::move(self), static_cast<size_t>(std::max(index, 0)));
+  if (owner_->transformListened_) owner_->NotifyTransformChanged();
 }
 
 void Transform::SetAsLastSibling() {

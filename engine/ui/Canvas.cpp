@@ -17,6 +17,24 @@ void Canvas::OnValidate() {
   matchWidthOrHeight = math::Clamp01(matchWidthOrHeight);
   referenceResolution = glm::max(referenceResolution, Vec2(1));
   size = glm::max(size, Vec2(0));
+  MarkLayoutChanged();
+}
+
+void Canvas::OnEnable() {
+  MarkLayoutChanged();
+  MarkUiLayoutChanged(GetObject());
+}
+
+void Canvas::OnDisable() {
+  MarkUiLayoutChanged(GetObject());
+}
+
+void MarkUiLayoutChanged(const Object& o) {
+  Canvas* outermost = nullptr;
+  for (const Object* p = &o; p; p = p->Parent()) {
+    if (Canvas* c = p->GetComponent<Canvas>()) outermost = c;
+  }
+  if (outermost) outermost->MarkLayoutChanged();
 }
 
 }  // namespace engine

@@ -11,9 +11,16 @@
 //
 // A disabled canvas hides its whole tree. A canvas below another canvas is an
 // element of the outer one that can hide its subtree the same way.
+//
+// A canvas is laid out again only when something in its tree changed: the UI
+// components mark it as they join, leave, enable or disable, through the
+// UiRect setters and when an element's transform is edited. Code that writes
+// the authored fields directly (a canvas's, or a UiRect's after it was laid
+// out) calls MarkLayoutChanged.
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -34,6 +41,19 @@ class Canvas : public Component {
   // Canvas units to screen pixels for a screen of this size.
   float ScaleFactor(Vec2 screen) const;
   void OnValidate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Lays this canvas out again at the next layout.
+  void MarkLayoutChanged() { layoutChanged_ = true; }
+  bool LayoutChanged() const { return layoutChanged_; }
+
+ private:
+  friend class UiModule;
+  bool layoutChanged_ = true;
 };
+
+// Marks the outermost canvas above `o` (or on it) as changed.
+void MarkUiLayoutChanged(const Object& o);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/draw/UiDrawList.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiFrame.h"
 
 namespace engine {
@@ -17,6 +18,10 @@ class UiGraphic : public Component {
 
   // Appends what it draws at `frame` (in target pixels).
   virtual void Draw(const UiFrame& frame, std::vector<UiDrawItem>& out) const = 0;
+
+  // What a canvas draws and hits is decided at its layout.
+  void OnEnable() override { MarkUiLayoutChanged(GetObject()); }
+  void OnDisable() override { MarkUiLayoutChanged(GetObject()); }
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/draw/UiDrawList.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Canvas.h"
@@ -253,6 +255,88 @@ TEST(UiLayout, DrawListHoldsScreenItemsInOrderAndWorldCanvasesAsBatches) {
   EXPECT_EQ(slider.Value(), 1);
   ExpectRect(ui.List().screen[1].quad.rect, {0, 0, 200, 20});
   EXPECT_TRUE(ui.List().world.empty());
+}
+
+TEST(UiLayout, OnlyACanvasThatChangedIsLaidOutAgain) {
+  struct World {
+    TestRuntime t;
+    Ui ui{t};
+    Canvas* other = nullptr;
+    UiRect* rect = nullptr;
+    UiSlider* slider = nullptr;
+    UiRect* fill = nullptr;
+    World() {
+      rect = &ui.Add(*ui.root, {0, 0}, {0, 0}, {0, 0}, {10, 10, 0}, {100, 50});
+      rect->GetObject().AddComponent<UiImage>();
+      UiRect& bar = ui.Add(*ui.root, {0, 0}, {0, 0}, {0, 0}, {0, 100, 0}, {200, 20});
+      fill = &ui.Add(bar.GetObject(), {0, 0}, {0, 1}, {0, 0}, {0, 0, 0}, {0, 0});
+      slider = &bar.GetObject().AddComponent<UiSlider>();
+      slider->fillRect = fill;
+      other = &t->CreateObject("Other").AddComponent<Canvas>();
+      ui.Add(other->GetObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0, 0}, {0, 0});
+      t.Frame();
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(World&)> edit;
+    int layouts;
+    std::function<bool(World&)> seen;
+  };
+  const Case cases[] = {
+      {"nothing", [](World&) {}, 0,
+       [](World& w) {
+         return w.ui.module->Raycast({20, 20}) == &w.rect->GetObject();
+       }},
+      {"a setter",
+       [](World& w) {
+         w.rect->SetSizeDelta({70, 50});
+       },
+       1, [](World& w) { return w.rect->Rect().width == 70; }},
+      {"a transform edit",
+       [](World& w) {
+         w.rect->GetTransform().SetLocalScale({2, 1, 1});
+       },
+       1, [](World& w) { return w.rect->Frame().toTarget[0][0] == 2; }},
+      {"an authored field, then marked",
+       [](World& w) {
+         w.rect->sizeDelta = {30, 50};
+         w.rect->MarkLayoutChanged();
+       },
+       1, [](World& w) { return w.rect->Rect().width == 30; }},
+      {"a slider value written directly", [](World& w) { w.slider->value = 0.25f; }, 1,
+       [](World& w) { return w.fill->Rect().width == 50; }},
+      {"an element deactivated", [](World& w) { w.rect->GetObject().SetActive(false); }, 1,
+       [](World& w) {
+         return w.ui.module->Raycast({20, 20}) == nullptr;
+       }},
+      {"an element joining",
+       [](World& w) {
+         w.ui.Add(*w.ui.root, {0, 0}, {0, 0}, {0, 0}, {300, 300, 0}, {10, 10})
+             .GetObject()
+             .AddComponent<UiImage>();
+       },
+       1,
+       [](World& w) {
+         return w.ui.module->Raycast({305, 305}) != nullptr;
+       }},
+      {"the other canvas disabled", [](World& w) { w.other->SetEnabled(false); }, 0,
+       [](World&) { return true; }},
+      {"the screen resized", [](World& w) { w.t->GetInput().SetScreenSize(1080, 1920); }, 2,
+       [](World& w) { return w.rect->Rect().width == 200; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    const int64_t before = w.ui.module->CanvasLayouts();
+    c.edit(w);
+    w.t.Frame();
+    EXPECT_EQ(w.ui.module->CanvasLayouts() - before, c.layouts);
+    EXPECT_TRUE(c.seen(w));
+    const int64_t steady = w.ui.module->CanvasLayouts();
+    w.t.Frame();
+    EXPECT_EQ(w.ui.module->CanvasLayouts(), steady) << "a second frame lays out again";
+  }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void SendPointer(Runtime& rt, Object& o, const char* name, F&& f) {
 void UiModule::OnFrameStart(Runtime& rt) {
   // The pointer meets what the last frame drew; only code run between frames
   // (start-up, tests) can have changed the UI since then.
-  if (laidOutFrame_ != rt.GetTime().frameCount - 1) LayOut(rt);
+  LayOut(rt);
   Dispatch(rt);
 }
 
@@ -72,52 +72,81 @@ void UiModule::OnPresent(Runtime& rt) {
   Draw(rt);
 }
 
-UiModule::Pass& UiModule::NextPass(std::vector<Pass>& passes, size_t& used) {
-  if (used == passes.size()) passes.emplace_back();
-  Pass& pass = passes[used++];
-  pass.elements.clear();
-  pass.canvasToWorld = Mat4(1);
-  return pass;
+UiModule::Pass& UiModule::PassFor(Canvas& canvas, size_t& index) {
+  size_t free = passes_.size();
+  for (size_t i = 0; i < passes_.size(); ++i) {
+    if (passes_[i].canvas.Get() == &canvas) {
+      index = i;
+      return passes_[i];
+    }
+    if (!passes_[i].canvas && free == passes_.size()) free = i;
+  }
+  if (free == passes_.size()) passes_.emplace_back();
+  index = free;
+  return passes_[free];
 }
 
 void UiModule::LayOut(Runtime& rt) {
-  laidOutFrame_ = rt.GetTime().frameCount;
-  screenCount_ = 0;
-  worldCount_ = 0;
   const Vec2 screen(rt.GetInput().ScreenWidth(), rt.GetInput().ScreenHeight());
-  rt.ForEachOfType<Canvas>([&](Canvas& c) { LayOutCanvas(c, screen); });
+  const bool resized = screen != screenSize_;
+  screenSize_ = screen;
+  // A slider's value may have been written directly; its fill follows.
+  rt.ForEachOfType<UiSlider>([](UiSlider& s) { s.ApplyFill(); });
+  // Passes of canvases that went away, were disabled or now sit in another
+  // canvas are free again (their element lists keep their room).
+  for (Pass& pass : passes_) {
+    Canvas* c = pass.canvas.Get();
+    if (c && (!c->IsActiveAndEnabled() || EnclosingCanvas(c->GetObject()))) pass.canvas.Reset();
+  }
+  screenOrder_.clear();
+  worldOrder_.clear();
+  rt.ForEachOfType<Canvas>([&](Canvas& c) {
+    if (!c.Enabled() || EnclosingCanvas(c.GetObject())) return;
+    size_t index = 0;
+    Pass& pass = PassFor(c, index);
+    const bool onScreen = c.renderMode == Canvas::RenderMode::ScreenSpace;
+    if (pass.canvas.Get() != &c || c.layoutChanged_ || pass.onScreen != onScreen ||
+        (onScreen && resized)) {
+      LayOutCanvas(c, screen, pass);
+    }
+    // A world canvas follows its object without a new layout.
+    if (!onScreen) {
+      pass.canvasToWorld = c.GetTransform().LocalToWorldMatrix() *
+                           glm::translate(Mat4(1), Vec3(-c.pivot * c.size, 0));
+    }
+    (onScreen ? screenOrder_ : worldOrder_).push_back(index);
+  });
   // Few canvases: an insertion sort keeps ties in scene order without the
   // buffer a stable sort takes.
-  for (size_t i = 1; i < screenCount_; ++i) {
-    for (size_t j = i; j > 0 && screen_[j].canvas->sortOrder < screen_[j - 1].canvas->sortOrder;
-         --j)
-      std::swap(screen_[j], screen_[j - 1]);
+  auto order = [this](size_t i) { return passes_[i].canvas->sortOrder; };
+  for (size_t i = 1; i < screenOrder_.size(); ++i) {
+    for (size_t j = i; j > 0 && order(screenOrder_[j]) < order(screenOrder_[j - 1]); --j)
+      std::swap(screenOrder_[j], screenOrder_[j - 1]);
   }
 }
 
-void UiModule::LayOutCanvas(Canvas& c, Vec2 screen) {
-  Canvas* canvas = &c;
-  if (!canvas->Enabled() || EnclosingCanvas(canvas->GetObject())) return;
-  const bool onScreen = canvas->renderMode == Canvas::RenderMode::ScreenSpace;
-  Pass& pass = onScreen ? NextPass(screen_, screenCount_) : NextPass(world_, worldCount_);
-  pass.canvas = canvas;
+void UiModule::LayOutCanvas(Canvas& canvas, Vec2 screen, Pass& pass) {
+  ++canvasLayouts_;
+  pass.canvas = &canvas;
+  pass.onScreen = canvas.renderMode == Canvas::RenderMode::ScreenSpace;
+  pass.elements.clear();
   UiFrame root;
-  if (canvas->renderMode == Canvas::RenderMode::ScreenSpace) {
-    const float scale = canvas->ScaleFactor(screen);
+  if (pass.onScreen) {
+    const float scale = canvas.ScaleFactor(screen);
     root.toTarget = glm::scale(Mat4(1), Vec3(scale, scale, 1));
     root.size = screen / scale;
   } else {
-    root.size = canvas->size;
-    root.pivot = canvas->pivot;
-    root.toTarget = glm::translate(Mat4(1), Vec3(canvas->pivot * canvas->size, 0));
-    pass.canvasToWorld = canvas->GetTransform().LocalToWorldMatrix() *
-                         glm::translate(Mat4(1), Vec3(-canvas->pivot * canvas->size, 0));
+    root.size = canvas.size;
+    root.pivot = canvas.pivot;
+    root.toTarget = glm::translate(Mat4(1), Vec3(canvas.pivot * canvas.size, 0));
   }
-  Object& o = canvas->GetObject();
+  Object& o = canvas.GetObject();
   pass.elements.push_back({Ref<Object>(o), root});
-  if (auto* r = o.GetComponent<UiRect>()) r->SetLayout(root, root, canvas);
+  if (auto* r = o.GetComponent<UiRect>()) r->SetLayout(root, root, &canvas);
   for (const auto& child : o.Children())
     Visit(*child, root, pass);
+  // What the layout itself set (a slider's fill) is in it already.
+  canvas.layoutChanged_ = false;
 }
 
 void UiModule::Visit(Object& o, const UiFrame& parent, Pass& pass) {
@@ -135,10 +164,10 @@ void UiModule::Visit(Object& o, const UiFrame& parent, Pass& pass) {
 }
 
 Object* UiModule::Raycast(Vec2 screenPoint) const {
-  for (auto pass = screen_.rbegin() + static_cast<std::ptrdiff_t>(screen_.size() - screenCount_);
-       pass != screen_.rend(); ++pass) {
-    if (!pass->canvas || !pass->canvas->IsActiveAndEnabled()) continue;
-    for (auto e = pass->elements.rbegin(); e != pass->elements.rend(); ++e) {
+  for (auto i = screenOrder_.rbegin(); i != screenOrder_.rend(); ++i) {
+    const Pass& pass = passes_[*i];
+    if (!pass.canvas || !pass.canvas->IsActiveAndEnabled()) continue;
+    for (auto e = pass.elements.rbegin(); e != pass.elements.rend(); ++e) {
       Object* o = e->object.Get();
       if (!o || !o->ActiveInHierarchy() || !IsHittable(*o)) continue;
       if (e->frame.Contains(screenPoint)) return o;
@@ -192,10 +221,10 @@ void UiModule::Draw(Runtime& rt) {
       }
     }
   };
-  for (size_t i = 0; i < screenCount_; ++i)
-    drawPass(screen_[i], list.screen);
-  for (size_t i = 0; i < worldCount_; ++i) {
-    const Pass& p = world_[i];
+  for (size_t i : screenOrder_)
+    drawPass(passes_[i], list.screen);
+  for (size_t i : worldOrder_) {
+    const Pass& p = passes_[i];
     WorldUiBatch batch;
     batch.canvasToWorld = p.canvasToWorld;
     drawPass(p, batch.items);

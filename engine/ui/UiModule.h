@@ -1,10 +1,11 @@
 #pragma once
-// Lays out every canvas once a frame, in OnPresent, and fills the UI parts of
-// the draw list from that layout; the pointer is dispatched at the start of
-// the next frame against what was drawn (laid out first only when no layout
-// was made in the frame before: the first frame, or edits between frames). Add it after
-// UiDrawListModule; without that module nothing is drawn, layout and pointer
-// dispatch still run.
+// Lays out the canvases that changed (see Canvas.h) in OnPresent, and fills
+// the UI parts of the draw list from the kept layout of every canvas; the
+// pointer is dispatched at the start of the next frame against what was
+// drawn, after laying out what code changed between frames (start-up,
+// tests). A frame whose UI did not change lays nothing out; a new screen size
+// lays out every screen canvas. Add it after UiDrawListModule; without that
+// module nothing is drawn, layout and pointer dispatch still run.
 //
 // Draw order: screen canvases by sortOrder (ties in scene order), each tree
 // depth-first, parents before children, an object's graphics in component
@@ -26,7 +27,10 @@ class UiModule : public RuntimeModule {
   void OnFrameStart(Runtime& rt) override;
   void OnPresent(Runtime& rt) override;
 
+  // Lays out the canvases that changed since their last layout.
   void LayOut(Runtime& rt);
+  // Canvases laid out so far (a steady UI adds none).
+  int64_t CanvasLayouts() const { return canvasLayouts_; }
   // The topmost element that can be hit at a screen point (as of the last
   // layout), or null.
   Object* Raycast(Vec2 screenPoint) const;
@@ -39,24 +43,26 @@ class UiModule : public RuntimeModule {
     Ref<Object> object;
     UiFrame frame;
   };
+  // The layout of one root canvas, kept until it changes.
   struct Pass {
-    Ref<Canvas> canvas;
+    Ref<Canvas> canvas;  // none: free for another canvas
+    bool onScreen = true;
     Mat4 canvasToWorld{1};
     std::vector<Element> elements;  // draw order
   };
 
-  static Pass& NextPass(std::vector<Pass>& passes, size_t& used);
-  void LayOutCanvas(Canvas& canvas, Vec2 screen);
+  Pass& PassFor(Canvas& canvas, size_t& index);
+  void LayOutCanvas(Canvas& canvas, Vec2 screen, Pass& pass);
   void Visit(Object& o, const UiFrame& parent, Pass& pass);
   void Dispatch(Runtime& rt);
   void Draw(Runtime& rt);
 
-  // Kept from frame to frame (their element lists keep their room); the
-  // first screenCount_ / worldCount_ are this layout's.
-  std::vector<Pass> screen_;  // sorted by sortOrder
-  std::vector<Pass> world_;
-  size_t screenCount_ = 0, worldCount_ = 0;
-  int64_t laidOutFrame_ = -1;
+  // Kept from frame to frame (their element lists keep their room).
+  std::vector<Pass> passes_;
+  std::vector<size_t> screenOrder_;  // passes drawn on screen, by sortOrder
+  std::vector<size_t> worldOrder_;
+  Vec2 screenSize_{-1};
+  int64_t canvasLayouts_ = 0;
   Ref<Object> pressed_;
   Vec2 pressPosition_{0};
 };

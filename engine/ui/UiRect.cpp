@@ -20,6 +20,22 @@ void UiRect::SetLocalScale(const Vec3& scale) {
   GetTransform().SetLocalScale(scale);
 }
 
+void UiRect::MarkLayoutChanged() {
+  // The canvas it was laid out in and the one it is in now (they differ
+  // once it moved to another tree).
+  if (Canvas* last = canvas_.Get()) last->MarkLayoutChanged();
+  if (Attached()) MarkUiLayoutChanged(GetObject());
+}
+
+void UiRect::OnEnable() {
+  ListenToTransform();
+  MarkLayoutChanged();
+}
+
+void UiRect::OnDisable() {
+  MarkLayoutChanged();
+}
+
 Vec2 UiRect::AnchorReference(const UiFrame& parent) const {
   const Vec2 lo = parent.LocalMin() + anchorMin * parent.size;
   const Vec2 hi = parent.LocalMin() + anchorMax * parent.size;
@@ -49,8 +65,7 @@ void UiRect::SetScreenPosition(Vec2 point) {
   Vec2 local;
   if (!parentFrame_.ToLocal(point, local)) return;
   const Vec2 offset = local - AnchorReference(parentFrame_);
-  anchoredPosition.x = offset.x;
-  anchoredPosition.y = offset.y;
+  SetAnchoredPosition({offset.x, offset.y, anchoredPosition.z});
   frame_ = LayOut(parentFrame_);
 }
 

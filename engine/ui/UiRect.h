@@ -5,8 +5,10 @@
 // size beyond the anchors' span. Its turn and scale are its object's local
 // rotation and scale; the object's local position is not used by the UI.
 //
-// The UiModule lays elements out once a frame, just before drawing; Rect()
-// and friends report the last layout.
+// The UiModule lays out a canvas when something in it changed, just before
+// drawing; Rect() and friends report the last layout. The setters mark the
+// canvas; after writing the authored fields directly (content does, before
+// the element joins), call MarkLayoutChanged.
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -25,10 +27,21 @@ class UiRect : public Component {
   Vec3 anchoredPosition{0};
   Vec2 sizeDelta{100, 100};
 
+  void SetAnchorMin(Vec2 v) { Set(anchorMin, v); }
+  void SetAnchorMax(Vec2 v) { Set(anchorMax, v); }
+  void SetPivot(Vec2 v) { Set(pivot, v); }
+  void SetAnchoredPosition(Vec3 v) { Set(anchoredPosition, v); }
+  void SetSizeDelta(Vec2 v) { Set(sizeDelta, v); }
   Vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const Vec3& degrees);
   Vec3 LocalScale() const;
   void SetLocalScale(const Vec3& scale);
+  // Lays this element's canvas out again at the next layout.
+  void MarkLayoutChanged();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformChanged() override { MarkLayoutChanged(); }
 
   // Lays this element out in its parent's frame (the parent's own space).
   UiFrame LayOut(const UiFrame& parent) const;
@@ -51,6 +64,12 @@ class UiRect : public Component {
   void SetLayout(const UiFrame& parent, const UiFrame& own, Canvas* canvas);
 
  private:
+  template <class V>
+  void Set(V& field, const V& v) {
+    if (field == v) return;
+    field = v;
+    MarkLayoutChanged();
+  }
   Vec2 AnchorReference(const UiFrame& parent) const;
 
   bool laidOut_ = false;

@@ -17,8 +17,8 @@ void UiSlider::ApplyFill() {
   value = std::isfinite(value) ? math::Clamp01(value) : 0.0f;
   UiRect* fill = fillRect.Get();
   if (!fill) return;
-  fill->anchorMin.x = 0;
-  fill->anchorMax.x = value;
+  fill->SetAnchorMin({0, fill->anchorMin.y});
+  fill->SetAnchorMax({value, fill->anchorMax.y});
 }
 
 void UiSlider::OnValidate() {
