@@ -1,16 +1,18 @@
 // A storm of flying chunks: 400 trees of 8 pieces stand around the one
-// character, and every frame the harness asks them for pieces for that
-// character (RemoveChunkIfNeeded) until kInFlight pieces are in the air. A
-// runtime frame is measured whole (the detaching, the chunks' throw, flight
-// and arrival, the trees' regrowth, the physics step) and in its physics part
-// (every module's physics step after the last FixedUpdate: pushes, the Bullet
-// step, write-back). Against it, a bare Bullet world holding the same bodies
-// (the floor, the trees' colliders, the character's capsule and one body per
-// piece, each with the engine's empty shape) replays the same operations frame
-// by frame: pieces joining and leaving the world, thrown with the engine's
-// velocities, pulled by the extra gravity, placed on their flight path,
-// stepped, read back. Both alternate frame by frame in one run. Target: the
-// engine's physics part within 1.25x of bare Bullet at 100 and 500 pieces.
+// character, out of its own reach, and every frame the harness asks them in
+// turn for pieces for that character (RemoveChunkIfNeeded) until 100 or 500
+// pieces are in the air. After a warm-up every piece has flown once and keeps
+// its body, as in play. A runtime frame is measured whole (the detaching, the
+// chunks' throw, flight and arrival, the trees' regrowth, the physics step)
+// and in its physics part (every module's physics step after the last
+// FixedUpdate: pushes, the Bullet step, write-back). Against it, a bare
+// Bullet world holding the same bodies (the floor, the trees' colliders, the
+// character's capsule and one body per piece with a body in the engine's
+// world, each with the engine's empty shape and meeting nothing) replays what
+// the engine did to its pieces frame by frame: joining and leaving the world,
+// thrown with the engine's velocities, pulled by the extra gravity, placed on
+// their flight path, stepped, read back. Both alternate frame by frame in one
+// run. Target: the engine's physics part within 1.25x of bare Bullet.
 
 #include <benchmark/benchmark.h>
 
@@ -177,7 +179,8 @@ struct Storm {
           throws.push_back({&p, Bt(body->Velocity()), Bt(body->AngularVelocity())});
         }
         pulled.push_back(&p);
-        if (chunk->timePassed > storm.w.settings->chunkExplodeTime) placed.push_back({&p, Pose(p.object->GetTransform())});
+        if (chunk->timePassed > storm.w.settings->chunkExplodeTime)
+          placed.push_back({&p, Pose(p.object->GetTransform())});
       }
     }
 
@@ -242,8 +245,9 @@ struct Storm {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btBoxShape floorShape{btVector3(20, 0.5f, 20)};
     btSphereShape treeShape{0.3f};
-    btCapsuleShape characterShape{vorn::PlayerCharacterRig::kRadius,
-                                  vorn::PlayerCharacterRig::kHeight - 2 * vorn::PlayerCharacterRig::kRadius};
+    btCapsuleShape characterShape{
+        vorn::PlayerCharacterRig::kRadius,
+        vorn::PlayerCharacterRig::kHeight - 2 * vorn::PlayerCharacterRig::kRadius};
     btCompoundShape empty{true, 0};
     btCollisionObject floor;
     std::vector<std::unique_ptr<btCollisionObject>> treeColliders;

@@ -140,9 +140,8 @@ TEST(DissolveScreenshot, MidDissolveThePiecesFlyBetweenTheTreeAndTheGun) {
     for (const DissolvableObject* d : t->FindObjectsOfType<DissolvableObject>()) {
       if (d == tree) continue;
       const Vec3 p = d->GetTransform().Position() + Vec3(0, 1, 0);
-      const float along = glm::clamp(glm::dot(p - eye, middle - eye) /
-                                         glm::dot(middle - eye, middle - eye),
-                                     0.0f, 1.0f);
+      const float along = glm::clamp(
+          glm::dot(p - eye, middle - eye) / glm::dot(middle - eye, middle - eye), 0.0f, 1.0f);
       closest = std::min(closest, glm::distance(p, eye + along * (middle - eye)));
     }
     return closest;
