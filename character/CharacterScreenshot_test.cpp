@@ -12,21 +12,12 @@
 #include "character/ShippedContent.h"
 #include "core/GameEvents.h"
 #include "engine/app/App.h"
-#include "engine/app/Window.h"
 #include "engine/camera/CameraBrain.h"
-#include "engine/content/BuildList.h"
-#include "engine/draw/UiDrawList.h"
-#include "engine/particles/ParticleModule.h"
-#include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSpace.h"
 #include "engine/render/Renderer.h"
-#include "engine/testing/GlDriver.h"
-#include "engine/testing/SourceTree.h"
 #include "engine/testing/TestRuntime.h"
+#include "testing/ScreenshotWindow.h"
 #include "testing/ShippedContent.h"
 
 namespace vorn {
@@ -52,22 +43,8 @@ TEST(CharacterScreenshot, MixedStackOfSixBlocksAndTheGunOut) {
   if (!engine::App::DisplayAvailable()) GTEST_SKIP() << "no display; run under xvfb-run";
   engine::TempFolder folder;
   engine::testing::TestRuntime t;
-  std::string error;
-  auto window = engine::Window::Open({270, 480, "vorn test", false}, t.rt(), error);
-  ASSERT_TRUE(window) << error;
-  engine::testing::PinGlDriver();
-  const int w = t->GetInput().ScreenWidth(), h = t->GetInput().ScreenHeight();
-  t->AddModule<engine::PhysicsWorld>();
-  t->AddModule<engine::UiDrawListModule>();
-  t->AddModule<engine::RenderSettings>();
-  t->AddModule<engine::ParticleModule>();
-  t->AddModule<engine::Persistence>(folder.Path());
-  engine::Renderer& renderer = t->AddModule<engine::Renderer>(engine::Renderer::Options{});
-  struct ShutdownFirst {
-    engine::Renderer& r;
-    ~ShutdownFirst() { r.Shutdown(); }
-  } guard{renderer};
-  ASSERT_TRUE(renderer.Ready());
+  testing::ScreenshotWindow window(t.rt(), folder.Path(), 270, 480);
+  ASSERT_TRUE(window.Ready()) << window.Error();
   testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(1);
   t.Frames(3);
@@ -95,19 +72,12 @@ TEST(CharacterScreenshot, MixedStackOfSixBlocksAndTheGunOut) {
   camera->GetTransform().SetPositionAndRotation(eye, engine::math::LookRotation(look - eye));
   t.Frame();
 
-  const engine::Image img = renderer.Capture();
+  const engine::Image img = window.Renderer().Capture();
   const auto shot = std::filesystem::temp_directory_path() / "vorn_character.png";
-  ASSERT_TRUE(renderer.SaveScreenshot(shot.string()));
+  ASSERT_TRUE(window.Renderer().SaveScreenshot(shot.string()));
   std::cout << "screenshot: " << shot.string() << "\n";
 
-  const engine::Mat4 toClip =
-      engine::RenderSpace::Projection(camera->lens, static_cast<float>(w) / h) *
-      engine::RenderSpace::View(camera->GetTransform().Position(),
-                                camera->GetTransform().Rotation());
-  auto pixelOf = [&](const Vec3& world) {
-    const engine::Vec4 c = toClip * engine::Vec4(world, 1);
-    return engine::Vec2((c.x / c.w * 0.5f + 0.5f) * w, (c.y / c.w * 0.5f + 0.5f) * h);
-  };
+  auto pixelOf = [&](const Vec3& world) { return window.PixelOf(*camera, world); };
   CharacterRenderer& look_ = *hero.CharacterRenderer();
   ASSERT_EQ(look_.resourceBlocks.size(), 6u);
   const std::string kinds = "WWRRWR";

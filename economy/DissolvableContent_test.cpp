@@ -98,6 +98,8 @@ TEST(ShippedSources, EveryBakedPieceSitsWhereTheIntactMeshIs) {
 
 TEST(DissolveContentCheck, RegrowthShorterThanAJourneyOrWithoutScaleUpIsReported) {
   testing::CharacterTestWorld w(testing::DissolveSettings());
+  // Without its own folder the fixture would land in the shipped content.
+  ASSERT_FALSE(w.folder.Path().empty());
   const std::string root = (w.folder.Path() / "content").string();
   std::filesystem::create_directories(root + "/objects");
   std::filesystem::create_directories(root + "/scenes");

@@ -183,7 +183,10 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
                             : CollisionDetection::Discrete;
   ApplySettings(b);
   if (first) ApplyMaterial(*first, r);
-  world_->addRigidBody(&r, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  // A body without a collider can touch nothing: it joins no broadphase pair
+  // (queries still see its proxy and find no shape).
+  const int meets = usable ? btBroadphaseProxy::AllFilter : 0;
+  world_->addRigidBody(&r, btBroadphaseProxy::DefaultFilter, meets);
   if (kinematic) {
     b.velocity_ = b.angularVelocity_ = Vec3(0);
     r.setLinearVelocity(btVector3(0, 0, 0));

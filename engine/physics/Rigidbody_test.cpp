@@ -1,5 +1,8 @@
 // Bodies stepped by the engine on real Bullet: falling and resting, forces
-// against mass, drag, freezes, kinematic bodies, bodies under parents.
+// against mass, drag, freezes, kinematic bodies, bodies under parents, a
+// body without a collider.
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 #include "engine/log/Log.h"
@@ -260,6 +263,22 @@ TEST_F(PhysicsScene, InterpolatingBodyKeepsItsLastTwoStepPosesUntilMovedOutsideT
   rb.interpolate = false;
   t.Frame();
   EXPECT_EQ(rb.LastStepPoses(), nullptr);
+}
+
+TEST_F(PhysicsScene, ABodyWithoutAColliderMeetsNothingUntilItGetsOne) {
+  Ground();
+  Object& piece = t->CreateObject("Piece");
+  piece.GetTransform().SetPosition({0, -0.2f, 0});  // inside the ground
+  auto& body = piece.AddComponent<Rigidbody>();
+  body.useGravity = false;
+  t.Frames(2);
+  EXPECT_EQ(world.BulletWorld().getPairCache()->getNumOverlappingPairs(), 0);
+  // Given a collider it meets the ground again: it falls onto it and rests.
+  piece.GetTransform().SetPosition({0, 2, 0});
+  piece.AddComponent<SphereCollider>().radius = 0.5f;
+  body.useGravity = true;
+  t.Frames(100);
+  EXPECT_NEAR(piece.GetTransform().Position().y, 0.5f, 0.05f);
 }
 
 TEST(PhysicsWithoutWorld, ComponentsLogOneErrorEachAndDoNothing) {
