@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -384,7 +385,11 @@ Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player) {
   const engine::Bounds self = capsule->WorldBounds();
   const float feet = self.Min().y;
   const float head = self.Max().y;
-  const float radius = self.extents.x;
+  // From the capsule, not its bounds: those are the box of a turned capsule
+  // and widen as the character turns, so every turn would move the obstacles
+  // and could swing the way round them back and forth.
+  const engine::Vec3 scale = glm::abs(capsule->GetTransform().LossyScale());
+  const float radius = capsule->radius * std::max(scale.x, scale.z);
   for (const engine::Collider* c : rt.FindObjectsOfType<engine::Collider>()) {
     if (!c->IsActiveAndEnabled() || Within(c->GetObject(), player.GetObject())) continue;
     const engine::Bounds b = c->WorldBounds();
@@ -441,6 +446,28 @@ std::vector<Obstacle> Grouped(const std::vector<Obstacle>& obstacles, Vec2 from,
   return groups;
 }
 
+// The way from corner `i` of the box round `o` on to `to`: straight when
+// that does not cut through it, else on round the nearer side. Scoring a
+// corner by the straight line alone favours the near corner of a long
+// obstacle, and once there the far one, back and forth.
+float AroundFrom(const Obstacle& o, const std::array<Vec2, 4>& corners, size_t i, Vec2 to) {
+  const auto clear = [&](Vec2 a) { return Entry(o.core, a, to) > 1; };
+  if (clear(corners[i])) return glm::length(to - corners[i]);
+  float shortest = std::numeric_limits<float>::max();
+  for (const size_t step : {size_t{1}, size_t{3}}) {
+    float length = 0;
+    Vec2 at = corners[i];
+    for (size_t k = 1; k < corners.size(); ++k) {
+      const Vec2 next = corners[(i + step * k) % corners.size()];
+      length += glm::length(next - at);
+      at = next;
+      if (clear(at)) break;
+    }
+    shortest = std::min(shortest, length + glm::length(to - at));
+  }
+  return shortest;
+}
+
 // Straight toward `to` unless an obstacle is in the way; then to the corner
 // of the first one that has ground under it, is free, and shortens the way.
 Vec2 AroundFirst(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target) {
@@ -459,11 +486,14 @@ Vec2 AroundFirst(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target) {
     }
   }
   if (!first) return to;
-  const Block corners = first->outer.Grown(kCornerMargin);
+  const Block box = first->outer.Grown(kCornerMargin);
+  // Round the box: neighbours differ by one index.
+  const std::array<Vec2, 4> corners{box.min, Vec2(box.max.x, box.min.y), box.max,
+                                    Vec2(box.min.x, box.max.y)};
   Vec2 best = to;
   float bestLength = std::numeric_limits<float>::max();
-  for (const Vec2 corner : {corners.min, Vec2(corners.max.x, corners.min.y), corners.max,
-                            Vec2(corners.min.x, corners.max.y)}) {
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Vec2 corner = corners[i];
     const bool free = std::none_of(groups.begin(), groups.end(), [corner](const Obstacle& o) {
       return o.outer.Contains(corner);
     });
@@ -471,7 +501,7 @@ Vec2 AroundFirst(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target) {
     const bool reached = glm::length(corner - from) < kCornerMargin + 0.1f;
     if (reached || !free || !terrain.OnGround(corner) || Entry(first->core, from, corner) <= 1)
       continue;
-    const float length = glm::length(corner - from) + glm::length(to - corner);
+    const float length = glm::length(corner - from) + AroundFrom(*first, corners, i, to);
     if (length < bestLength) {
       bestLength = length;
       best = corner;
