@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <queue>
+#include <utility>
 
 #include "character/JumpTrigger.h"
 #include "character/OxygenAreaTrigger.h"
@@ -11,6 +14,7 @@
 #include "character/UIAnalogStick.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObject.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/PrintableObjectTrigger.h"
@@ -56,6 +60,10 @@ constexpr int kLandingFrames = 4;
 constexpr float kStepHeight = 0.3f;
 constexpr float kObstacleMargin = 0.25f;
 constexpr float kCornerMargin = 0.3f;
+// How far ahead along a way found on the grid the bot heads.
+constexpr float kLookAhead = 1.5f;
+// Further than this from the way kept, a new one is found.
+constexpr float kOffTheWay = 0.75f;
 
 float Flat(const Vec3& a, const Vec3& b) {
   return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -195,6 +203,7 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   level_ = generator.Life();
   menu_ = Menu::WaitForMenu;
   route_.clear();
+  way_.clear();
   unlockedPlots_.clear();
   cause_.clear();
   held_ = onStick_ = airborne_ = false;
@@ -370,12 +379,13 @@ struct Terrain {
   }
 };
 
-// Printers' volumes, which would take wood on the way, and jump pads, whose
-// throw aimed at a ledge can carry a character crossing them askew into the
-// sea.
+// Printers' and monetizers' volumes, which would take blocks on the way, and
+// jump pads, whose throw aimed at a ledge can carry a character crossing them
+// askew into the sea.
 bool KeptOutOf(const engine::Collider& c) {
   const engine::Object& o = c.GetObject();
-  return o.GetComponent<PrintableObjectTrigger>() || o.GetComponent<JumpTrigger>();
+  return o.GetComponent<PrintableObjectTrigger>() || o.GetComponent<BlockMonetizationTrigger>() ||
+         o.GetComponent<JumpTrigger>();
 }
 
 Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player) {
@@ -514,17 +524,171 @@ Vec2 OnPlane(const Vec3& p) {
   return {p.x, p.z};
 }
 
+// A way over the ground on a grid fixed to the world, for when the straight
+// line is blocked: going round one obstacle at a time walks into the next
+// one of a patch of them, and a gap between two is missed.
+class GroundGrid {
+ public:
+  static constexpr float kCell = 0.25f;
+  // Room around the two ends to find a way round, and the largest grid.
+  static constexpr float kRoom = 6.0f;
+  static constexpr int kMaxCells = 240;
+
+  GroundGrid(const Terrain& terrain, const std::vector<const Obstacle*>& obstacles, Vec2 from,
+             Vec2 to) {
+    origin_ = glm::floor((glm::min(from, to) - Vec2(kRoom)) / kCell);
+    const Vec2 far = glm::ceil((glm::max(from, to) + Vec2(kRoom)) / kCell);
+    width_ = std::min(static_cast<int>(far.x - origin_.x), kMaxCells);
+    depth_ = std::min(static_cast<int>(far.y - origin_.y), kMaxCells);
+    cost_.assign(static_cast<size_t>(width_ * depth_), kBlocked);
+    for (const Block& g : terrain.ground)
+      Paint(g, [](float& c) { c = 1; });
+    // Close to an obstacle is allowed but dear, so the way keeps its distance.
+    for (const Obstacle* o : obstacles)
+      Paint(o->outer, [](float& c) { c = c == kBlocked ? c : 4; });
+    for (const Obstacle* o : obstacles)
+      Paint(o->core, [](float& c) { c = kBlocked; });
+  }
+
+  // The way from `from` to `to` as cell centres, `from` first; empty when
+  // there is none inside the grid.
+  std::vector<Vec2> Way(Vec2 from, Vec2 to) const {
+    const int start = Index(from);
+    const int goal = Index(to);
+    if (start < 0 || goal < 0 || cost_[static_cast<size_t>(goal)] == kBlocked) return {};
+    std::vector<float> best(cost_.size(), std::numeric_limits<float>::max());
+    std::vector<int> previous(cost_.size(), -1);
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    best[static_cast<size_t>(start)] = 0;
+    open.push({Estimate(start, goal), start});
+    while (!open.empty()) {
+      const auto [estimate, at] = open.top();
+      open.pop();
+      if (at == goal) break;
+      const int x = at % width_, z = at / width_;
+      for (int dz = -1; dz <= 1; ++dz) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((dx == 0 && dz == 0) || !Open(x + dx, z + dz)) continue;
+          // No corner cut between two blocked cells.
+          if (dx != 0 && dz != 0 && (!Open(x + dx, z) || !Open(x, z + dz))) continue;
+          const int next = (z + dz) * width_ + x + dx;
+          const float length = dx != 0 && dz != 0 ? 1.4142f : 1.0f;
+          const float cost =
+              best[static_cast<size_t>(at)] + length * kCell * cost_[static_cast<size_t>(next)];
+          if (cost >= best[static_cast<size_t>(next)]) continue;
+          best[static_cast<size_t>(next)] = cost;
+          previous[static_cast<size_t>(next)] = at;
+          open.push({cost + Estimate(next, goal), next});
+        }
+      }
+    }
+    if (previous[static_cast<size_t>(goal)] < 0 && goal != start) return {};
+    std::vector<Vec2> way;
+    for (int at = goal; at >= 0; at = previous[static_cast<size_t>(at)])
+      way.push_back(Centre(at));
+    way.back() = from;
+    std::reverse(way.begin(), way.end());
+    way.back() = to;
+    return way;
+  }
+
+ private:
+  static constexpr float kBlocked = std::numeric_limits<float>::infinity();
+
+  template <class F>
+  void Paint(const Block& b, F paint) {
+    const int x0 = std::max(static_cast<int>(std::ceil(b.min.x / kCell - 0.5f - origin_.x)), 0);
+    const int z0 = std::max(static_cast<int>(std::ceil(b.min.y / kCell - 0.5f - origin_.y)), 0);
+    const int x1 =
+        std::min(static_cast<int>(std::floor(b.max.x / kCell - 0.5f - origin_.x)), width_ - 1);
+    const int z1 =
+        std::min(static_cast<int>(std::floor(b.max.y / kCell - 0.5f - origin_.y)), depth_ - 1);
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x)
+        paint(cost_[static_cast<size_t>(z * width_ + x)]);
+    }
+  }
+  int Index(Vec2 p) const {
+    const int x = static_cast<int>(std::floor(p.x / kCell - origin_.x));
+    const int z = static_cast<int>(std::floor(p.y / kCell - origin_.y));
+    if (x < 0 || z < 0 || x >= width_ || z >= depth_) return -1;
+    return z * width_ + x;
+  }
+  bool Open(int x, int z) const {
+    return x >= 0 && z >= 0 && x < width_ && z < depth_ &&
+           cost_[static_cast<size_t>(z * width_ + x)] != kBlocked;
+  }
+  Vec2 Centre(int at) const {
+    return (origin_ + Vec2(static_cast<float>(at % width_), static_cast<float>(at / width_)) +
+            Vec2(0.5f)) *
+           kCell;
+  }
+  float Estimate(int a, int b) const { return glm::length(Centre(a) - Centre(b)); }
+
+  Vec2 origin_{0};  // in cells
+  int width_ = 0;
+  int depth_ = 0;
+  std::vector<float> cost_;
+};
+
+// The point a little ahead along `way` from its point nearest to `from`.
+Vec2 AheadOn(const std::vector<Vec2>& way, size_t nearest) {
+  float walked = 0;
+  for (size_t i = nearest + 1; i < way.size(); ++i) {
+    walked += glm::length(way[i] - way[i - 1]);
+    if (walked >= kLookAhead) return way[i];
+  }
+  return way.back();
+}
+
+// Where to head on the grid's way to `to`, a little ahead along it; nothing
+// when the grid finds no way (then the way round the first obstacle is
+// tried). Obstacles holding the target or `to` are headed into on purpose,
+// and one the character is inside already only blocks the way further in.
+// A way found is kept while the character follows it: two ways of nearly
+// the same length would otherwise swap with every small move between them.
+std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target,
+                             std::vector<Vec2>& kept) {
+  std::vector<const Obstacle*> counted;
+  bool straight = true;
+  for (const Obstacle& o : terrain.obstacles) {
+    if (o.outer.Contains(target) || o.outer.Contains(to) || o.core.Contains(from)) continue;
+    counted.push_back(&o);
+    const Block& hit = o.outer.Contains(from) ? o.core : o.outer;
+    if (Entry(hit, from, to) <= 1) straight = false;
+  }
+  if (straight) {
+    kept.clear();
+    return to;
+  }
+  if (!kept.empty() && glm::length(kept.back() - to) < 0.1f) {
+    size_t nearest = 0;
+    for (size_t i = 1; i < kept.size(); ++i) {
+      if (glm::length(kept[i] - from) < glm::length(kept[nearest] - from)) nearest = i;
+    }
+    if (glm::length(kept[nearest] - from) < kOffTheWay) return AheadOn(kept, nearest);
+  }
+  kept = GroundGrid(terrain, counted, from, to).Way(from, to);
+  if (kept.size() < 2) {
+    kept.clear();
+    return std::nullopt;
+  }
+  return AheadOn(kept, 0);
+}
+
 }  // namespace
 
-Vec3 AutoplayBot::NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
-                           Vec3 target) const {
+Vec3 AutoplayBot::NextStep(const engine::Runtime& rt, const PlayerCharacter& player, Vec3 target) {
   const Vec3 here = player.GetTransform().Position();
   const Terrain terrain = ReadTerrain(rt, player);
   Vec3 step = RouteStep(here, target);
   // A route point inside an obstacle (an exit at the foot of a ledge) is
   // passed by heading for the one after it.
   if (Flat(step, target) > 0.1f && terrain.Blocked(OnPlane(step))) step = RouteStep(step, target);
-  const Vec2 next = AroundFirst(terrain, OnPlane(here), OnPlane(step), OnPlane(target));
+  const Vec2 from = OnPlane(here);
+  const Vec2 next = GridStep(terrain, from, OnPlane(step), OnPlane(target), way_)
+                        .value_or(AroundFirst(terrain, from, OnPlane(step), OnPlane(target)));
   return {next.x, here.y, next.y};
 }
 

@@ -59,7 +59,7 @@ class AutoplayBot {
   // straight line before a level's route is read), around what the character
   // cannot step onto and out of volumes that would take its blocks.
   engine::Vec3 NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
-                        engine::Vec3 target) const;
+                        engine::Vec3 target);
 
  private:
   // A point on the way with what to do there.
@@ -105,6 +105,8 @@ class AutoplayBot {
   bool nextLevelRequested_ = false;
   Menu menu_ = Menu::WaitForMenu;
   std::vector<engine::Vec3> route_;
+  // The way round obstacles being followed, on the ground plane.
+  std::vector<engine::Vec2> way_;
   std::string cause_;
   std::vector<std::string> unlockedPlots_;
 

@@ -50,7 +50,7 @@ TEST(AutoplayWay, TurningOnTheSpotDoesNotMoveTheWayRoundATree) {
 // there the far one, so the character stood rocking at the near end.
 TEST(AutoplayWay, ALongWallIsPassedAtItsFarEnd) {
   CharacterTestWorld w;
-  Wall(w, {1, 0.5f, 0}, {2, 1, 6});         // x 0..2, z -3..3
+  Wall(w, {1, 0.5f, 0}, {2, 1, 6});        // x 0..2, z -3..3
   Wall(w, {2.5f, 0.5f, 4.5f}, {3, 1, 2});  // shuts the way round the north
   w.MoveTo(-0.9f, 2.6f);
   w.Steps(1);
