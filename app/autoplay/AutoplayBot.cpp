@@ -60,6 +60,9 @@ constexpr int kLandingFrames = 4;
 constexpr float kStepHeight = 0.3f;
 constexpr float kObstacleMargin = 0.25f;
 constexpr float kCornerMargin = 0.3f;
+// A volume takes blocks from a character passing close by its side, not only
+// from one inside it: kept further off than a solid thing.
+constexpr float kVolumeMargin = 0.4f;
 // How far ahead along a way found on the grid the bot heads.
 constexpr float kLookAhead = 1.5f;
 // Further than this from the way kept, a new one is found.
@@ -379,13 +382,14 @@ struct Terrain {
   }
 };
 
-// Printers' and monetizers' volumes, which would take blocks on the way, and
+// Volumes that would take blocks on the way (printers', monetizers', and
+// hand-in points' such as a coin exchange or a plot not headed for), and
 // jump pads, whose throw aimed at a ledge can carry a character crossing them
-// askew into the sea.
+// askew into the sea. The one headed for is let in where the way is found.
 bool KeptOutOf(const engine::Collider& c) {
   const engine::Object& o = c.GetObject();
   return o.GetComponent<PrintableObjectTrigger>() || o.GetComponent<BlockMonetizationTrigger>() ||
-         o.GetComponent<JumpTrigger>();
+         o.GetComponent<JumpTrigger>() || o.GetComponentInParent<ResourceHandInPoint>();
 }
 
 Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player) {
@@ -406,8 +410,9 @@ Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player) {
     const Block footprint = Footprint(b);
     if (c->isTrigger) {
       if (KeptOutOf(*c)) {
+        const float keep = radius + kVolumeMargin;
         terrain.obstacles.push_back(
-            {footprint.Grown(radius), footprint.Grown(radius + kObstacleMargin), true});
+            {footprint.Grown(keep), footprint.Grown(keep + kObstacleMargin), true});
       }
       continue;
     }
@@ -632,6 +637,11 @@ class GroundGrid {
   std::vector<float> cost_;
 };
 
+// How far inside the block `p` is, to its nearest side.
+float Depth(const Block& b, Vec2 p) {
+  return std::min(std::min(p.x - b.min.x, b.max.x - p.x), std::min(p.y - b.min.y, b.max.y - p.y));
+}
+
 // The point a little ahead along `way` from its point nearest to `from`.
 Vec2 AheadOn(const std::vector<Vec2>& way, size_t nearest) {
   float walked = 0;
@@ -644,17 +654,23 @@ Vec2 AheadOn(const std::vector<Vec2>& way, size_t nearest) {
 
 // Where to head on the grid's way to `to`, a little ahead along it; nothing
 // when the grid finds no way (then the way round the first obstacle is
-// tried). Obstacles holding the target or `to` are headed into on purpose,
-// and one the character is inside already only blocks the way further in.
+// tried). Obstacles holding the target or `to` are headed into on purpose.
 // A way found is kept while the character follows it: two ways of nearly
 // the same length would otherwise swap with every small move between them.
 std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target,
                              std::vector<Vec2>& kept) {
+  if (glm::length(to - from) < 1e-3f) return to;
   std::vector<const Obstacle*> counted;
   bool straight = true;
   for (const Obstacle& o : terrain.obstacles) {
-    if (o.outer.Contains(target) || o.outer.Contains(to) || o.core.Contains(from)) continue;
+    if (o.outer.Contains(target) || o.outer.Contains(to)) continue;
     counted.push_back(&o);
+    if (o.core.Contains(from)) {
+      // Pressed against it: the way out is free, the way further in is not.
+      const Vec2 ahead = from + glm::normalize(to - from) * 0.05f;
+      if (Depth(o.core, ahead) > Depth(o.core, from)) straight = false;
+      continue;
+    }
     const Block& hit = o.outer.Contains(from) ? o.core : o.outer;
     if (Entry(hit, from, to) <= 1) straight = false;
   }
