@@ -739,6 +739,10 @@ AutoplayBot::Waypoint AutoplayBot::NextTarget(const engine::Runtime& rt,
     return {route_.back(), kNoGoal};
   }
   if (!area || player.CurrentOxygen() >= plan.oxygen) return plan;
+  // With the tank too low to get back, pressing on is the only chance: the
+  // goal's price may still be paid in the seconds left.
+  if (!player.IsInOxygenArea() && player.CurrentOxygen() < OxygenFor(player, areaDistance))
+    return plan;
   if (!player.IsInOxygenArea()) return {VolumeCenter(*area), "oxygen"};
   if (!refilled) return {here, "oxygen"};
   // A full tank does not reach it: wait for something nearer to grow back.
