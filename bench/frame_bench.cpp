@@ -198,7 +198,8 @@ struct BareWorld : bench::BareBulletWorld {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
     for (const engine::Collider* c : colliders) {
       btCollisionShape* shape = Shape(*c, !b.isKinematic);
-      if (shape) compound->addChildShape(pose.inverse() * Pose(c->GetTransform(), c->center), shape);
+      if (shape)
+        compound->addChildShape(pose.inverse() * Pose(c->GetTransform(), c->center), shape);
     }
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, compound.get());
     auto body = std::make_unique<btRigidBody>(info);
@@ -242,7 +243,8 @@ struct BareWorld : bench::BareBulletWorld {
         AddStatic(*c);
         continue;
       }
-      auto it = std::find_if(bodies.begin(), bodies.end(), [b](const auto& e) { return e.first == b; });
+      auto it =
+          std::find_if(bodies.begin(), bodies.end(), [b](const auto& e) { return e.first == b; });
       if (it == bodies.end()) {
         bodies.push_back({b, {}});
         it = bodies.end() - 1;
@@ -285,7 +287,7 @@ struct LevelFrames {
 struct Game {
   engine::TempFolder data{"vorn-frame-bench"};
   engine::testing::TestRuntime t;
-  std::FILE* log = std::tmpfile();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log{std::tmpfile(), &std::fclose};
   std::unique_ptr<vorn::AutoplaySession> session;
   StepEndProbe* end = nullptr;
   engine::Ref<StepStartProbe> start;
@@ -301,10 +303,7 @@ struct Game {
     vorn::testing::InstallShippedContent(t.rt());
     t->LoadSceneNow(0);
     t->GetTime().simulatedClock = true;
-    session = std::make_unique<vorn::AutoplaySession>(levels, log);
-  }
-  ~Game() {
-    if (log) std::fclose(log);
+    session = std::make_unique<vorn::AutoplaySession>(levels, log.get());
   }
   // The start probe lives in the scene: a new level's scene needs a new one.
   void KeepProbe() {
@@ -396,10 +395,11 @@ void ComparePhysics(const LevelFrames& busy) {
   }
   const double e = Microseconds(engineTime) / steps, b = Microseconds(bareTime) / steps;
   const double w = Microseconds(worldTime) / steps;
-  std::printf("physics part over %d steps: game %.1f us (components' physics steps %.1f, "
-              "world step and contacts %.1f), bare Bullet %.1f us; ratio %.2f, world alone "
-              "%.2f (target within 1.25)\n",
-              steps, e, e - w, w, b, e / b, w / b);
+  std::printf(
+      "physics part over %d steps: game %.1f us (components' physics steps %.1f, "
+      "world step and contacts %.1f), bare Bullet %.1f us; ratio %.2f, world alone "
+      "%.2f (target within 1.25)\n",
+      steps, e, e - w, w, b, e / b, w / b);
 }
 
 }  // namespace
@@ -414,11 +414,12 @@ int main() {
   for (const LevelFrames& l : levels) {
     const double mean = std::accumulate(l.frameUs.begin(), l.frameUs.end(), 0.0) /
                         static_cast<double>(std::max<size_t>(l.frameUs.size(), 1));
-    std::printf("level %d: %zu objects, %zu components, %d bodies; %zu frames: mean %.1f us, "
-                "p99 %.1f us per frame; bot %.1f us per frame\n",
-                l.level, l.objects, l.components, l.bodies, l.frameUs.size(), mean,
-                Percentile(l.frameUs, 0.99),
-                l.botUs / static_cast<double>(std::max<size_t>(l.frameUs.size(), 1)));
+    std::printf(
+        "level %d: %zu objects, %zu components, %d bodies; %zu frames: mean %.1f us, "
+        "p99 %.1f us per frame; bot %.1f us per frame\n",
+        l.level, l.objects, l.components, l.bodies, l.frameUs.size(), mean,
+        Percentile(l.frameUs, 0.99),
+        l.botUs / static_cast<double>(std::max<size_t>(l.frameUs.size(), 1)));
     if (l.components > busiest->components) busiest = &l;
   }
   std::printf("busiest level: %d\n", busiest->level);

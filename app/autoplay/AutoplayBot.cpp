@@ -545,7 +545,7 @@ class GroundGrid {
     const Vec2 far = glm::ceil((glm::max(from, to) + Vec2(kRoom)) / kCell);
     width_ = std::min(static_cast<int>(far.x - origin_.x), kMaxCells);
     depth_ = std::min(static_cast<int>(far.y - origin_.y), kMaxCells);
-    cost_.assign(static_cast<size_t>(width_ * depth_), kBlocked);
+    cost_.assign(static_cast<size_t>(width_) * static_cast<size_t>(depth_), kBlocked);
     for (const Block& g : terrain.ground)
       Paint(g, [](float& c) { c = 1; });
     // Close to an obstacle is allowed but dear, so the way keeps its distance.
@@ -611,7 +611,7 @@ class GroundGrid {
         std::min(static_cast<int>(std::floor(b.max.y / kCell - 0.5f - origin_.y)), depth_ - 1);
     for (int z = z0; z <= z1; ++z) {
       for (int x = x0; x <= x1; ++x)
-        paint(cost_[static_cast<size_t>(z * width_ + x)]);
+        paint(cost_[Cell(x, z)]);
     }
   }
   int Index(Vec2 p) const {
@@ -621,13 +621,15 @@ class GroundGrid {
     return z * width_ + x;
   }
   bool Open(int x, int z) const {
-    return x >= 0 && z >= 0 && x < width_ && z < depth_ &&
-           cost_[static_cast<size_t>(z * width_ + x)] != kBlocked;
+    return x >= 0 && z >= 0 && x < width_ && z < depth_ && cost_[Cell(x, z)] != kBlocked;
+  }
+  size_t Cell(int x, int z) const {
+    return static_cast<size_t>(z) * static_cast<size_t>(width_) + static_cast<size_t>(x);
   }
   Vec2 Centre(int at) const {
-    return (origin_ + Vec2(static_cast<float>(at % width_), static_cast<float>(at / width_)) +
-            Vec2(0.5f)) *
-           kCell;
+    const int x = at % width_;
+    const int z = at / width_;
+    return (origin_ + Vec2(static_cast<float>(x), static_cast<float>(z)) + Vec2(0.5f)) * kCell;
   }
   float Estimate(int a, int b) const { return glm::length(Centre(a) - Centre(b)); }
 
