@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BareBullet.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -126,12 +127,7 @@ struct EngineLevel {
 
 // --- bare Bullet --------------------------------------------------------------
 
-struct BareLevel {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct BareLevel : bench::BareBulletWorld {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<btScalar> meshVertices;
@@ -197,14 +193,7 @@ struct BareLevel {
       b.setDamping(0, 0.05f);
     }
   }
-  ~BareLevel() {
-    for (auto& o : objects) {
-      if (auto* b = btRigidBody::upcast(o.get()))
-        world.removeRigidBody(b);
-      else
-        world.removeCollisionObject(o.get());
-    }
-  }
+  ~BareLevel() { bench::RemoveAll(world, objects); }
   void Step() { world.stepSimulation(kDt, 0, kDt); }
   std::vector<std::unique_ptr<btTriangleIndexVertexArray>> keep;
 };

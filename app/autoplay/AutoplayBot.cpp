@@ -1,8 +1,12 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <queue>
+#include <utility>
 
 #include "character/JumpTrigger.h"
 #include "character/OxygenAreaTrigger.h"
@@ -10,6 +14,7 @@
 #include "character/UIAnalogStick.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObject.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/PrintableObjectTrigger.h"
@@ -55,6 +60,13 @@ constexpr int kLandingFrames = 4;
 constexpr float kStepHeight = 0.3f;
 constexpr float kObstacleMargin = 0.25f;
 constexpr float kCornerMargin = 0.3f;
+// A volume takes blocks from a character passing close by its side, not only
+// from one inside it: kept further off than a solid thing.
+constexpr float kVolumeMargin = 0.4f;
+// How far ahead along a way found on the grid the bot heads.
+constexpr float kLookAhead = 1.5f;
+// Further than this from the way kept, a new one is found.
+constexpr float kOffTheWay = 0.75f;
 
 float Flat(const Vec3& a, const Vec3& b) {
   return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -194,6 +206,7 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   level_ = generator.Life();
   menu_ = Menu::WaitForMenu;
   route_.clear();
+  way_.clear();
   unlockedPlots_.clear();
   cause_.clear();
   held_ = onStick_ = airborne_ = false;
@@ -369,12 +382,14 @@ struct Terrain {
   }
 };
 
-// Printers' volumes, which would take wood on the way, and jump pads, whose
-// throw aimed at a ledge can carry a character crossing them askew into the
-// sea.
+// Volumes that would take blocks on the way (printers', monetizers', and
+// hand-in points' such as a coin exchange or a plot not headed for), and
+// jump pads, whose throw aimed at a ledge can carry a character crossing them
+// askew into the sea. The one headed for is let in where the way is found.
 bool KeptOutOf(const engine::Collider& c) {
   const engine::Object& o = c.GetObject();
-  return o.GetComponent<PrintableObjectTrigger>() || o.GetComponent<JumpTrigger>();
+  return o.GetComponent<PrintableObjectTrigger>() || o.GetComponent<BlockMonetizationTrigger>() ||
+         o.GetComponent<JumpTrigger>() || o.GetComponentInParent<ResourceHandInPoint>();
 }
 
 Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player) {
@@ -384,15 +399,20 @@ Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player) {
   const engine::Bounds self = capsule->WorldBounds();
   const float feet = self.Min().y;
   const float head = self.Max().y;
-  const float radius = self.extents.x;
+  // From the capsule, not its bounds: those are the box of a turned capsule
+  // and widen as the character turns, so every turn would move the obstacles
+  // and could swing the way round them back and forth.
+  const engine::Vec3 scale = glm::abs(capsule->GetTransform().LossyScale());
+  const float radius = capsule->radius * std::max(scale.x, scale.z);
   for (const engine::Collider* c : rt.FindObjectsOfType<engine::Collider>()) {
     if (!c->IsActiveAndEnabled() || Within(c->GetObject(), player.GetObject())) continue;
     const engine::Bounds b = c->WorldBounds();
     const Block footprint = Footprint(b);
     if (c->isTrigger) {
       if (KeptOutOf(*c)) {
+        const float keep = radius + kVolumeMargin;
         terrain.obstacles.push_back(
-            {footprint.Grown(radius), footprint.Grown(radius + kObstacleMargin), true});
+            {footprint.Grown(keep), footprint.Grown(keep + kObstacleMargin), true});
       }
       continue;
     }
@@ -441,6 +461,28 @@ std::vector<Obstacle> Grouped(const std::vector<Obstacle>& obstacles, Vec2 from,
   return groups;
 }
 
+// The way from corner `i` of the box round `o` on to `to`: straight when
+// that does not cut through it, else on round the nearer side. Scoring a
+// corner by the straight line alone favours the near corner of a long
+// obstacle, and once there the far one, back and forth.
+float AroundFrom(const Obstacle& o, const std::array<Vec2, 4>& corners, size_t i, Vec2 to) {
+  const auto clear = [&](Vec2 a) { return Entry(o.core, a, to) > 1; };
+  if (clear(corners[i])) return glm::length(to - corners[i]);
+  float shortest = std::numeric_limits<float>::max();
+  for (const size_t step : {size_t{1}, size_t{3}}) {
+    float length = 0;
+    Vec2 at = corners[i];
+    for (size_t k = 1; k < corners.size(); ++k) {
+      const Vec2 next = corners[(i + step * k) % corners.size()];
+      length += glm::length(next - at);
+      at = next;
+      if (clear(at)) break;
+    }
+    shortest = std::min(shortest, length + glm::length(to - at));
+  }
+  return shortest;
+}
+
 // Straight toward `to` unless an obstacle is in the way; then to the corner
 // of the first one that has ground under it, is free, and shortens the way.
 Vec2 AroundFirst(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target) {
@@ -459,11 +501,14 @@ Vec2 AroundFirst(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target) {
     }
   }
   if (!first) return to;
-  const Block corners = first->outer.Grown(kCornerMargin);
+  const Block box = first->outer.Grown(kCornerMargin);
+  // Round the box: neighbours differ by one index.
+  const std::array<Vec2, 4> corners{box.min, Vec2(box.max.x, box.min.y), box.max,
+                                    Vec2(box.min.x, box.max.y)};
   Vec2 best = to;
   float bestLength = std::numeric_limits<float>::max();
-  for (const Vec2 corner : {corners.min, Vec2(corners.max.x, corners.min.y), corners.max,
-                            Vec2(corners.min.x, corners.max.y)}) {
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Vec2 corner = corners[i];
     const bool free = std::none_of(groups.begin(), groups.end(), [corner](const Obstacle& o) {
       return o.outer.Contains(corner);
     });
@@ -471,7 +516,7 @@ Vec2 AroundFirst(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target) {
     const bool reached = glm::length(corner - from) < kCornerMargin + 0.1f;
     if (reached || !free || !terrain.OnGround(corner) || Entry(first->core, from, corner) <= 1)
       continue;
-    const float length = glm::length(corner - from) + glm::length(to - corner);
+    const float length = glm::length(corner - from) + AroundFrom(*first, corners, i, to);
     if (length < bestLength) {
       bestLength = length;
       best = corner;
@@ -484,17 +529,184 @@ Vec2 OnPlane(const Vec3& p) {
   return {p.x, p.z};
 }
 
+// A way over the ground on a grid fixed to the world, for when the straight
+// line is blocked: going round one obstacle at a time walks into the next
+// one of a patch of them, and a gap between two is missed.
+class GroundGrid {
+ public:
+  static constexpr float kCell = 0.25f;
+  // Room around the two ends to find a way round, and the largest grid.
+  static constexpr float kRoom = 6.0f;
+  static constexpr int kMaxCells = 240;
+
+  GroundGrid(const Terrain& terrain, const std::vector<const Obstacle*>& obstacles, Vec2 from,
+             Vec2 to) {
+    origin_ = glm::floor((glm::min(from, to) - Vec2(kRoom)) / kCell);
+    const Vec2 far = glm::ceil((glm::max(from, to) + Vec2(kRoom)) / kCell);
+    width_ = std::min(static_cast<int>(far.x - origin_.x), kMaxCells);
+    depth_ = std::min(static_cast<int>(far.y - origin_.y), kMaxCells);
+    cost_.assign(static_cast<size_t>(width_) * static_cast<size_t>(depth_), kBlocked);
+    for (const Block& g : terrain.ground)
+      Paint(g, [](float& c) { c = 1; });
+    // Close to an obstacle is allowed but dear, so the way keeps its distance.
+    for (const Obstacle* o : obstacles)
+      Paint(o->outer, [](float& c) { c = c == kBlocked ? c : 4; });
+    for (const Obstacle* o : obstacles)
+      Paint(o->core, [](float& c) { c = kBlocked; });
+  }
+
+  // The way from `from` to `to` as cell centres, `from` first; empty when
+  // there is none inside the grid.
+  std::vector<Vec2> Way(Vec2 from, Vec2 to) const {
+    const int start = Index(from);
+    const int goal = Index(to);
+    if (start < 0 || goal < 0 || cost_[static_cast<size_t>(goal)] == kBlocked) return {};
+    std::vector<float> best(cost_.size(), std::numeric_limits<float>::max());
+    std::vector<int> previous(cost_.size(), -1);
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    best[static_cast<size_t>(start)] = 0;
+    open.push({Estimate(start, goal), start});
+    while (!open.empty()) {
+      const auto [estimate, at] = open.top();
+      open.pop();
+      if (at == goal) break;
+      const int x = at % width_, z = at / width_;
+      for (int dz = -1; dz <= 1; ++dz) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((dx == 0 && dz == 0) || !Open(x + dx, z + dz)) continue;
+          // No corner cut between two blocked cells.
+          if (dx != 0 && dz != 0 && (!Open(x + dx, z) || !Open(x, z + dz))) continue;
+          const int next = (z + dz) * width_ + x + dx;
+          const float length = dx != 0 && dz != 0 ? 1.4142f : 1.0f;
+          const float cost =
+              best[static_cast<size_t>(at)] + length * kCell * cost_[static_cast<size_t>(next)];
+          if (cost >= best[static_cast<size_t>(next)]) continue;
+          best[static_cast<size_t>(next)] = cost;
+          previous[static_cast<size_t>(next)] = at;
+          open.push({cost + Estimate(next, goal), next});
+        }
+      }
+    }
+    if (previous[static_cast<size_t>(goal)] < 0 && goal != start) return {};
+    std::vector<Vec2> way;
+    for (int at = goal; at >= 0; at = previous[static_cast<size_t>(at)])
+      way.push_back(Centre(at));
+    way.back() = from;
+    std::reverse(way.begin(), way.end());
+    way.back() = to;
+    return way;
+  }
+
+ private:
+  static constexpr float kBlocked = std::numeric_limits<float>::infinity();
+
+  template <class F>
+  void Paint(const Block& b, F paint) {
+    const int x0 = std::max(static_cast<int>(std::ceil(b.min.x / kCell - 0.5f - origin_.x)), 0);
+    const int z0 = std::max(static_cast<int>(std::ceil(b.min.y / kCell - 0.5f - origin_.y)), 0);
+    const int x1 =
+        std::min(static_cast<int>(std::floor(b.max.x / kCell - 0.5f - origin_.x)), width_ - 1);
+    const int z1 =
+        std::min(static_cast<int>(std::floor(b.max.y / kCell - 0.5f - origin_.y)), depth_ - 1);
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x)
+        paint(cost_[Cell(x, z)]);
+    }
+  }
+  int Index(Vec2 p) const {
+    const int x = static_cast<int>(std::floor(p.x / kCell - origin_.x));
+    const int z = static_cast<int>(std::floor(p.y / kCell - origin_.y));
+    if (x < 0 || z < 0 || x >= width_ || z >= depth_) return -1;
+    return z * width_ + x;
+  }
+  bool Open(int x, int z) const {
+    return x >= 0 && z >= 0 && x < width_ && z < depth_ && cost_[Cell(x, z)] != kBlocked;
+  }
+  size_t Cell(int x, int z) const {
+    return static_cast<size_t>(z) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  }
+  Vec2 Centre(int at) const {
+    const int x = at % width_;
+    const int z = at / width_;
+    return (origin_ + Vec2(static_cast<float>(x), static_cast<float>(z)) + Vec2(0.5f)) * kCell;
+  }
+  float Estimate(int a, int b) const { return glm::length(Centre(a) - Centre(b)); }
+
+  Vec2 origin_{0};  // in cells
+  int width_ = 0;
+  int depth_ = 0;
+  std::vector<float> cost_;
+};
+
+// How far inside the block `p` is, to its nearest side.
+float Depth(const Block& b, Vec2 p) {
+  return std::min(std::min(p.x - b.min.x, b.max.x - p.x), std::min(p.y - b.min.y, b.max.y - p.y));
+}
+
+// The point a little ahead along `way` from its point nearest to `from`.
+Vec2 AheadOn(const std::vector<Vec2>& way, size_t nearest) {
+  float walked = 0;
+  for (size_t i = nearest + 1; i < way.size(); ++i) {
+    walked += glm::length(way[i] - way[i - 1]);
+    if (walked >= kLookAhead) return way[i];
+  }
+  return way.back();
+}
+
+// Where to head on the grid's way to `to`, a little ahead along it; nothing
+// when the grid finds no way (then the way round the first obstacle is
+// tried). Obstacles holding the target or `to` are headed into on purpose.
+// A way found is kept while the character follows it: two ways of nearly
+// the same length would otherwise swap with every small move between them.
+std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 target,
+                             std::vector<Vec2>& kept) {
+  if (glm::length(to - from) < 1e-3f) return to;
+  std::vector<const Obstacle*> counted;
+  bool straight = true;
+  for (const Obstacle& o : terrain.obstacles) {
+    if (o.outer.Contains(target) || o.outer.Contains(to)) continue;
+    counted.push_back(&o);
+    if (o.core.Contains(from)) {
+      // Pressed against it: the way out is free, the way further in is not.
+      const Vec2 ahead = from + glm::normalize(to - from) * 0.05f;
+      if (Depth(o.core, ahead) > Depth(o.core, from)) straight = false;
+      continue;
+    }
+    const Block& hit = o.outer.Contains(from) ? o.core : o.outer;
+    if (Entry(hit, from, to) <= 1) straight = false;
+  }
+  if (straight) {
+    kept.clear();
+    return to;
+  }
+  if (!kept.empty() && glm::length(kept.back() - to) < 0.1f) {
+    size_t nearest = 0;
+    for (size_t i = 1; i < kept.size(); ++i) {
+      if (glm::length(kept[i] - from) < glm::length(kept[nearest] - from)) nearest = i;
+    }
+    if (glm::length(kept[nearest] - from) < kOffTheWay) return AheadOn(kept, nearest);
+  }
+  kept = GroundGrid(terrain, counted, from, to).Way(from, to);
+  if (kept.size() < 2) {
+    kept.clear();
+    return std::nullopt;
+  }
+  return AheadOn(kept, 0);
+}
+
 }  // namespace
 
-Vec3 AutoplayBot::NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
-                           Vec3 target) const {
+Vec3 AutoplayBot::NextStep(const engine::Runtime& rt, const PlayerCharacter& player, Vec3 target) {
   const Vec3 here = player.GetTransform().Position();
   const Terrain terrain = ReadTerrain(rt, player);
   Vec3 step = RouteStep(here, target);
   // A route point inside an obstacle (an exit at the foot of a ledge) is
   // passed by heading for the one after it.
   if (Flat(step, target) > 0.1f && terrain.Blocked(OnPlane(step))) step = RouteStep(step, target);
-  const Vec2 next = AroundFirst(terrain, OnPlane(here), OnPlane(step), OnPlane(target));
+  const Vec2 from = OnPlane(here);
+  const Vec2 next = GridStep(terrain, from, OnPlane(step), OnPlane(target), way_)
+                        .value_or(AroundFirst(terrain, from, OnPlane(step), OnPlane(target)));
   return {next.x, here.y, next.y};
 }
 
@@ -529,6 +741,10 @@ AutoplayBot::Waypoint AutoplayBot::NextTarget(const engine::Runtime& rt,
     return {route_.back(), kNoGoal};
   }
   if (!area || player.CurrentOxygen() >= plan.oxygen) return plan;
+  // With the tank too low to get back, pressing on is the only chance: the
+  // goal's price may still be paid in the seconds left.
+  if (!player.IsInOxygenArea() && player.CurrentOxygen() < OxygenFor(player, areaDistance))
+    return plan;
   if (!player.IsInOxygenArea()) return {VolumeCenter(*area), "oxygen"};
   if (!refilled) return {here, "oxygen"};
   // A full tank does not reach it: wait for something nearer to grow back.

@@ -55,6 +55,11 @@ class AutoplayBot {
   bool TakeLevelStart();
   // Ids of the plots the bot paid for this level, in order.
   const std::vector<std::string>& UnlockedPlots() const { return unlockedPlots_; }
+  // The point to head for next on the way to `target` along the route (the
+  // straight line before a level's route is read), around what the character
+  // cannot step onto and out of volumes that would take its blocks.
+  engine::Vec3 NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
+                        engine::Vec3 target);
 
  private:
   // A point on the way with what to do there.
@@ -86,11 +91,6 @@ class AutoplayBot {
   size_t NearestLeg(engine::Vec3 p) const;
   // Metres walked along the route from `a` to `b`.
   float RouteDistance(engine::Vec3 a, engine::Vec3 b) const;
-  // The point to head for next on the way to `target` along the route,
-  // around what the character cannot step onto and out of volumes that would
-  // take its blocks.
-  engine::Vec3 NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
-                        engine::Vec3 target) const;
 
   // Steering through the stick.
   void Steer(const engine::Runtime& rt, engine::Input& input, const PlayerCharacter& player,
@@ -105,6 +105,8 @@ class AutoplayBot {
   bool nextLevelRequested_ = false;
   Menu menu_ = Menu::WaitForMenu;
   std::vector<engine::Vec3> route_;
+  // The way round obstacles being followed, on the ground plane.
+  std::vector<engine::Vec2> way_;
   std::string cause_;
   std::vector<std::string> unlockedPlots_;
 

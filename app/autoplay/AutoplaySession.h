@@ -34,6 +34,10 @@ class AutoplaySession {
   void Finish(const engine::Runtime& rt);
 
   bool Done() const { return done_; }
+  // The level being played (from the store, at its start), and whether one
+  // has started and not ended.
+  int Level() const { return level_; }
+  bool InLevel() const { return inLevel_ && !done_; }
   int LevelsWon() const { return won_; }
   // 0 only when every level asked for was won.
   int ExitCode() const { return done_ && won_ == levels_ ? 0 : 1; }

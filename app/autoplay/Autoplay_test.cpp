@@ -148,10 +148,7 @@ TEST(AutoplayEndToEnd, TheSameSeedPlaysTheSameFramesAndStoresTheSameProgress) {
 
 // The third-person scheme steers by turning and walking ahead, not by world
 // direction: the bot must still reach the goal through the stick alone.
-// Disabled until the character turns while it takes a tree apart: beside the
-// straight segment's first tree it stands grounded with the stick held fully
-// sideways and neither turns nor moves until the tree is empty.
-TEST(AutoplayInProcess, DISABLED_TurnAndWalkSteeringWinsLevelOneWithTheThirdPersonCamera) {
+TEST(AutoplayInProcess, TurnAndWalkSteeringWinsLevelOneWithTheThirdPersonCamera) {
   engine::TempFolder data("vorn-third-person");
   engine::testing::TestRuntime t;
   t->AddModule<engine::PhysicsWorld>();

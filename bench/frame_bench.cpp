@@ -1,0 +1,428 @@
+// The cost of a shipped level in motion, headless, with the bot playing it
+// from an empty data folder, in one run:
+//   1. the first five levels are played through; each level's start counts
+//      (objects, components, bodies) and its whole-frame cost (the runtime's
+//      frame, game and physics; the bot's own reading of the scene is timed
+//      apart) are printed, mean and 99th percentile, and the busiest level
+//      (most components after generation) is picked;
+//   2. the same run is played again up to that level's busiest moment (the
+//      most awake moving bodies: pieces in flight, blocks flying to a
+//      monetizer), where a bare Bullet world is built from the same shapes,
+//      poses, masses and velocities. From there on every physics step of the
+//      game (every component's physics step, the world step and contact
+//      delivery) is timed, and the bare world is stepped once after it with
+//      bare calls that visit its contact manifolds once, as any user of
+//      Bullet must.
+// Targets: the physics part within 1.25x of bare Bullet; the whole frame's
+// mean under 1 ms.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "app/autoplay/AutoplaySession.h"
+#include "bench/BareBullet.h"
+#include "engine/app/App.h"
+#include "engine/particles/ParticleModule.h"
+#include "engine/persist/Persistence.h"
+#include "engine/persist/TempFolder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Runtime.h"
+#include "engine/testing/TestRuntime.h"
+#include "engine/ui/UiModule.h"
+#include "testing/ShippedContent.h"
+
+namespace {
+
+using engine::Vec3;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLevels = 5;
+constexpr float kFrameTime = 1.0f / 60.0f;
+// Physics steps compared from the busy moment on.
+constexpr int kComparedSteps = 300;
+
+double Microseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// --- the physics part of the frame, between two probes -------------------------
+
+// Runs first of every component's physics step: the part starts here.
+class StepStartProbe : public engine::Component {
+  ENGINE_COMPONENT(StepStartProbe)
+ public:
+  int ExecutionOrder() const override { return INT_MIN; }
+  void FixedUpdate() override { *start = Clock::now(); }
+  Clock::time_point* start = nullptr;
+};
+
+// The first module: the components' physics steps are done.
+class ComponentsDoneProbe : public engine::RuntimeModule {
+ public:
+  void OnPhysicsStep(engine::Runtime&, float) override { at = Clock::now(); }
+  Clock::time_point at;
+};
+
+// The last module: the world step and contact delivery are done.
+class StepEndProbe : public engine::RuntimeModule {
+ public:
+  void OnPhysicsStep(engine::Runtime&, float) override {
+    const Clock::time_point now = Clock::now();
+    if (afterStep) afterStep(now - start, now - components->at);
+  }
+  Clock::time_point start;
+  const ComponentsDoneProbe* components = nullptr;
+  // The whole physics part, and the world's share of it.
+  std::function<void(Clock::duration, Clock::duration)> afterStep;
+};
+
+// --- counting the scene --------------------------------------------------------
+
+int Bodies(const engine::Runtime& rt) {
+  int n = 0;
+  for (const engine::Rigidbody* b : rt.FindObjectsOfType<engine::Rigidbody>())
+    n += b->IsActiveAndEnabled() ? 1 : 0;
+  return n;
+}
+
+int AwakeMovingBodies(const engine::Runtime& rt) {
+  int n = 0;
+  for (const engine::Rigidbody* b : rt.FindObjectsOfType<engine::Rigidbody>()) {
+    if (b->IsActiveAndEnabled() && !b->isKinematic && !b->IsSleeping()) ++n;
+  }
+  return n;
+}
+
+// --- the bare world ------------------------------------------------------------
+
+btVector3 Bt(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+
+btTransform Pose(const engine::Transform& t, const Vec3& offset = Vec3(0)) {
+  const engine::Quat q = t.Rotation();
+  const Vec3 at = t.TransformPoint(offset);
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(at));
+}
+
+// Bullet's per-step damping for the engine's drag, 1 / (1 + drag·dt).
+btScalar Damping(float drag, float dt) {
+  if (drag <= 0) return 0;
+  return static_cast<btScalar>(1.0 - std::pow(1.0 / (1.0 + double(drag) * dt), 1.0 / dt));
+}
+
+struct BareWorld : bench::BareBulletWorld {
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
+  std::vector<std::vector<btScalar>> meshVertices;
+  std::vector<std::vector<int>> meshIndices;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  int dynamicBodies = 0, staticObjects = 0, triggers = 0;
+  int64_t contactsSeen = 0;
+
+  ~BareWorld() { bench::RemoveAll(world, objects); }
+
+  // The collider's shape at its object's world scale, around the origin.
+  btCollisionShape* Shape(const engine::Collider& c, bool dynamic) {
+    const Vec3 s = glm::abs(c.GetTransform().LossyScale());
+    std::unique_ptr<btCollisionShape> shape;
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&c)) {
+      shape = std::make_unique<btBoxShape>(Bt(box->size * s * 0.5f));
+    } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c)) {
+      shape = std::make_unique<btSphereShape>(sphere->radius * std::max({s.x, s.y, s.z}));
+    } else if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
+      const int axis = std::clamp(capsule->direction, 0, 2);
+      const float along = s[axis];
+      const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      const float r = capsule->radius * across;
+      const float h = std::max(capsule->height * along - 2 * r, 0.0f);
+      if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, h);
+      if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, h);
+      if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, h);
+    } else if (const auto* mesh = dynamic_cast<const engine::MeshCollider*>(&c)) {
+      if (mesh->Indices().size() < 3) return nullptr;
+      if (dynamic || mesh->convex) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vec3& p : mesh->Positions())
+          hull->addPoint(Bt(p * s), false);
+        hull->recalcLocalAabb();
+        shape = std::move(hull);
+      } else {
+        auto& v = meshVertices.emplace_back();
+        for (const Vec3& p : mesh->Positions())
+          v.insert(v.end(), {p.x * s.x, p.y * s.y, p.z * s.z});
+        auto& i = meshIndices.emplace_back(mesh->Indices().begin(), mesh->Indices().end());
+        meshes.push_back(std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(i.size() / 3), i.data(), 3 * static_cast<int>(sizeof(int)),
+            static_cast<int>(v.size() / 3), v.data(), 3 * static_cast<int>(sizeof(btScalar))));
+        shape = std::make_unique<btBvhTriangleMeshShape>(meshes.back().get(), true, true);
+      }
+    }
+    if (!shape) return nullptr;
+    shapes.push_back(std::move(shape));
+    return shapes.back().get();
+  }
+
+  void AddStatic(const engine::Collider& c) {
+    btCollisionShape* shape = Shape(c, false);
+    if (!shape) return;
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->setWorldTransform(Pose(c.GetTransform(), c.center));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    world.addCollisionObject(o.get());
+    objects.push_back(std::move(o));
+    ++(c.isTrigger ? triggers : staticObjects);
+  }
+
+  // A body with its colliders as one compound, as the engine builds them.
+  void AddBody(const engine::Rigidbody& b, const std::vector<const engine::Collider*>& colliders,
+               float dt) {
+    const btTransform pose = Pose(b.GetTransform());
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
+    for (const engine::Collider* c : colliders) {
+      btCollisionShape* shape = Shape(*c, !b.isKinematic);
+      if (shape)
+        compound->addChildShape(pose.inverse() * Pose(c->GetTransform(), c->center), shape);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, compound.get());
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setWorldTransform(pose);
+    body->setSleepingThresholds(0.1f, 0.1f);
+    if (b.isKinematic) {
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      const float mass = std::max(b.mass, 1e-4f);
+      btVector3 inertia(0, 0, 0);
+      if (compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
+      if ((b.constraints & engine::kFreezeRotation) == engine::kFreezeRotation)
+        inertia = btVector3(0, 0, 0);
+      body->setMassProps(mass, inertia);
+      body->setLinearFactor(btVector3(b.constraints & engine::kFreezePositionX ? 0 : 1,
+                                      b.constraints & engine::kFreezePositionY ? 0 : 1,
+                                      b.constraints & engine::kFreezePositionZ ? 0 : 1));
+      body->setAngularFactor(btVector3(b.constraints & engine::kFreezeRotationX ? 0 : 1,
+                                       b.constraints & engine::kFreezeRotationY ? 0 : 1,
+                                       b.constraints & engine::kFreezeRotationZ ? 0 : 1));
+      body->setDamping(Damping(b.drag, dt), Damping(b.angularDrag, dt));
+      body->setLinearVelocity(Bt(b.Velocity()));
+      body->setAngularVelocity(Bt(b.AngularVelocity()));
+      ++dynamicBodies;
+    }
+    shapes.push_back(std::move(compound));
+    world.addRigidBody(body.get());
+    body->setGravity(b.useGravity && !b.isKinematic ? btVector3(0, -9.81f, 0) : btVector3(0, 0, 0));
+    if (!b.isKinematic && b.IsSleeping()) body->setActivationState(ISLAND_SLEEPING);
+    objects.push_back(std::move(body));
+  }
+
+  BareWorld(const engine::Runtime& rt, float dt) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    std::vector<std::pair<const engine::Rigidbody*, std::vector<const engine::Collider*>>> bodies;
+    for (const engine::Collider* c : rt.FindObjectsOfType<engine::Collider>()) {
+      if (!c->IsActiveAndEnabled() || !c->InSimulation()) continue;
+      const engine::Rigidbody* b = c->AttachedRigidbody();
+      if (!b) {
+        AddStatic(*c);
+        continue;
+      }
+      auto it =
+          std::find_if(bodies.begin(), bodies.end(), [b](const auto& e) { return e.first == b; });
+      if (it == bodies.end()) {
+        bodies.push_back({b, {}});
+        it = bodies.end() - 1;
+      }
+      it->second.push_back(c);
+    }
+    // Bodies without a collider of their own still fall.
+    for (const engine::Rigidbody* b : rt.FindObjectsOfType<engine::Rigidbody>()) {
+      if (!b->IsActiveAndEnabled()) continue;
+      if (std::none_of(bodies.begin(), bodies.end(), [b](const auto& e) { return e.first == b; }))
+        bodies.push_back({b, {}});
+    }
+    for (const auto& [b, colliders] : bodies)
+      AddBody(*b, colliders, dt);
+  }
+
+  void Step(float dt) {
+    world.stepSimulation(dt, 0, dt);
+    // What contact delivery reads: every manifold and its points, once.
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      contactsSeen += m->getNumContacts() + (m->getBody0() != m->getBody1() ? 1 : 0);
+    }
+  }
+};
+
+// --- a run of the game ---------------------------------------------------------
+
+struct LevelFrames {
+  int level = 0;
+  size_t objects = 0, components = 0;
+  int bodies = 0;
+  std::vector<double> frameUs;
+  double botUs = 0;
+  int busiestFrame = -1;  // frames since the level started
+  int busiestBodies = -1;
+};
+
+struct Game {
+  engine::TempFolder data{"vorn-frame-bench"};
+  engine::testing::TestRuntime t;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log{std::tmpfile(), &std::fclose};
+  std::unique_ptr<vorn::AutoplaySession> session;
+  StepEndProbe* end = nullptr;
+  engine::Ref<StepStartProbe> start;
+
+  explicit Game(int levels) {
+    const auto& components = t->AddModule<ComponentsDoneProbe>();
+    t->AddModule<engine::PhysicsWorld>();
+    t->AddModule<engine::UiModule>();
+    t->AddModule<engine::ParticleModule>();
+    t->AddModule<engine::Persistence>(data.Path());
+    end = &t->AddModule<StepEndProbe>();
+    end->components = &components;
+    vorn::testing::InstallShippedContent(t.rt());
+    t->LoadSceneNow(0);
+    t->GetTime().simulatedClock = true;
+    session = std::make_unique<vorn::AutoplaySession>(levels, log.get());
+  }
+  // The start probe lives in the scene: a new level's scene needs a new one.
+  void KeepProbe() {
+    if (start) return;
+    auto& probe = t->CreateObject("FrameBenchProbe").AddComponent<StepStartProbe>();
+    probe.start = &end->start;
+    start = &probe;
+  }
+  int Level() const { return session->Level(); }
+};
+
+std::vector<LevelFrames> PlayThrough() {
+  Game game(kLevels);
+  std::vector<LevelFrames> levels;
+  int lastLevel = -1, frame = 0;
+  while (!game.t->QuitRequested() && !game.session->Done()) {
+    game.KeepProbe();
+    const auto t0 = Clock::now();
+    game.session->BeforeFrame(game.t.rt());
+    const auto t1 = Clock::now();
+    if (game.Level() != lastLevel && game.session->InLevel()) {
+      lastLevel = game.Level();
+      LevelFrames l;
+      l.level = lastLevel;
+      l.objects = game.t->ObjectCount();
+      l.components = game.t->ComponentCount();
+      l.bodies = Bodies(game.t.rt());
+      levels.push_back(l);
+      frame = 0;
+    }
+    game.t->Step(kFrameTime);
+    const auto t2 = Clock::now();
+    if (levels.empty()) continue;
+    LevelFrames& l = levels.back();
+    l.frameUs.push_back(Microseconds(t2 - t1));
+    l.botUs += Microseconds(t1 - t0);
+    const int awake = AwakeMovingBodies(game.t.rt());
+    if (awake > l.busiestBodies) {
+      l.busiestBodies = awake;
+      l.busiestFrame = frame;
+    }
+    ++frame;
+  }
+  return levels;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+// Plays the same run again to `busy`'s busiest frame and compares from there.
+void ComparePhysics(const LevelFrames& busy) {
+  Game game(busy.level);
+  int frame = -1;
+  while (!game.t->QuitRequested() && !game.session->Done()) {
+    game.KeepProbe();
+    game.session->BeforeFrame(game.t.rt());
+    if (game.session->InLevel() && game.Level() == busy.level) ++frame;
+    if (frame == busy.busiestFrame) break;
+    game.t->Step(kFrameTime);
+  }
+  const float dt = game.t->GetTime().fixedDeltaTime;
+  BareWorld bare(game.t.rt(), dt);
+  std::printf("busy moment: level %d, %.1f s in: %d awake moving bodies\n", busy.level,
+              busy.busiestFrame * kFrameTime, AwakeMovingBodies(game.t.rt()));
+  std::printf("bare world: %d dynamic bodies, %d static colliders, %d triggers\n",
+              bare.dynamicBodies, bare.staticObjects, bare.triggers);
+  Clock::duration engineTime{}, worldTime{}, bareTime{};
+  int steps = 0;
+  game.end->afterStep = [&](Clock::duration engine, Clock::duration world) {
+    engineTime += engine;
+    worldTime += world;
+    const auto b0 = Clock::now();
+    bare.Step(dt);
+    bareTime += Clock::now() - b0;
+    ++steps;
+  };
+  while (steps < kComparedSteps && !game.t->QuitRequested() && !game.session->Done()) {
+    game.KeepProbe();
+    game.session->BeforeFrame(game.t.rt());
+    game.t->Step(kFrameTime);
+  }
+  game.end->afterStep = nullptr;
+  if (steps == 0) {
+    std::printf("physics: no step compared\n");
+    return;
+  }
+  const double e = Microseconds(engineTime) / steps, b = Microseconds(bareTime) / steps;
+  const double w = Microseconds(worldTime) / steps;
+  std::printf(
+      "physics part over %d steps: game %.1f us (components' physics steps %.1f, "
+      "world step and contacts %.1f), bare Bullet %.1f us; ratio %.2f, world alone "
+      "%.2f (target within 1.25)\n",
+      steps, e, e - w, w, b, e / b, w / b);
+}
+
+}  // namespace
+
+int main() {
+  const std::vector<LevelFrames> levels = PlayThrough();
+  if (levels.empty()) {
+    std::printf("frame_bench: the bot started no level\n");
+    return 1;
+  }
+  const LevelFrames* busiest = &levels.front();
+  for (const LevelFrames& l : levels) {
+    const double mean = std::accumulate(l.frameUs.begin(), l.frameUs.end(), 0.0) /
+                        static_cast<double>(std::max<size_t>(l.frameUs.size(), 1));
+    std::printf(
+        "level %d: %zu objects, %zu components, %d bodies; %zu frames: mean %.1f us, "
+        "p99 %.1f us per frame; bot %.1f us per frame\n",
+        l.level, l.objects, l.components, l.bodies, l.frameUs.size(), mean,
+        Percentile(l.frameUs, 0.99),
+        l.botUs / static_cast<double>(std::max<size_t>(l.frameUs.size(), 1)));
+    if (l.components > busiest->components) busiest = &l;
+  }
+  std::printf("busiest level: %d\n", busiest->level);
+  ComparePhysics(*busiest);
+  return 0;
+}
