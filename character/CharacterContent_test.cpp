@@ -48,11 +48,7 @@ struct CharacterContentTest : ::testing::Test {
 
   // Loading, the main menu and a first touch, up to play.
   void PlayToGame() {
-    ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));
-    t.Press({270, 800});
-    t.Frame();
-    t.Release();
-    ASSERT_TRUE(t.RunUntil([&] { return testing::SceneFlowStates().game->Enabled(); }, 600));
+    ASSERT_TRUE(testing::TouchToPlay(t));
     hero = t->FindObjectOfType<PlayerCharacter>();
     stick = t->FindObjectOfType<UIAnalogStick>();
     ASSERT_NE(hero, nullptr);

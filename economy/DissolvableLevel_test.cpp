@@ -44,11 +44,7 @@ TEST(DissolvableLevel, TheCharacterEmptiesAShippedTreeOnLevelOneAndSeesItGrowBac
   testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(0);
   t.Frame();
-  ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));
-  t.Press({270, 800});
-  t.Frame();
-  t.Release();
-  ASSERT_TRUE(t.RunUntil([&] { return testing::SceneFlowStates().game->Enabled(); }, 600));
+  ASSERT_TRUE(testing::TouchToPlay(t));
   auto* hero = t->FindObjectOfType<PlayerCharacter>();
   auto* stick = t->FindObjectOfType<UIAnalogStick>();
   ASSERT_NE(hero, nullptr);

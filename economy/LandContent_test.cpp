@@ -45,11 +45,7 @@ struct LandContentTest : ::testing::Test {
   }
 
   void PlayToGame() {
-    ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));
-    t.Press({270, 800});
-    t.Frame();
-    t.Release();
-    ASSERT_TRUE(t.RunUntil([&] { return testing::SceneFlowStates().game->Enabled(); }, 600));
+    ASSERT_TRUE(testing::TouchToPlay(t));
     hero = t->FindObjectOfType<PlayerCharacter>();
     ASSERT_NE(hero, nullptr);
   }

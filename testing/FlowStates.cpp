@@ -41,4 +41,12 @@ bool MainMenuShown() {
   return menu && menu->uiTransitionToMainMenuScreenComplete;
 }
 
+bool TouchToPlay(engine::testing::TestRuntime& t) {
+  if (!t.RunUntil([] { return MainMenuShown(); }, 1200)) return false;
+  t.Press({270, 800});
+  t.Frame();
+  t.Release();
+  return t.RunUntil([] { return SceneFlowStates().game->Enabled(); }, 600);
+}
+
 }  // namespace vorn::testing

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiLabel.h"
 
 namespace vorn::testing {
@@ -27,5 +28,8 @@ FlowStates AddFlowStates(engine::Object& host, engine::Component& player);
 FlowStates SceneFlowStates();
 // The loaded game scene's main menu is in place and waits for its first touch.
 bool MainMenuShown();
+// From loading through the main menu's first touch (a tap at the menu's
+// centre-bottom) until play begins; false when either wait runs out.
+bool TouchToPlay(engine::testing::TestRuntime& t);
 
 }  // namespace vorn::testing
