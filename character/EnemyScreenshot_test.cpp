@@ -36,10 +36,6 @@ bool Magenta(Color c) {
   return c.r > c.g + 0.2f && c.b > c.g + 0.15f;
 }
 
-float Difference(Color a, Color b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
 TEST(EnemyScreenshot, AShotInFlightShowsBetweenTheMuzzleAndTheCharacter) {
   if (!engine::App::DisplayAvailable()) GTEST_SKIP() << "no display; run under xvfb-run";
   engine::TempFolder folder;
@@ -110,13 +106,13 @@ TEST(EnemyScreenshot, AShotInFlightShowsBetweenTheMuzzleAndTheCharacter) {
     for (int dx = -3; dx <= 3; ++dx) {
       const int x = static_cast<int>(p.x) + dx, y = static_cast<int>(p.y) + dy;
       const Color c = drawn.GetPixel(x, y);
-      if (Magenta(c) && Difference(c, bare.GetPixel(x, y)) > 0.2f) ++seen;
+      if (Magenta(c) && testing::ColorDifference(c, bare.GetPixel(x, y)) > 0.2f) ++seen;
       EXPECT_FALSE(Magenta(bare.GetPixel(x, y))) << x << "," << y;
     }
   }
   // Most of the window around its centre is the shot.
-  EXPECT_GE(seen, 25) << "near " << p.x << "," << p.y << " (muzzle " << muzzleAt.x
-                      << ", character " << heroAt.x << ")";
+  EXPECT_GE(seen, 25) << "near " << p.x << "," << p.y << " (muzzle " << muzzleAt.x << ", character "
+                      << heroAt.x << ")";
 }
 
 }  // namespace

@@ -52,10 +52,6 @@ Color MeanColour(const engine::Mesh& mesh) {
   return {sum.r / n, sum.g / n, sum.b / n, 1};
 }
 
-float Difference(Color a, Color b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
 TEST(DissolveScreenshot, MidDissolveThePiecesFlyBetweenTheTreeAndTheGun) {
   if (!engine::App::DisplayAvailable()) GTEST_SKIP() << "no display; run under xvfb-run";
   engine::TempFolder folder;
@@ -177,7 +173,7 @@ TEST(DissolveScreenshot, MidDissolveThePiecesFlyBetweenTheTreeAndTheGun) {
       for (int dx = -3; dx <= 3 && !seen; ++dx) {
         const int x = static_cast<int>(p.x) + dx, y = static_cast<int>(p.y) + dy;
         const Color drawn = shot.GetPixel(x, y);
-        seen = Difference(drawn, bare.GetPixel(x, y)) > 0.1f && Lean(drawn) == own;
+        seen = testing::ColorDifference(drawn, bare.GetPixel(x, y)) > 0.1f && Lean(drawn) == own;
       }
     }
     EXPECT_TRUE(seen) << piece.Name() << " near " << p.x << "," << p.y << " (tree " << treeAt.x

@@ -6,6 +6,7 @@
 // is shut down before the window closes; the runtime and the folder outlive
 // it.
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,5 +41,10 @@ class ScreenshotWindow {
   std::unique_ptr<engine::Window> window_;
   engine::Renderer* renderer_ = nullptr;
 };
+
+// How far apart two pixels are: the sum of the channel differences.
+inline float ColorDifference(engine::Color a, engine::Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 }  // namespace vorn::testing
