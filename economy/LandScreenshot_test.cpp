@@ -36,10 +36,6 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-float Difference(Color a, Color b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
 // Magenta: nothing else on the level is drawn in it.
 constexpr Color kLineColour{1, 0, 1, 1};
 
@@ -64,9 +60,10 @@ TEST(LandScreenshot, MidAssemblyChunksFlyAndTheTetherLineIsDrawnInItsColour) {
   // The level's first assembled plot; the character stands in its volume.
   auto plots = t->FindObjectsOfType<UnlockableAssembledLand>();
   ASSERT_FALSE(plots.empty());
-  UnlockableAssembledLand* plot = *std::min_element(plots.begin(), plots.end(), [](auto* a, auto* b) {
-    return a->GetTransform().Position().z < b->GetTransform().Position().z;
-  });
+  UnlockableAssembledLand* plot =
+      *std::min_element(plots.begin(), plots.end(), [](auto* a, auto* b) {
+        return a->GetTransform().Position().z < b->GetTransform().Position().z;
+      });
   const engine::Object& volume =
       plot->triggerGroup->GetObject().GetComponentInChildren<TriggerRelay>()->GetObject();
   Vec3 stand = volume.GetTransform().Position();
@@ -122,8 +119,8 @@ TEST(LandScreenshot, MidAssemblyChunksFlyAndTheTetherLineIsDrawnInItsColour) {
   ASSERT_NE(camera, nullptr);
   if (auto* brain = camera->GetObject().GetComponent<engine::CameraBrain>())
     brain->SetEnabled(false);
-  const Vec3 middle = 0.5f * (hero->GetTransform().Position() + plot->GetTransform().Position()) +
-                      Vec3(0, 1.0f, 0);
+  const Vec3 middle =
+      0.5f * (hero->GetTransform().Position() + plot->GetTransform().Position()) + Vec3(0, 1.0f, 0);
   const Vec3 across = glm::normalize(glm::cross(Vec3(0, 1, 0), back));
   const Vec3 eye = middle + across * 8.0f + Vec3(0, 2.0f, 0);
   camera->GetTransform().SetPositionAndRotation(eye, engine::math::LookRotation(middle - eye));
@@ -142,9 +139,9 @@ TEST(LandScreenshot, MidAssemblyChunksFlyAndTheTetherLineIsDrawnInItsColour) {
   for (float along : {0.2f, 0.4f, 0.6f}) {
     const Vec2 p = pixelOf(lineStart + along * (lineEnd - lineStart));
     const Color drawn = shot.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    EXPECT_LT(Difference(drawn, kLineColour), 0.15f)
-        << "at " << along << " of the line, pixel " << p.x << "," << p.y << ": " << drawn.r
-        << " " << drawn.g << " " << drawn.b;
+    EXPECT_LT(testing::ColorDifference(drawn, kLineColour), 0.15f)
+        << "at " << along << " of the line, pixel " << p.x << "," << p.y << ": " << drawn.r << " "
+        << drawn.g << " " << drawn.b;
   }
 
   // The same view with the flying chunks hidden: where each was, the picture changes.
@@ -158,7 +155,7 @@ TEST(LandScreenshot, MidAssemblyChunksFlyAndTheTetherLineIsDrawnInItsColour) {
     for (int dy = -3; dy <= 3 && !seen; ++dy) {
       for (int dx = -3; dx <= 3 && !seen; ++dx) {
         const int x = static_cast<int>(p.x) + dx, y = static_cast<int>(p.y) + dy;
-        seen = Difference(shot.GetPixel(x, y), bare.GetPixel(x, y)) > 0.1f;
+        seen = testing::ColorDifference(shot.GetPixel(x, y), bare.GetPixel(x, y)) > 0.1f;
       }
     }
     EXPECT_TRUE(seen) << chunk->Name() << " near " << p.x << "," << p.y;
