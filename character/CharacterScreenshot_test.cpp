@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "character/Character.h"
@@ -73,9 +72,7 @@ TEST(CharacterScreenshot, MixedStackOfSixBlocksAndTheGunOut) {
   t.Frame();
 
   const engine::Image img = window.Renderer().Capture();
-  const auto shot = std::filesystem::temp_directory_path() / "vorn_character.png";
-  ASSERT_TRUE(window.Renderer().SaveScreenshot(shot.string()));
-  std::cout << "screenshot: " << shot.string() << "\n";
+  ASSERT_TRUE(window.SaveToTemp("vorn_character.png"));
 
   auto pixelOf = [&](const Vec3& world) { return window.PixelOf(*camera, world); };
   CharacterRenderer& look_ = *hero.CharacterRenderer();

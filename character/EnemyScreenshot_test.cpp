@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "character/Character.h"
@@ -87,9 +86,7 @@ TEST(EnemyScreenshot, AShotInFlightShowsBetweenTheMuzzleAndTheCharacter) {
   t.SetFrameTime(0);
   t.Frame();
   const engine::Image drawn = window.Renderer().Capture();
-  const auto path = std::filesystem::temp_directory_path() / "vorn_enemy_shot.png";
-  ASSERT_TRUE(window.Renderer().SaveScreenshot(path.string()));
-  std::cout << "screenshot: " << path.string() << "\n";
+  ASSERT_TRUE(window.SaveToTemp("vorn_enemy_shot.png"));
 
   // The same view with the shot hidden.
   const Vec3 at = shot->GetTransform().Position();

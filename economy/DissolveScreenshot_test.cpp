@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -150,9 +149,7 @@ TEST(DissolveScreenshot, MidDissolveThePiecesFlyBetweenTheTreeAndTheGun) {
   t.SetFrameTime(0);
   t.Frame();
   const engine::Image shot = window.Renderer().Capture();
-  const auto path = std::filesystem::temp_directory_path() / "vorn_dissolve.png";
-  ASSERT_TRUE(window.Renderer().SaveScreenshot(path.string()));
-  std::cout << "screenshot: " << path.string() << "\n";
+  ASSERT_TRUE(window.SaveToTemp("vorn_dissolve.png"));
 
   // The same view with the flying pieces hidden.
   for (DissolveChunk* c : inFlight)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -128,9 +127,7 @@ TEST(LandScreenshot, MidAssemblyChunksFlyAndTheTetherLineIsDrawnInItsColour) {
   t.SetFrameTime(0);
   t.Frame();
   const engine::Image shot = window.Renderer().Capture();
-  const auto path = std::filesystem::temp_directory_path() / "vorn_land.png";
-  ASSERT_TRUE(window.Renderer().SaveScreenshot(path.string()));
-  std::cout << "screenshot: " << path.string() << "\n";
+  ASSERT_TRUE(window.SaveToTemp("vorn_land.png"));
 
   auto pixelOf = [&](const Vec3& world) { return window.PixelOf(*camera, world); };
   // The line between its ends (clear of the character at the socket end).

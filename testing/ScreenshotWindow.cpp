@@ -1,5 +1,7 @@
 #include "testing/ScreenshotWindow.h"
 
+#include <iostream>
+
 #include "engine/draw/UiDrawList.h"
 #include "engine/particles/ParticleModule.h"
 #include "engine/persist/Persistence.h"
@@ -38,6 +40,13 @@ engine::Vec2 ScreenshotWindow::PixelOf(const engine::Camera& camera,
                               engine::RenderSpace::View(eye.Position(), eye.Rotation());
   const engine::Vec4 c = toClip * engine::Vec4(world, 1);
   return {(c.x / c.w * 0.5f + 0.5f) * w, (c.y / c.w * 0.5f + 0.5f) * h};
+}
+
+bool ScreenshotWindow::SaveToTemp(const std::string& fileName) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / fileName;
+  if (!renderer_->SaveScreenshot(path.string())) return false;
+  std::cout << "screenshot: " << path.string() << "\n";
+  return true;
 }
 
 }  // namespace vorn::testing

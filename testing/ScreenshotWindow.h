@@ -34,6 +34,9 @@ class ScreenshotWindow {
   // Where a point of the world shows in a capture seen through `camera`
   // (x from the left, y from the bottom).
   engine::Vec2 PixelOf(const engine::Camera& camera, const engine::Vec3& world) const;
+  // Saves the last frame as `fileName` in the temporary folder and prints
+  // where, so a failing run can be looked at; false when it cannot be saved.
+  bool SaveToTemp(const std::string& fileName);
 
  private:
   engine::Runtime& rt_;
