@@ -107,6 +107,11 @@ TEST_F(DrawPosesTest, WhatABodyCarriesMovesWithItsDrawnPoseButNotADynamicBodyOfI
   ExpectNear(poses.Pose(kinematic.GetTransform()).position, drawn.position + Vec3(3, 1, 0));
   ExpectNear(poses.Pose(loose.GetTransform()).position, loose.GetTransform().Position());
   ExpectNear(poses.Pose(still.GetTransform()).position, Vec3(0));
+  // The one-transform form reads only the chain above it and agrees.
+  for (const Object* o : {&body, &bone, &kinematic, &loose, &still}) {
+    ExpectNear(DrawnPose(t.rt(), o->GetTransform()).position,
+               poses.Pose(o->GetTransform()).position);
+  }
 }
 
 TEST_F(DrawPosesTest, BodyIsDrawnAtItsTransformWhenNothingCanBeInterpolated) {
