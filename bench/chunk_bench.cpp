@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BareBullet.h"
 #include "economy/DissolvableObjectRig.h"
 #include "economy/DissolveChunk.h"
 #include "economy/DissolveTestWorld.h"
@@ -125,7 +126,7 @@ struct Storm {
 
   // The same bodies with bare Bullet calls: piece k of tree t is body
   // t * kPiecesPerTree + k, in the world while its engine piece is.
-  struct Bare {
+  struct Bare : bench::BareBulletWorld {
     explicit Bare(Storm& s) : storm(s) {
       world.setGravity(btVector3(0, -9.81f, 0));
       floor.setCollisionShape(&floorShape);
@@ -238,11 +239,6 @@ struct Storm {
     };
 
     Storm& storm;
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btBoxShape floorShape{btVector3(20, 0.5f, 20)};
     btSphereShape treeShape{0.3f};
     btCapsuleShape characterShape{

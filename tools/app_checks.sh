@@ -18,26 +18,20 @@ for option in --headless --frames --autoplay --levels --data-dir --content --scr
 done
 
 for bad in "--no-such-option" "--frames -1" "--frames x" "--seed" "--levels 0"; do
-  set +e
+  code=0
   # shellcheck disable=SC2086
-  "$vorn" $bad >/dev/null 2>"$work/err"
-  code=$?
-  set -e
+  "$vorn" $bad >/dev/null 2>"$work/err" || code=$?
   [ "$code" -eq 2 ] || fail "'$bad' exited $code, not 2"
   grep -q "usage:" "$work/err" || fail "'$bad' printed no usage"
 done
-set +e
-"$vorn" --data-dir "" >/dev/null 2>&1
-code=$?
-set -e
+code=0
+"$vorn" --data-dir "" >/dev/null 2>&1 || code=$?
 [ "$code" -eq 2 ] || fail "--data-dir \"\" exited $code, not 2"
 
 cp -r content "$work/content"
 echo '{ "broken": ' >"$work/content/scenes/game.json"
-set +e
-"$vorn" --content "$work/content" --check-content >/dev/null 2>"$work/check"
-code=$?
-set -e
+code=0
+"$vorn" --content "$work/content" --check-content >/dev/null 2>"$work/check" || code=$?
 [ "$code" -ne 0 ] || fail "the check of a broken content folder passed"
 grep -q "scenes/game.json" "$work/check" || fail "the check did not name the broken file"
 
