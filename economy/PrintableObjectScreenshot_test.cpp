@@ -1,6 +1,5 @@
-// Under a display (run it with xvfb-run, as tools/xvfb-test.sh does for the
-// engine): a building half printed shows lit below the printer's height and
-// nothing above it.
+// Under a display (tools/test.sh runs every test under Xvfb): a building half printed shows lit
+// below the printer's height and nothing above it.
 
 #include <gtest/gtest.h>
 

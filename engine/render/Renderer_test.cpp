@@ -105,10 +105,11 @@ struct ShutdownFirst {
   ~ShutdownFirst() { r.Shutdown(); }
 };
 
-// Under a display (tools/xvfb-test.sh runs this under Xvfb): a known scene
+// Under a display (tools/test.sh runs every test under Xvfb): a known scene
 // drawn to a small window, checked at chosen pixels.
 TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
-  if (!App::DisplayAvailable()) GTEST_SKIP() << "no display; tools/xvfb-test.sh runs this test";
+  if (!App::DisplayAvailable())
+    GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
   const auto dir = std::filesystem::temp_directory_path() / "vorn_renderer_test";
   std::filesystem::create_directories(dir / "ui");
   ASSERT_TRUE(Image(8, 8, {1, 0, 1, 1}).SavePng((dir / "ui" / "magenta.png").string()));
@@ -204,7 +205,8 @@ TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
 // simulated one step ahead of where it is drawn: it and the block it carries
 // show at the previous step's place.
 TEST(RendererScreenshot, InterpolatingBodyAndWhatItCarriesAreDrawnBetweenSteps) {
-  if (!App::DisplayAvailable()) GTEST_SKIP() << "no display; tools/xvfb-test.sh runs this test";
+  if (!App::DisplayAvailable())
+    GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
   testing::TestRuntime t(0.05f);
   t->GetTime().fixedDeltaTime = 0.1f;
   std::string error;
