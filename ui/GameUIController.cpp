@@ -1,6 +1,8 @@
 #include "ui/GameUIController.h"
 
-#include <string>
+#include <array>
+#include <charconv>
+#include <string_view>
 
 #include "character/Character.h"
 #include "character/PlayerCharacter.h"
@@ -15,8 +17,14 @@ void SetActive(const engine::Ref<engine::Object>& object, bool active) {
   if (object) object->SetActive(active);
 }
 
+// Runs every frame for the counters: a label already showing the value is left
+// alone, and the digits are formatted on the stack.
 void WriteNumber(const engine::Ref<engine::UiLabel>& label, int value) {
-  if (label) label->text = std::to_string(value);
+  if (!label) return;
+  std::array<char, 16> digits{};
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  const std::string_view text(digits.data(), static_cast<size_t>(end - digits.data()));
+  if (label->text != text) label->text = text;
 }
 
 }  // namespace
