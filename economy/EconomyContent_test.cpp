@@ -17,17 +17,14 @@
 #include "economy/Monetizer.h"
 #include "economy/PrintableObject.h"
 #include "economy/PrintableObjectTrigger.h"
+#include "economy/ShippedLevelTest.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/RecordingSink.h"
 #include "engine/content/BuildList.h"
 #include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/TestRuntime.h"
-#include "engine/ui/UiModule.h"
 #include "testing/FlowStates.h"
-#include "testing/ShippedContent.h"
 #include "world/TriggerRelay.h"
 
 namespace vorn {
@@ -35,33 +32,18 @@ namespace {
 
 // The third shipped level has a printer on the way and the goal segment's
 // monetizer, coin exchange and goal at its end.
-struct EconomyContentTest : ::testing::Test {
+struct EconomyContentTest : testing::ShippedLevelTest {
   EconomyContentTest() {
-    engine::Persistence& persistence = t->AddModule<engine::Persistence>(folder.Path());
-    t->AddModule<engine::PhysicsWorld>();
-    t->AddModule<engine::UiModule>();
     engine::Analytics::Of(t.rt()).SetSink(analytics);
-    engine::KeyValueStore& store = persistence.Store();
-    store.SetInt(SaveDataManager::kCurrentLevelKey, 3);
-    store.SetInt(SaveDataManager::kCurrentWoodKey, 30);
-    store.SetInt(SaveDataManager::kCurrentRockKey, 15);
-    testing::InstallShippedContent(t.rt());
-    t->LoadSceneNow(0);
-    t.Frame();
+    Store().SetInt(SaveDataManager::kCurrentLevelKey, 3);
+    Store().SetInt(SaveDataManager::kCurrentWoodKey, 30);
+    Store().SetInt(SaveDataManager::kCurrentRockKey, 15);
+    LoadShippedLevel();
   }
 
-  void PlayToGame() {
-    ASSERT_TRUE(testing::TouchToPlay(t));
-    hero = t->FindObjectOfType<PlayerCharacter>();
-    ASSERT_NE(hero, nullptr);
-  }
-
-  // Stands the character on the ground of a volume; its oxygen topped up.
+  // Stands the character in a volume and lets it be seen there.
   void StandIn(const engine::Object& volume) {
-    engine::Vec3 at = volume.GetTransform().Position();
-    at.y += hero->Height() / 2 + 0.05f;
-    hero->GetTransform().SetPosition(at);
-    hero->currentOxygen = Character::kOxygenCeiling;
+    ShippedLevelTest::StandIn(volume);
     t.Frames(2);
   }
   void StandAside() {
@@ -71,10 +53,7 @@ struct EconomyContentTest : ::testing::Test {
   }
   int Carried() { return hero->CurrentWoodAmount() + hero->CurrentRockAmount(); }
 
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t{0.02f};
   std::shared_ptr<engine::RecordingSink> analytics = std::make_shared<engine::RecordingSink>();
-  PlayerCharacter* hero = nullptr;
 };
 
 TEST_F(EconomyContentTest, SellChangeForCoinsPrintAndPayTheGoalToWin) {

@@ -14,16 +14,13 @@
 #include "core/GameSettings.h"
 #include "core/SaveDataManager.h"
 #include "economy/ItemJumper.h"
+#include "economy/ShippedLevelTest.h"
 #include "economy/UnlockableAssembledLand.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/log/Log.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/SourceTree.h"
 #include "engine/testing/TestRuntime.h"
-#include "engine/ui/UiModule.h"
 #include "testing/FlowStates.h"
 #include "testing/ShippedContent.h"
 #include "world/TriggerRelay.h"
@@ -31,49 +28,20 @@
 namespace vorn {
 namespace {
 
-struct LandContentTest : ::testing::Test {
+struct LandContentTest : testing::ShippedLevelTest {
   LandContentTest() {
-    engine::Persistence& persistence = t->AddModule<engine::Persistence>(folder.Path());
-    t->AddModule<engine::PhysicsWorld>();
-    t->AddModule<engine::UiModule>();
-    engine::KeyValueStore& store = persistence.Store();
-    store.SetInt(SaveDataManager::kCurrentWoodKey, 20);
-    store.SetInt(SaveDataManager::kCurrentRockKey, 10);
-    testing::InstallShippedContent(t.rt());
-    t->LoadSceneNow(0);
-    t.Frame();
-  }
-
-  void PlayToGame() {
-    ASSERT_TRUE(testing::TouchToPlay(t));
-    hero = t->FindObjectOfType<PlayerCharacter>();
-    ASSERT_NE(hero, nullptr);
+    Store().SetInt(SaveDataManager::kCurrentWoodKey, 20);
+    Store().SetInt(SaveDataManager::kCurrentRockKey, 10);
+    LoadShippedLevel();
   }
 
   // The level's first assembled plot (in level order: the first straight).
-  UnlockableAssembledLand* Plot() {
-    auto plots = t->FindObjectsOfType<UnlockableAssembledLand>();
-    if (plots.empty()) return nullptr;
-    return *std::min_element(plots.begin(), plots.end(), [](auto* a, auto* b) {
-      return a->GetTransform().Position().z < b->GetTransform().Position().z;
-    });
-  }
-
-  void StandIn(const engine::Object& volume) {
-    engine::Vec3 at = volume.GetTransform().Position();
-    at.y += hero->Height() / 2 + 0.05f;
-    hero->GetTransform().SetPosition(at);
-    hero->currentOxygen = Character::kOxygenCeiling;
-  }
+  UnlockableAssembledLand* Plot() { return testing::FirstAssembledPlot(t.rt()); }
 
   bool ChildrenShown(const UnlockableLand& plot) {
     return std::all_of(plot.childUnlocks.begin(), plot.childUnlocks.end(),
                        [](const auto& c) { return c && c->GetObject().ActiveInHierarchy(); });
   }
-
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t{0.02f};
-  PlayerCharacter* hero = nullptr;
 };
 
 TEST_F(LandContentTest, PayingTheAssembledPlotBuildsItAndItStaysUnlockedThroughRetryAndWin) {

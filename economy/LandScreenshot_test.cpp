@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "character/PlayerCharacter.h"
 #include "core/SaveDataManager.h"
 #include "economy/ItemJumper.h"
+#include "economy/ShippedLevelTest.h"
 #include "economy/UnlockableAssembledLand.h"
 #include "engine/app/App.h"
 #include "engine/camera/CameraBrain.h"
@@ -57,12 +57,8 @@ TEST(LandScreenshot, MidAssemblyChunksFlyAndTheTetherLineIsDrawnInItsColour) {
   ASSERT_NE(hero, nullptr);
 
   // The level's first assembled plot; the character stands in its volume.
-  auto plots = t->FindObjectsOfType<UnlockableAssembledLand>();
-  ASSERT_FALSE(plots.empty());
-  UnlockableAssembledLand* plot =
-      *std::min_element(plots.begin(), plots.end(), [](auto* a, auto* b) {
-        return a->GetTransform().Position().z < b->GetTransform().Position().z;
-      });
+  UnlockableAssembledLand* plot = testing::FirstAssembledPlot(t.rt());
+  ASSERT_NE(plot, nullptr);
   const engine::Object& volume =
       plot->triggerGroup->GetObject().GetComponentInChildren<TriggerRelay>()->GetObject();
   Vec3 stand = volume.GetTransform().Position();
