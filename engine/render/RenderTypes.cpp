@@ -1,5 +1,6 @@
 // The render module's authored types: what content may say about cameras,
-// lights, meshes on objects, materials and lines.
+// lights, a scene's ambient light and fog, meshes on objects, materials and
+// lines.
 
 #include "engine/content/Reflection.h"
 #include "engine/render/Camera.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneLighting.h"
 
 namespace engine {
 
@@ -59,6 +61,12 @@ void RegisterRenderTypes(TypeRegistry& reg) {
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range);
+  reg.Component<SceneLighting>()
+      .Field("ambientColor", &SceneLighting::ambientColor)
+      .Field("fog", &SceneLighting::fog)
+      .Field("fogColor", &SceneLighting::fogColor)
+      .Field("fogStartDistance", &SceneLighting::fogStartDistance)
+      .Field("fogEndDistance", &SceneLighting::fogEndDistance);
   reg.Component<MeshFilter>().Field("mesh", &MeshFilter::mesh);
   reg.Component<MeshRenderer>()
       .Field("material", &MeshRenderer::material_)
