@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the HUD's sprites (icons and oxygen warnings) as small PNG files
+"""Draws the HUD's sprites (icons, the stick and oxygen warnings) as small PNG files
 under content/sprites/. Standard library only; rerun after changing a shape.
 
     python3 tools/hud_sprites.py [CONTENT_DIR]
@@ -105,6 +105,11 @@ SPRITES = {
                        (circle(0.36, 0.64, 0.11), hex_colour("#d8f2ff"))],
     "hud_interact.png": [(circle(0.5, 0.5, 0.48), hex_colour("#ffffff")),
                          (circle(0.5, 0.5, 0.42), hex_colour("#f2b51e"))],
+    # The on-screen stick: white, tinted and faded by its images' colours.
+    "stick_base.png": [(circle(0.5, 0.5, 0.48), hex_colour("#ffffff")),
+                       (circle(0.5, 0.5, 0.41), hex_colour("#c9d2dc"))],
+    "stick_knob.png": [(circle(0.5, 0.5, 0.47), hex_colour("#ffffff")),
+                       (ring(0.5, 0.5, 0.36, 0.30), hex_colour("#d7dee6"))],
     "oxygen_warning_50.png": warning("#e8c21c"),
     "oxygen_warning_25.png": warning("#f08a1c"),
     "oxygen_warning_10.png": warning("#e0302a"),

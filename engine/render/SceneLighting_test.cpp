@@ -79,8 +79,9 @@ TEST(SceneLighting, AuthoredFogDistancesThatCannotFadeAreReportedAndMovedApart) 
   for (const Case& c : cases) {
     const int before = loader.ErrorCount();
     auto root = loader.TemplateFromText(
-        "scenes/lit.json", std::string(R"({"name": "Lit", "components": [{"type": "SceneLighting", "fields": )") +
-                               c.fields + "}]}");
+        "scenes/lit.json",
+        std::string(R"({"name": "Lit", "components": [{"type": "SceneLighting", "fields": )") +
+            c.fields + "}]}");
     ASSERT_TRUE(root) << c.fields;
     const auto* lighting = root->GetComponent<SceneLighting>();
     EXPECT_EQ(lighting->fogStartDistance, c.start) << c.fields;
