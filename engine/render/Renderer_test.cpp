@@ -201,6 +201,66 @@ TEST(RendererScreenshot, KnownSceneHasTheExpectedColoursAtChosenPixels) {
   EXPECT_EQ(back->Pixels(), img.Pixels());
 }
 
+// A white lit face square to the camera, drawn under each light setting: the
+// sun's direction, colour and intensity, the ambient colour and the fog all
+// reach the picture.
+TEST(RendererScreenshot, SunAmbientAndFogShadeALitFace) {
+  if (!App::DisplayAvailable())
+    GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
+  testing::TestRuntime t;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open({64, 64, "vorn test", false}, t.rt(), error);
+  ASSERT_TRUE(window) << error;
+  testing::PinGlDriver();
+  RenderSettings& settings = t->AddModule<RenderSettings>();
+  Renderer& renderer = t->AddModule<Renderer>();
+  const ShutdownFirst guard{renderer};
+  ASSERT_TRUE(renderer.Ready());
+
+  Object& cam = t->CreateObject("Camera");
+  cam.AddComponent<Camera>();
+  cam.GetTransform().SetPosition({0, 0, -6});
+  // The face nearest the camera is 5 units away and faces -Z.
+  AddMesh(t.rt(), "Box", MeshBuilder::Box(Vec3(2)), std::make_shared<Material>(ShaderKind::Lit),
+          {0, 0, 0});
+  Object& sunObject = t->CreateObject("Sun");
+  Light& sun = sunObject.AddComponent<Light>();
+
+  struct Case {
+    const char* name;
+    bool sunOn;
+    float sunYaw;  // 0: shining along +Z, onto the face
+    Color sunColor;
+    float intensity;
+    bool fog;
+    float fogStart, fogEnd;
+    Color want;
+  };
+  const Color ambient{0.2f, 0.25f, 0.3f, 1};
+  const Case cases[] = {
+      {"ambient only", false, 0, {1, 1, 1, 1}, 1, false, 0, 0, ambient},
+      {"sun onto the face", true, 0, {1, 0.5f, 0, 1}, 0.6f, false, 0, 0, {0.8f, 0.55f, 0.3f, 1}},
+      {"sun from behind", true, 180, {1, 1, 1, 1}, 1, false, 0, 0, ambient},
+      {"sun at 60 degrees", true, 60, {1, 1, 1, 1}, 0.5f, false, 0, 0, {0.45f, 0.5f, 0.55f, 1}},
+      {"fog past the face", false, 0, {1, 1, 1, 1}, 1, true, 1, 3, {0.9f, 0.1f, 0.5f, 1}},
+      {"fog halfway", false, 0, {1, 1, 1, 1}, 1, true, 3, 7, {0.55f, 0.175f, 0.4f, 1}},
+  };
+  for (const Case& c : cases) {
+    sun.SetEnabled(c.sunOn);
+    sun.color = c.sunColor;
+    sun.intensity = c.intensity;
+    sunObject.GetTransform().SetRotation(math::Euler(0, c.sunYaw, 0));
+    settings.ambientColor = ambient;
+    settings.fog = c.fog;
+    settings.fogColor = {0.9f, 0.1f, 0.5f, 1};
+    settings.fogStartDistance = c.fogStart;
+    settings.fogEndDistance = c.fogEnd;
+    t.Frame();
+    // The face's centre: 5 units from the camera, so the halfway fog mixes half and half.
+    EXPECT_TRUE(Near(renderer.Capture().GetPixel(32, 32), c.want, 4.0f / 255)) << c.name;
+  }
+}
+
 // A body stepped at 10 Hz under 20 Hz frames, caught on a frame where it is
 // simulated one step ahead of where it is drawn: it and the block it carries
 // show at the previous step's place.
