@@ -5,8 +5,8 @@
 #
 # writes, for each level K of 1..LEVELS (default 5):
 #   level_K_menu.png     the main menu of level K, the island behind it
-#   level_K_play_a.png   the bot playing level K, about a third of the way in
-#   level_K_play_b.png   the bot playing level K, about three quarters in
+#   level_K_play_P.png   the bot playing level K, P percent of the way in, for
+#                        each P of SHARES (default "25 50 75")
 #
 # How it gets there reliably: the bot plays headless from an empty data
 # folder, one level per run (--autoplay --levels 1 --seed 1), and the folder
@@ -19,6 +19,9 @@
 # length. Nothing here touches the player's own data folder.
 #
 # VORN names the binary (default build/debug/app/vorn, built when missing).
+# Time: Xvfb draws in software, about 30 ms a frame, so each picture costs
+# its frame count times that (a minute-long level, about a minute a picture);
+# the headless runs cost little.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +29,7 @@ out=${1:?usage: tools/screenshots.sh OUTDIR [LEVELS]}
 levels=${2:-5}
 vorn=${VORN:-build/debug/app/vorn}
 menu_frames=${MENU_FRAMES:-90}
+shares=${SHARES:-25 50 75}
 
 if [ ! -x "$vorn" ]; then
   cmake --preset debug >/dev/null
@@ -73,6 +77,8 @@ for k in $(seq 1 "$levels"); do
   echo "screenshots: ${line#autoplay: }"
   shoot "$before" "$out/level_${k}_menu.png" "$menu_frames"
   # The level's clock starts once its menu is up; the menu frames come first.
-  shoot "$before" "$out/level_${k}_play_a.png" $((menu_frames + frames * 35 / 100)) --autoplay --levels 1
-  shoot "$before" "$out/level_${k}_play_b.png" $((menu_frames + frames * 75 / 100)) --autoplay --levels 1
+  for share in $shares; do
+    shoot "$before" "$out/level_${k}_play_${share}.png" $((menu_frames + frames * share / 100)) \
+      --autoplay --levels 1
+  done
 done
