@@ -62,7 +62,8 @@ std::vector<std::string> NamesBelow(const engine::Object& top, const engine::Obj
   return names;
 }
 
-const engine::Object* FindByNames(const engine::Object& top, const std::vector<std::string>& names) {
+const engine::Object* FindByNames(const engine::Object& top,
+                                  const std::vector<std::string>& names) {
   const engine::Object* at = &top;
   for (const std::string& name : names) {
     const engine::Object* next = nullptr;
@@ -120,7 +121,8 @@ std::vector<PlacedPlot> GeneratePlots(const engine::CheckedContent& content,
   if (!chosen || !chosen->levelData) return plots;
   for (const auto& segment : generator.LevelSegments()) {
     if (!segment) continue;
-    for (UnlockableLand* land : segment->GetObject().GetComponentsInChildren<UnlockableLand>(true)) {
+    for (UnlockableLand* land :
+         segment->GetObject().GetComponentsInChildren<UnlockableLand>(true)) {
       plots.push_back({SaveDataManager::LandIdByPosition(land->GetTransform().Position()),
                        land->GetObject().Name(),
                        AuthoredWhere(content, *chosen->levelData, *segment, *land)});
@@ -129,7 +131,9 @@ std::vector<PlacedPlot> GeneratePlots(const engine::CheckedContent& content,
   return plots;
 }
 
-std::string LevelName(int number) { return "level " + std::to_string(number); }
+std::string LevelName(int number) {
+  return "level " + std::to_string(number);
+}
 
 }  // namespace
 
@@ -177,7 +181,8 @@ void CheckTetherSocket(engine::CheckedContent& content) {
   if (!scene) return;  // the build list's own check reports it
   for (engine::Object* root : scene->roots) {
     bool found = false;
-    root->ForEachInTree([&](engine::Object& o) { found = found || o.CompareTag(kTetherSocketTag); });
+    root->ForEachInTree(
+        [&](engine::Object& o) { found = found || o.CompareTag(kTetherSocketTag); });
     if (found) return;
   }
   content.Error(content.File(scene->path) + ": /objects",
@@ -186,8 +191,8 @@ void CheckTetherSocket(engine::CheckedContent& content) {
 }
 
 std::vector<engine::ContentRule> GameContentRules() {
-  return {CheckEconomyContent, CheckCharacterContent, CheckUiContent, CheckLevelContent,
-          CheckTetherSocket, CheckLandIds};
+  return {CheckEconomyContent, CheckCharacterContent, CheckUiContent,
+          CheckLevelContent,   CheckTetherSocket,     CheckLandIds};
 }
 
 int CheckGameContent(const std::string& root) {

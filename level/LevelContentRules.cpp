@@ -30,7 +30,8 @@ void CheckStarts(engine::CheckedContent& content, const LevelData& level) {
       const std::string name = elements[e].LevelSegment()->Name();
       if (sequences[s].Random()) {
         if (elements[e].PercentageChance() > 0)
-          content.Error(where, "the start segment '" + name + "' can be drawn by a random sequence");
+          content.Error(where,
+                        "the start segment '" + name + "' can be drawn by a random sequence");
         continue;
       }
       if (++starts > 1)

@@ -104,8 +104,7 @@ TEST(ContentCheckTest, EachBrokenFolderFailsWithItsErrorLine) {
     const fs::path root = Assemble(temp.Path(), c.folder);
     const CheckRun run = Check(root);
     EXPECT_EQ(run.exitCode, 1) << run.out;
-    EXPECT_NE(run.out.find("error: " + root.string() + "/" + c.line), std::string::npos)
-        << run.out;
+    EXPECT_NE(run.out.find("error: " + root.string() + "/" + c.line), std::string::npos) << run.out;
   }
 }
 
