@@ -113,12 +113,20 @@ std::vector<PlacedPlot> GeneratePlots(const engine::CheckedContent& content,
   water.AddComponent<engine::MeshRenderer>();
   auto& generator = rt.CreateObject("Level").AddComponent<LevelGenerator>();
   save.SetCurrentLevel(number);
+  const size_t mark = engine::Log::Lines().size();
   generator.StartLevelGeneration();
   rt.StepFrames(kGenerationFrames, 1.0f / 60.0f);
 
   std::vector<PlacedPlot> plots;
   const auto& chosen = generator.LevelGenerationData();
   if (!chosen || !chosen->levelData) return plots;
+  // What the placed segments report as they wake names no file: say which
+  // level it was, as the loader does after a validation.
+  if (engine::ErrorLinesSince(mark) > 0) {
+    engine::Log::Error(content.Where(*chosen->levelData, "/fields/sequences") +
+                       ": building level " + std::to_string(number) +
+                       " reported the problem(s) above");
+  }
   for (const auto& segment : generator.LevelSegments()) {
     if (!segment) continue;
     for (UnlockableLand* land :

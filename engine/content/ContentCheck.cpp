@@ -17,14 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-int ErrorsSince(size_t mark) {
-  const auto& lines = Log::Lines();
-  int n = 0;
-  for (size_t i = mark; i < lines.size(); ++i)
-    n += lines[i].level == LogLevel::Error;
-  return n;
-}
-
 // The text of a listed file, or an error line naming it and nullopt.
 std::optional<std::string> ReadText(const std::string& root, const std::string& path) {
   std::string text;
@@ -100,6 +92,14 @@ void CheckImages(const std::string& root, const std::string& path, const std::st
 
 }  // namespace
 
+int ErrorLinesSince(size_t mark) {
+  const auto& lines = Log::Lines();
+  int n = 0;
+  for (size_t i = mark; i < lines.size(); ++i)
+    n += lines[i].level == LogLevel::Error;
+  return n;
+}
+
 CheckedContent::CheckedContent(std::string root, const TypeRegistry& registry, Resources& resources)
     : root_(std::move(root)), registry_(registry), resources_(resources) {}
 
@@ -136,7 +136,7 @@ int CheckContent(const std::string& contentRoot, const TypeRegistry& registry, s
   std::error_code ec;
   if (!std::filesystem::is_directory(contentRoot, ec)) {
     Log::Error(contentRoot + ": no content folder");
-    return ErrorsSince(mark);
+    return ErrorLinesSince(mark);
   }
   // The check owns its resources: nothing it loads reaches a running game.
   Resources resources;
@@ -206,7 +206,7 @@ int CheckContent(const std::string& contentRoot, const TypeRegistry& registry, s
     }
   }
   loader.RecordOrigins(nullptr);
-  int problems = ErrorsSince(mark);
+  int problems = ErrorLinesSince(mark);
   Log::Info("content check: " + std::to_string(files.size()) + " files, " +
             std::to_string(problems) + " problem(s)");
   return problems;

@@ -103,6 +103,10 @@ class CheckedContent {
 
 using ContentRule = std::function<void(CheckedContent&)>;
 
+// Error lines written since the log held `mark` lines (a rule's way to tell
+// whether what it ran reported anything).
+int ErrorLinesSince(size_t mark);
+
 int CheckContent(const std::string& contentRoot, const TypeRegistry& registry,
                  size_t scenesNeeded = 1, const std::vector<ContentRule>& rules = {});
 
