@@ -11,8 +11,6 @@
 #include "app/autoplay/AutoplaySession.h"
 #include "engine/app/App.h"
 #include "engine/content/BuildList.h"
-#include "engine/content/ContentCheck.h"
-#include "engine/content/ContentProvider.h"
 #include "engine/draw/UiDrawList.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleModule.h"
@@ -27,6 +25,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiModule.h"
+#include "flow/ContentRules.h"
 #include "flow/GameTypes.h"
 
 namespace {
@@ -89,14 +88,9 @@ std::string ChooseContent(const vorn::AppOptions& options) {
   return vorn::ContentRoot();
 }
 
+// The same check and rules for the shipped folder and for `--content DIR`.
 int CheckContent(const std::string& root) {
-  auto registry = vorn::BuildTypeRegistry();
-  // Some rules compare authored values with the settings asset, which the
-  // game reaches through a runtime's packaged resources.
-  engine::Runtime runtime;
-  auto provider = std::make_shared<engine::ContentProvider>(registry, root, runtime.GetResources());
-  runtime.GetResources().SetProvider(provider);
-  int problems = engine::CheckContent(root, *registry, vorn::kBuildListScenes);
+  int problems = vorn::CheckGameContent(root);
   if (problems > 0) {
     std::fprintf(stderr, "vorn: content check found %d problem(s) in %s\n", problems, root.c_str());
     return 1;

@@ -1,11 +1,13 @@
 #include "engine/content/ContentCheck.h"
 
 #include <algorithm>
+#include <cctype>
+#include <exception>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
-#include "engine/content/ContentFiles.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 
@@ -13,13 +15,7 @@ namespace engine {
 
 namespace {
 
-int ErrorsSince(size_t mark) {
-  const auto& lines = Log::Lines();
-  int n = 0;
-  for (size_t i = mark; i < lines.size(); ++i)
-    n += lines[i].level == LogLevel::Error;
-  return n;
-}
+using Json = nlohmann::json;
 
 // The text of a listed file, or an error line naming it and nullopt.
 std::optional<std::string> ReadText(const std::string& root, const std::string& path) {
@@ -30,16 +26,117 @@ std::optional<std::string> ReadText(const std::string& root, const std::string& 
   return std::nullopt;
 }
 
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+std::string PointerChild(const std::string& at, const std::string& key) {
+  std::string out = at + "/";
+  for (char c : key)
+    out += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+  return out;
+}
+
+// Far below what the stack holds; the loader reports nodes nested this deep.
+constexpr int kMaxImageSearchDepth = 512;
+
+// Every string that names an image, by the name of its key or its extension,
+// with its JSON pointer.
+void FindImagePaths(const Json& j, const std::string& at, bool imageKey,
+                    std::vector<std::pair<std::string, std::string>>& out, int depth = 0) {
+  if (depth > kMaxImageSearchDepth) return;
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (!s.empty() && (imageKey || EndsWith(Lower(s), ".png"))) out.emplace_back(at, s);
+    return;
+  }
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i)
+      FindImagePaths(j[i], at + "/" + std::to_string(i), imageKey, out, depth + 1);
+    return;
+  }
+  if (!j.is_object()) return;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string key = Lower(it.key());
+    FindImagePaths(*it, PointerChild(at, it.key()),
+                   EndsWith(key, "sprite") || EndsWith(key, "texture"), out, depth + 1);
+  }
+}
+
+// A missing image is drawn as a plain colour: say so before anyone plays.
+void CheckImages(const std::string& root, const std::string& path, const std::string& text) {
+  Json j;
+  try {
+    j = Json::parse(text);
+  } catch (const std::exception&) {
+    return;  // the loader reports the parse error
+  }
+  std::vector<std::pair<std::string, std::string>> images;
+  FindImagePaths(j, "", false, images);
+  for (const auto& [at, image] : images) {
+    std::error_code ec;
+    const bool inside = SafeContentPath(image);
+    if (inside && std::filesystem::is_regular_file(std::filesystem::path(root) / image, ec))
+      continue;
+    Log::Error(root + "/" + path + ": " + at + ": no image at '" + image + "'" +
+               (inside ? "" : " (not a path inside the content folder)"));
+  }
+}
+
 }  // namespace
 
-int CheckContent(const std::string& contentRoot, const TypeRegistry& registry,
-                 size_t scenesNeeded) {
+int ErrorLinesSince(size_t mark) {
+  const auto& lines = Log::Lines();
+  int n = 0;
+  for (size_t i = mark; i < lines.size(); ++i)
+    n += lines[i].level == LogLevel::Error;
+  return n;
+}
+
+CheckedContent::CheckedContent(std::string root, const TypeRegistry& registry, Resources& resources)
+    : root_(std::move(root)), registry_(registry), resources_(resources) {}
+
+std::string CheckedContent::File(std::string_view path) const {
+  return root_ + "/" + std::string(path);
+}
+
+const CheckedTree* CheckedContent::Scene(size_t index) const {
+  if (index >= buildList_.size()) return nullptr;
+  for (const CheckedTree& tree : trees_) {
+    if (tree.scene && tree.path == buildList_[index].path) return &tree;
+  }
+  return nullptr;
+}
+
+std::string CheckedContent::Where(const Asset& asset, std::string_view pointer) const {
+  return File(asset.Path()) + ": " + std::string(pointer);
+}
+
+void CheckedContent::Error(const std::string& where, const std::string& what) {
+  std::string line = where + ": " + what;
+  if (written_.insert("e" + line).second) Log::Error(line);
+}
+
+void CheckedContent::Warning(const std::string& where, const std::string& what) {
+  std::string line = where + ": " + what;
+  if (written_.insert("w" + line).second) Log::Warning(line);
+}
+
+int CheckContent(const std::string& contentRoot, const TypeRegistry& registry, size_t scenesNeeded,
+                 const std::vector<ContentRule>& rules) {
   size_t mark = Log::Lines().size();
   registry.Verify();
   std::error_code ec;
   if (!std::filesystem::is_directory(contentRoot, ec)) {
     Log::Error(contentRoot + ": no content folder");
-    return ErrorsSince(mark);
+    return ErrorLinesSince(mark);
   }
   // The check owns its resources: nothing it loads reaches a running game.
   Resources resources;
@@ -47,34 +144,47 @@ int CheckContent(const std::string& contentRoot, const TypeRegistry& registry,
   auto provider = std::make_shared<ContentProvider>(reg, contentRoot, resources);
   resources.SetProvider(provider);
   ContentLoader& loader = provider->Loader();
+  CheckedContent content(loader.ContentRoot(), registry, resources);
+  loader.RecordOrigins(&content.origins_);
+
+  auto keepScene = [&content](const std::string& path, std::vector<std::unique_ptr<Object>> roots) {
+    CheckedTree tree{path, true, {}};
+    for (auto& r : roots) {
+      tree.roots.push_back(r.get());
+      content.sceneObjects_.push_back(std::move(r));
+    }
+    content.trees_.push_back(std::move(tree));
+  };
 
   std::set<std::string> scenesDone;
   std::vector<std::string> files = ListContentFiles(contentRoot);
   // Read (and reported) even when missing: the game cannot start without it.
-  std::vector<BuildListEntry> scenes = ReadBuildList(contentRoot);
+  content.buildList_ = ReadBuildList(contentRoot);
   bool hasBuildList = std::find(files.begin(), files.end(), "build.json") != files.end();
-  if (hasBuildList && scenes.size() < scenesNeeded) {
-    Log::Error(contentRoot + "/build.json: /scenes: " + std::to_string(scenes.size()) +
+  if (hasBuildList && content.buildList_.size() < scenesNeeded) {
+    Log::Error(contentRoot + "/build.json: /scenes: " + std::to_string(content.buildList_.size()) +
                " scene(s) listed, the game needs " + std::to_string(scenesNeeded));
   }
-  for (const BuildListEntry& e : scenes) {
+  for (const BuildListEntry& e : content.buildList_) {
     if (e.path.empty() || !scenesDone.insert(e.path).second) continue;
-    loader.LoadScene(e.path);
+    keepScene(e.path, loader.LoadScene(e.path));
   }
   for (const std::string& path : files) {
     if (path == "build.json" && hasBuildList) continue;
     std::optional<std::string> read = ReadText(contentRoot, path);
     if (!read) continue;
     const std::string& text = *read;
+    CheckImages(loader.ContentRoot(), path, text);
     switch (ClassifyContent(text)) {
       case ContentFileKind::Template:
-        resources.LoadTemplate(path);
+        if (Object* root = resources.LoadTemplate(path))
+          content.trees_.push_back({path, false, {root}});
         break;
       case ContentFileKind::Asset:
-        resources.LoadAsset(path);
+        if (auto asset = resources.LoadAsset(path)) content.assets_.push_back(std::move(asset));
         break;
       case ContentFileKind::Scene:
-        if (scenesDone.insert(path).second) loader.SceneFromText(path, text);
+        if (scenesDone.insert(path).second) keepScene(path, loader.SceneFromText(path, text));
         break;
       case ContentFileKind::BuildList:
         ReadBuildList(contentRoot, path);
@@ -88,7 +198,15 @@ int CheckContent(const std::string& contentRoot, const TypeRegistry& registry,
         break;
     }
   }
-  int problems = ErrorsSince(mark);
+  for (const ContentRule& rule : rules) {
+    try {
+      rule(content);
+    } catch (const std::exception& e) {
+      Log::Error(contentRoot + ": a content rule failed: " + e.what());
+    }
+  }
+  loader.RecordOrigins(nullptr);
+  int problems = ErrorLinesSince(mark);
   Log::Info("content check: " + std::to_string(files.size()) + " files, " +
             std::to_string(problems) + " problem(s)");
   return problems;

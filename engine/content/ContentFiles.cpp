@@ -98,4 +98,14 @@ std::vector<BuildListEntry> ReadBuildList(const std::string& contentRoot,
   return out;
 }
 
+bool SafeContentPath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
+    return false;
+  std::filesystem::path p{std::string(path)};
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
 }  // namespace engine

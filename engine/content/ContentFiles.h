@@ -23,6 +23,10 @@ bool ReadContentFile(const std::filesystem::path& file, std::string& text, std::
 // words of an error line, without the library's tag.
 std::string JsonErrorMessage(const std::exception& error);
 
+// A relative path that stays inside the content folder (no "..", not
+// absolute, no backslash).
+bool SafeContentPath(std::string_view path);
+
 enum class ContentFileKind { Template, Asset, Scene, BuildList, Malformed, Unknown };
 
 // By the shape of the JSON: {"scenes": [...]} a build list, {"objects": [...]}

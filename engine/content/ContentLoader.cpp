@@ -211,16 +211,6 @@ std::string Describe(const Json& j) {
 // Far deeper than any authored tree, far shallower than the stack allows.
 constexpr int kMaxNodeDepth = 128;
 
-bool SafeContentPath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
-    return false;
-  std::filesystem::path p{std::string(path)};
-  for (const auto& part : p) {
-    if (part == "..") return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 struct ContentLoader::Impl {
@@ -735,6 +725,7 @@ struct ContentLoader::Impl {
     }
     Component& attached = o.AttachComponent(std::move(c));
     ctx.componentAt[&attached] = where;
+    if (loader.origins_) loader.origins_->Record(attached, ctx.file, where);
     if (j.contains("fields"))
       ReadFields(ctx, j["fields"], type->fromComponent(&attached), *type, Child(where, "fields"));
   }
@@ -775,6 +766,7 @@ struct ContentLoader::Impl {
               {"name", "tag", "layer", "active", "transform", "components", "children"});
     auto o = Object::Create("Object");
     if (root) *root = o.get();
+    if (loader.origins_) loader.origins_->Record(*o, ctx.file, where);
     ReadObjectProperties(ctx, j, *o, where);
     if (j.contains("components"))
       ReadComponents(ctx, j["components"], *o, Child(where, "components"));
@@ -807,6 +799,10 @@ struct ContentLoader::Impl {
       return nullptr;
     }
     std::unique_ptr<Object> o = Runtime::CloneTree(*source);
+    if (loader.origins_) {
+      loader.origins_->RecordCopy(*source, *o);
+      loader.origins_->Record(*o, ctx.file, where);
+    }
     ReadObjectProperties(ctx, j, *o, where);
     if (j.contains("overrides")) ReadOverrides(ctx, j["overrides"], *o, Child(where, "overrides"));
     if (j.contains("components"))
@@ -861,8 +857,20 @@ struct ContentLoader::Impl {
         if (!ctx.overridden.insert({owner, it.key()}).second)
           Error(ctx, Child(Child(at, "fields"), it.key()), "field overridden twice");
       }
+      RecordOverrides(ctx, fields, target, *type, owner, Child(at, "fields"));
     }
     ReadFields(ctx, fields, owner, *type, Child(at, "fields"));
+  }
+
+  void RecordOverrides(FileContext& ctx, const Json& fields, Object& target, const TypeInfo& type,
+                       void* owner, const std::string& at) {
+    if (!loader.origins_) return;
+    for (const auto& c : target.Components()) {
+      if (type.fromComponent(c.get()) != owner) continue;
+      for (auto it = fields.begin(); it != fields.end(); ++it)
+        loader.origins_->RecordField(*c, it.key(), ctx.file, Child(at, it.key()));
+      return;
+    }
   }
 
   // OnValidate on every component; a problem it reports is followed by a line

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/ContentOrigins.h"
 #include "engine/content/Reflection.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
@@ -51,6 +52,9 @@ class ContentLoader {
   const std::string& ContentRoot() const { return root_; }
   // Error lines this loader has written.
   int ErrorCount() const { return errors_; }
+  // Records where every object, component and override it reads was
+  // authored (null: stop); `origins` must outlive the loads.
+  void RecordOrigins(ContentOrigins* origins) { origins_ = origins; }
 
   // Reads `path` under the content root; false (with an error line) when it
   // is missing or outside the root.
@@ -63,6 +67,7 @@ class ContentLoader {
   Resources& resources_;
   std::string root_;
   int errors_ = 0;
+  ContentOrigins* origins_ = nullptr;
   std::unique_ptr<Impl> impl_;
 };
 

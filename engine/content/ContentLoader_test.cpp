@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include "engine/content/BuildList.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
+#include "engine/persist/TempFolder.h"
 #include "engine/testing/SourceTree.h"
 #include "engine/testing/TestRuntime.h"
 
@@ -368,6 +373,68 @@ TEST_F(ContentTest, ContentCheckPassesOnGoodContentAndReportsEveryProblemInBroke
            "broken/templates/malformed.json: malformed JSON: parse error at line 2",
        }) {
     EXPECT_TRUE(Log::Contains(expected)) << expected << "\n" << ::testing::PrintToString(errors);
+  }
+}
+
+// A rule sees every loaded tree, names authored values where they were
+// written (a template's own field, or the override that set it on a copy),
+// and its warnings are not problems; a line it writes twice counts once.
+TEST_F(ContentTest, ContentRulesRunAfterLoadingAndNameWhereEachValueWasAuthored) {
+  const std::string good = TestData("good");
+  std::set<std::string> speeds;
+  std::set<std::string> objects;
+  auto rule = [&](CheckedContent& content) {
+    content.ForEach<Probe>([&](Probe& probe) {
+      speeds.insert(content.Where(probe, "speed"));
+      objects.insert(content.Where(probe.GetObject()));
+    });
+    content.Error(content.File("templates/coin.json"), "coins are banned");
+    content.Error(content.File("templates/coin.json"), "coins are banned");
+    content.Warning(content.File("templates/pair.json"), "pairs are odd");
+  };
+  EXPECT_EQ(CheckContent(good, *reg, 1, {rule}), 1) << ::testing::PrintToString(Log::Errors());
+  EXPECT_EQ(Log::Errors(),
+            std::vector<std::string>{good + "/templates/coin.json: coins are banned"});
+  EXPECT_TRUE(Log::Contains(good + "/templates/pair.json: pairs are odd", LogLevel::Warning));
+  for (const char* where : {
+           "/templates/coin.json: /components/0/fields/speed",
+           "/templates/coin.json: /children/0/components/0/fields/speed",
+           "/templates/pair.json: /children/0/overrides/0/fields/speed",
+           "/templates/pair.json: /children/1/overrides/0/fields/speed",
+           "/scenes/game.json: /objects/0/components/0/fields/speed",
+       }) {
+    EXPECT_TRUE(speeds.count(good + where)) << where << "\n" << ::testing::PrintToString(speeds);
+  }
+  // A copy's root is the instance node; its children are the template's.
+  EXPECT_TRUE(objects.count(good + "/templates/pair.json: /children/0"));
+  EXPECT_TRUE(objects.count(good + "/scenes/game.json: /objects/1"));
+  EXPECT_TRUE(objects.count(good + "/templates/coin.json: /children/0"));
+}
+
+TEST_F(ContentTest, ContentCheckReportsEveryImagePathThatNamesNoFile) {
+  TempFolder temp;
+  const std::filesystem::path root = temp.Path();
+  auto write = [&](const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((root / path).parent_path());
+    std::ofstream(root / path) << text;
+  };
+  write("build.json", R"({"scenes": []})");
+  write("sprites/here.png", "png");
+  write("templates/icons.json", R"({"name": "Icons", "components": [{"type": "Probe", "fields": {
+      "target": null}}], "children": [{"name": "a", "tag": "sprites/here.png"},
+      {"name": "b", "tag": "sprites/gone.png"}, {"name": "c", "tag": "../outside.PNG"}]})");
+  write("settings/skin.json", R"({"type": "TestSettings", "fields": {"title": "sprites/here.png"},
+      "extra": {"buttonSprite": "sprites/button", "lineTexture": "", "textureMode": 1}})");
+  CheckContent(root.string(), *reg);
+  const std::string file = root.string() + "/templates/icons.json: ";
+  EXPECT_TRUE(Log::Contains(file + "/children/1/tag: no image at 'sprites/gone.png'"));
+  EXPECT_TRUE(Log::Contains(file + "/children/2/tag: no image at '../outside.PNG' (not a path "
+                                   "inside the content folder)"));
+  EXPECT_TRUE(Log::Contains(
+      root.string() + "/settings/skin.json: /extra/buttonSprite: no image at 'sprites/button'"));
+  for (const std::string& line : Log::Errors()) {
+    EXPECT_EQ(line.find("here.png"), std::string::npos) << line;
+    EXPECT_EQ(line.find("lineTexture"), std::string::npos) << line;
   }
 }
 
