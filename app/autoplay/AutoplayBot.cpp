@@ -14,10 +14,12 @@
 #include "character/UIAnalogStick.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "core/SaveDataManager.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObject.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/PrintableObjectTrigger.h"
+#include "economy/UnlockableLand.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -53,6 +55,8 @@ constexpr float kGatherSeconds = 2.0f;
 // Refilled enough to go on.
 constexpr float kOxygenFull = 98.0f;
 constexpr const char* kNoGoal = "the end of the island (the level holds no goal)";
+// Seconds a plot just paid may take to build its land, for the oxygen plan.
+constexpr float kBuildSeconds = 4.0f;
 // Frames of still vertical speed that make a landing.
 constexpr int kLandingFrames = 4;
 // What the character steps onto without noticing, and how far its side keeps
@@ -97,6 +101,57 @@ Vec3 VolumeCenter(const engine::Component& c) {
     return collider->WorldBounds().center;
   }
   return c.GetTransform().Position();
+}
+
+// Where the character pays: the relay volume of the point's trigger group
+// (a plot's sits on a child object), else the point's own volume.
+Vec3 PayVolumeCenter(const ResourceHandInPoint& point) {
+  if (const engine::Canvas* group = point.triggerGroup.Get()) {
+    if (const auto* relay = group->GetObject().GetComponentInChildren<engine::Collider>(true))
+      return relay->WorldBounds().center;
+  }
+  return VolumeCenter(point);
+}
+
+int32_t PlotId(const UnlockableLand& plot) {
+  return SaveDataManager::LandIdByPosition(plot.GetTransform().Position());
+}
+
+std::string PlotName(const UnlockableLand& plot) {
+  return "plot " + std::to_string(PlotId(plot)) + " (" + plot.GetObject().Name() + ")";
+}
+
+bool PricePaid(const ResourceHandInPoint& point) {
+  const ResourceCollection& price = point.resourceRequirements;
+  const ResourceCollection& paid = point.resourcesPaid;
+  return paid.Money >= price.Money && paid.Wood >= price.Wood && paid.Rock >= price.Rock;
+}
+
+// Metres along `line` to its point nearest `p`, and the flat distance from
+// it there.
+std::pair<float, float> OnTheLine(const std::vector<Vec3>& line, Vec3 p) {
+  if (line.size() < 2) return {0.f, line.empty() ? 0.f : Flat(line.front(), p)};
+  float along = 0;
+  float best = std::numeric_limits<float>::max();
+  float bestAlong = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const Vec3 nearest = NearestOnLeg(line[i], line[i + 1], p);
+    const float d = Flat(nearest, p);
+    if (d < best) {
+      best = d;
+      bestAlong = along + Flat(line[i], nearest);
+    }
+    along += Flat(line[i], line[i + 1]);
+  }
+  return {bestAlong, best};
+}
+
+// Shown (its parent plot, if any, unlocked it), set up, and neither paid nor
+// recorded as unlocked.
+bool Locked(const UnlockableLand& plot, const SaveDataManager* save) {
+  if (!plot.Enabled() || !plot.IsSetUp() || !plot.GetObject().ActiveInHierarchy()) return false;
+  if (save && save->GetUnlockableLandState(plot)) return false;
+  return !PricePaid(plot);
 }
 
 // A press at `point` lands on `control` (or on something drawn inside it).
@@ -157,6 +212,22 @@ Block Footprint(const engine::Bounds& b) {
   return {{b.Min().x, b.Min().z}, {b.Max().x, b.Max().z}};
 }
 
+// Metres along `line` to where it first crosses the footprint of `bounds`;
+// the largest float when it does not.
+float WhereLineEnters(const std::vector<Vec3>& line, const engine::Bounds& bounds) {
+  const Block footprint = Footprint(bounds);
+  float along = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const Vec2 a(line[i].x, line[i].z);
+    const Vec2 b(line[i + 1].x, line[i + 1].z);
+    const float leg = glm::length(b - a);
+    const float entry = Entry(footprint, a, b);
+    if (entry <= 1) return along + entry * leg;
+    along += leg;
+  }
+  return std::numeric_limits<float>::max();
+}
+
 bool Within(const engine::Object& o, const engine::Object& root) {
   for (const engine::Object* p = &o; p; p = p->Parent()) {
     if (p == &root) return true;
@@ -206,8 +277,11 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   level_ = generator.Life();
   menu_ = Menu::WaitForMenu;
   route_.clear();
+  line_.clear();
   way_.clear();
   unlockedPlots_.clear();
+  payingPlot_.reset();
+  buildingPlot_.reset();
   cause_.clear();
   held_ = onStick_ = airborne_ = false;
   groundedFrames_ = 0;
@@ -293,6 +367,9 @@ void AutoplayBot::BuildRoute(const LevelGenerator& generator) {
     if (!segment || !segment->Entrance() || !segment->Exit()) continue;
     const Vec3 in = segment->Entrance()->Position();
     const Vec3 out = segment->Exit()->Position();
+    for (const Vec3& p : {in, out}) {
+      if (line_.empty() || Flat(line_.back(), p) > 0.1f) line_.push_back(p);
+    }
     // A turning segment bends where the entrance's heading meets the exit.
     Vec3 ahead = segment->Entrance()->Forward();
     ahead.y = 0;
@@ -730,8 +807,11 @@ AutoplayBot::Waypoint AutoplayBot::NextTarget(const engine::Runtime& rt,
   }
 
   Waypoint plan;
-  if (const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>()) {
-    plan = HandInTarget(rt, player, *goal, "the goal", area ? &area->GetObject() : nullptr);
+  const engine::Object* safety = area ? &area->GetObject() : nullptr;
+  if (std::optional<Waypoint> errand = PlotErrand(rt, player, safety)) {
+    plan = std::move(*errand);
+  } else if (const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>()) {
+    plan = HandInTarget(rt, player, *goal, "the goal", safety, true);
   } else if (const auto* win = rt.FindObjectOfType<GameStateWinTrigger>()) {
     const Vec3 at = VolumeCenter(*win);
     plan = {at, "the goal", OxygenFor(player, RouteDistance(here, at)) + kOxygenMargin};
@@ -759,7 +839,7 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
                                                 const PlayerCharacter& player,
                                                 const ResourceHandInPoint& point,
                                                 const std::string& name,
-                                                const engine::Object* oxygen) const {
+                                                const engine::Object* oxygen, bool wins) const {
   const GameSettings* settings = AssetAccessor::Settings();
   const float loss = settings ? settings->oxygenLossPerSecond : 0.f;
   const ResourceCollection& price = point.resourceRequirements;
@@ -767,16 +847,20 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
   const int wood = price.Wood - paid.Wood - player.CurrentWoodAmount();
   const int rock = price.Rock - paid.Rock - player.CurrentRockAmount();
   const Vec3 here = player.GetTransform().Position();
-  const Vec3 pay = VolumeCenter(point);
+  const Vec3 pay = PayVolumeCenter(point);
+  const Vec3 safety = oxygen ? oxygen->GetTransform().Position() : pay;
+  // A plot leaves the character where it was, with its land still to build.
+  const float after =
+      wins ? 0.f : OxygenFor(player, RouteDistance(pay, safety)) + kBuildSeconds * loss;
   const float payOxygen = OxygenFor(player, RouteDistance(here, pay)) +
-                          (settings ? settings->maxHandInTime : 2.f) * loss + kOxygenMargin;
+                          (settings ? settings->maxHandInTime : 2.f) * loss + after + kOxygenMargin;
   if ((wood <= 0 && rock <= 0) || player.FreeSpaceInBackpack() <= 0) {
     return {pay, "paying at " + name, payOxygen};
   }
 
   // Close enough to pull a source apart, not so close as to push into it.
   const float reach = settings ? settings->pickupRadius * 0.6f : 1.0f;
-  const Vec3 safety = oxygen ? oxygen->GetTransform().Position() : pay;
+  const float gate = GateAlongLine(rt);
   Waypoint best{pay, "paying at " + name + " (no source of what it still needs)", payOxygen};
   Waypoint nearest = best;
   float bestDistance = std::numeric_limits<float>::max();
@@ -786,6 +870,7 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
         d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? wood > 0 : rock > 0;
     if (!wanted || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
     const Vec3 at = d->GetTransform().Position();
+    if (OnTheLine(line_, at).first > gate) continue;
     const float distance = Flat(at, here);
     const Vec3 stand = distance <= reach ? here : at + (here - at) * (reach / distance);
     const float walk = RouteDistance(here, stand);
@@ -802,6 +887,84 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
     }
   }
   return bestDistance < std::numeric_limits<float>::max() ? best : nearest;
+}
+
+std::vector<const UnlockableLand*> AutoplayBot::PlotsOnTheWay(const engine::Runtime& rt,
+                                                              const std::vector<Vec3>& line) {
+  const SaveDataManager* save = rt.FindObjectOfType<SaveDataManager>();
+  std::vector<std::pair<float, const UnlockableLand*>> found;
+  for (const UnlockableLand* plot : rt.FindObjectsOfType<UnlockableLand>()) {
+    if (!Locked(*plot, save)) continue;
+    const auto [along, off] = OnTheLine(line, PayVolumeCenter(*plot));
+    if (off <= kPlotReach) found.emplace_back(along, plot);
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const UnlockableLand*> plots;
+  plots.reserve(found.size());
+  for (const auto& [along, plot] : found)
+    plots.push_back(plot);
+  return plots;
+}
+
+// A plot's land lying across the line is a gap in the ground until it is
+// paid: the way does not go on past where the land begins.
+float AutoplayBot::GateAlongLine(const engine::Runtime& rt) const {
+  float gate = std::numeric_limits<float>::max();
+  for (const UnlockableLand* plot : PlotsOnTheWay(rt, line_)) {
+    const engine::Object* land = plot->landObject.Get();
+    const auto* collider = land ? land->GetComponentInChildren<engine::Collider>(true) : nullptr;
+    if (!collider) continue;
+    gate = std::min(gate, WhereLineEnters(line_, collider->WorldBounds()));
+  }
+  return gate;
+}
+
+// The plots on the way, in route order, each before the goal: gather for
+// and pay the first still locked (one asking for more money than the
+// character has is left: only blocks are gathered), then wait by it while
+// its land builds, since the way on may run over that land.
+std::optional<AutoplayBot::Waypoint> AutoplayBot::PlotErrand(const engine::Runtime& rt,
+                                                             const PlayerCharacter& player,
+                                                             const engine::Object* oxygen) {
+  const SaveDataManager* save = rt.FindObjectOfType<SaveDataManager>();
+  const auto byId = [&rt](int32_t id) -> const UnlockableLand* {
+    for (const UnlockableLand* plot : rt.FindObjectsOfType<UnlockableLand>()) {
+      if (PlotId(*plot) == id) return plot;
+    }
+    return nullptr;
+  };
+  if (payingPlot_) {
+    const UnlockableLand* plot = byId(*payingPlot_);
+    if (!plot || !Locked(*plot, save)) {
+      if (plot && PricePaid(*plot)) {
+        unlockedPlots_.push_back(*payingPlot_);
+        buildingPlot_ = payingPlot_;
+      }
+      payingPlot_.reset();
+    }
+  }
+  if (buildingPlot_) {
+    const UnlockableLand* plot = byId(*buildingPlot_);
+    // Both kinds switch themselves off once the land is in place.
+    if (plot && plot->Enabled() && plot->landObject) {
+      const GameSettings* settings = AssetAccessor::Settings();
+      const float loss = settings ? settings->oxygenLossPerSecond : 0.f;
+      const Vec3 here = player.GetTransform().Position();
+      const Vec3 safety = oxygen ? oxygen->GetTransform().Position() : here;
+      return Waypoint{
+          here, "waiting by " + PlotName(*plot) + " while its land builds",
+          OxygenFor(player, RouteDistance(here, safety)) + kBuildSeconds * loss + kOxygenMargin};
+    }
+    buildingPlot_.reset();
+  }
+  for (const UnlockableLand* plot : PlotsOnTheWay(rt, line_)) {
+    const int money = plot->resourceRequirements.Money - plot->resourcesPaid.Money;
+    if (money > player.Money()) continue;
+    payingPlot_ = PlotId(*plot);
+    return HandInTarget(rt, player, *plot, PlotName(*plot), oxygen, false);
+  }
+  return std::nullopt;
 }
 
 void AutoplayBot::TrackProgress(const engine::Runtime& rt, const PlayerCharacter& player,
