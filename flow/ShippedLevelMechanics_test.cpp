@@ -123,14 +123,20 @@ const Mechanics kEveryMechanic = {"tree",
                                   "GridGenerator",
                                   "goal"};
 
-// The motion, spawning and scene helpers: each somewhere in the cycle, and a
-// mixed level holds some of each kind.
-const std::vector<Mechanics> kHelperKinds = {
-    {"TransformTweener", "Rotator", "TransformLock", "Translator"},
-    {"ObjectSpawner", "RandomTransform", "SelectRandomChild", "RandomDestroy",
-     "RandomAnimatorController"},
-    {"ApplyImpulseWhenEnabled", "DestroyAllChildColliders", "DestroyIfNotOnAspectRatio",
-     "RuntimeColliderDisabler"}};
+// The motion, spawning and scene helpers, each of them in every mixed level.
+const Mechanics kHelpers = {"TransformTweener",
+                            "Rotator",
+                            "TransformLock",
+                            "Translator",
+                            "ObjectSpawner",
+                            "RandomTransform",
+                            "SelectRandomChild",
+                            "RandomDestroy",
+                            "RandomAnimatorController",
+                            "ApplyImpulseWhenEnabled",
+                            "DestroyAllChildColliders",
+                            "DestroyIfNotOnAspectRatio",
+                            "RuntimeColliderDisabler"};
 
 // Level 1 teaches: wood, one plain plot and the goal, with air and water
 // around; the price displays keep upright through TransformLock.
@@ -157,19 +163,14 @@ TEST(ShippedLevelMechanicsTest, LevelsFollowTheCurveAndMixedLevelsHoldEveryMecha
   ASSERT_GE(fixedCount, 3);
   ASSERT_GE(cycle - fixedCount, 2);
 
-  Mechanics helperUniverse;
-  for (const Mechanics& kind : kHelperKinds)
-    helperUniverse.insert(kind.begin(), kind.end());
   Mechanics known = kEveryMechanic;
-  known.insert(helperUniverse.begin(), helperUniverse.end());
+  known.insert(kHelpers.begin(), kHelpers.end());
 
-  Mechanics inCycle;
   std::map<int, Mechanics> byLevel;
   for (int level = 1; level <= 2 * cycle; ++level) {
     ShippedLevel shipped(level);
     ASSERT_TRUE(shipped.w.generator->GenerationComplete()) << "level " << level;
     byLevel[level] = shipped.Held();
-    if (level <= cycle) inCycle.insert(byLevel[level].begin(), byLevel[level].end());
   }
 
   for (const auto& [level, held] : byLevel) {
@@ -190,17 +191,8 @@ TEST(ShippedLevelMechanicsTest, LevelsFollowTheCurveAndMixedLevelsHoldEveryMecha
         EXPECT_FALSE(held.count(m)) << what << " already holds " << m;
     }
     if (index < fixedCount - 1) continue;
-    EXPECT_EQ(Missing(kEveryMechanic, held), Mechanics{})
-        << what << " lacks " << Join(Missing(kEveryMechanic, held));
-    for (const Mechanics& kind : kHelperKinds) {
-      Mechanics some;
-      std::set_intersection(held.begin(), held.end(), kind.begin(), kind.end(),
-                            std::inserter(some, some.end()));
-      EXPECT_FALSE(some.empty()) << what << " holds none of " << Join(kind);
-    }
+    EXPECT_EQ(Missing(known, held), Mechanics{}) << what << " lacks " << Join(Missing(known, held));
   }
-  EXPECT_EQ(Missing(helperUniverse, inCycle), Mechanics{})
-      << "no level of the cycle holds " << Join(Missing(helperUniverse, inCycle));
 }
 
 TEST(ShippedLevelMechanicsTest, OxygenAreasLieAlongTheWayFromLevelTwo) {
