@@ -67,8 +67,13 @@ class AutoplayBot {
   // The point to head for next on the way to `target` along the route (the
   // straight line before a level's route is read), around what the character
   // cannot step onto and out of volumes that would take its blocks.
+  // `avoid`: the source types (kAvoidWood, kAvoidRock) whose pickup reach
+  // the way keeps out of where it can: blocks the errand does not want
+  // would take the room of those it does.
+  static constexpr int kAvoidWood = 1;
+  static constexpr int kAvoidRock = 2;
   engine::Vec3 NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
-                        engine::Vec3 target);
+                        engine::Vec3 target, int avoid = 0);
   // The locked plots shown whose pay volume lies within kPlotReach of the
   // line through `line` (the segments' entrances and exits), ordered by how
   // far along the line they lie.
@@ -83,6 +88,9 @@ class AutoplayBot {
     // Oxygen (percent) the errand takes, with the way on to safety: back to
     // an oxygen area, or nothing more once the point paid wins the level.
     float oxygen = 0;
+    // Source types to pass at a distance: by default every type, as only
+    // gathering wants more blocks.
+    int avoid = kAvoidWood | kAvoidRock;
   };
   enum class Menu { WaitForMenu, Touching, Playing };
 
@@ -104,6 +112,10 @@ class AutoplayBot {
   // just paid while its land builds); nothing once they are all unlocked.
   std::optional<Waypoint> PlotErrand(const engine::Runtime& rt, const PlayerCharacter& player,
                                      const engine::Object* oxygen);
+  // Walking from the oxygen area to the plot, paying, waiting while its land
+  // builds and walking back fit in a full tank.
+  bool InTankReach(const PlayerCharacter& player, const UnlockableLand& plot,
+                   const engine::Object* oxygen) const;
   // Metres along the line where the first locked plot whose land lies
   // across it begins: nothing past it is reachable yet.
   float GateAlongLine(const engine::Runtime& rt) const;
