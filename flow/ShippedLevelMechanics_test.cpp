@@ -58,7 +58,8 @@ void Collect(const engine::Object& o, Mechanics& out) {
     if (const auto* s = dynamic_cast<const ObjectSpawner*>(c.get()))
       if (const engine::Object* spawned = s->objectToSpawn.Get()) Collect(*spawned, out);
   }
-  for (const auto& child : o.Children()) Collect(*child, out);
+  for (const auto& child : o.Children())
+    Collect(*child, out);
 }
 
 struct ShippedLevel {
@@ -98,12 +99,29 @@ struct ShippedLevel {
 };
 
 // Every mechanic a mixed level holds, beside the helpers below.
-const Mechanics kEveryMechanic = {
-    "tree", "rock", "DissolvableEnemy", "OxygenAreaTrigger", "water", "UpgradeAreaTrigger",
-    "GunUpgradeAreaTrigger", "WorldUIScaler", "plain plot", "assembled plot with child plots",
-    "BlockMonetizer", "Monetizer", "PrintableObject", "TetherController", "Tuggable",
-    "JumpTrigger", "InteractableTrigger", "LightToggle", "TriggerEvents",
-    "TriggerEventActivator", "self-cleaning effect", "GridGenerator", "goal"};
+const Mechanics kEveryMechanic = {"tree",
+                                  "rock",
+                                  "DissolvableEnemy",
+                                  "OxygenAreaTrigger",
+                                  "water",
+                                  "UpgradeAreaTrigger",
+                                  "GunUpgradeAreaTrigger",
+                                  "WorldUIScaler",
+                                  "plain plot",
+                                  "assembled plot with child plots",
+                                  "BlockMonetizer",
+                                  "Monetizer",
+                                  "PrintableObject",
+                                  "TetherController",
+                                  "Tuggable",
+                                  "JumpTrigger",
+                                  "InteractableTrigger",
+                                  "LightToggle",
+                                  "TriggerEvents",
+                                  "TriggerEventActivator",
+                                  "self-cleaning effect",
+                                  "GridGenerator",
+                                  "goal"};
 
 // The motion, spawning and scene helpers: each somewhere in the cycle, and a
 // mixed level holds some of each kind.
@@ -128,7 +146,8 @@ Mechanics Missing(const Mechanics& wanted, const Mechanics& held) {
 
 std::string Join(const Mechanics& m) {
   std::string s;
-  for (const std::string& name : m) s += (s.empty() ? "" : ", ") + name;
+  for (const std::string& name : m)
+    s += (s.empty() ? "" : ", ") + name;
   return s;
 }
 
@@ -139,7 +158,8 @@ TEST(ShippedLevelMechanicsTest, LevelsFollowTheCurveAndMixedLevelsHoldEveryMecha
   ASSERT_GE(cycle - fixedCount, 2);
 
   Mechanics helperUniverse;
-  for (const Mechanics& kind : kHelperKinds) helperUniverse.insert(kind.begin(), kind.end());
+  for (const Mechanics& kind : kHelperKinds)
+    helperUniverse.insert(kind.begin(), kind.end());
   Mechanics known = kEveryMechanic;
   known.insert(helperUniverse.begin(), helperUniverse.end());
 

@@ -898,9 +898,32 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
     return {pay, "paying at " + name, payOxygen};
   }
 
+  const float gate = GateAlongLine(rt);
+  // A backpack without room for what is still needed, holding blocks the
+  // point does not take: sell blocks until there is room.
+  const int excess = std::max(player.CurrentWoodAmount() - (price.Wood - paid.Wood), 0) +
+                     std::max(player.CurrentRockAmount() - (price.Rock - paid.Rock), 0);
+  if (excess > 0 && player.FreeSpaceInBackpack() < std::max(wood, 0) + std::max(rock, 0)) {
+    const BlockMonetizationTrigger* seller = nullptr;
+    float sellerDistance = std::numeric_limits<float>::max();
+    for (const BlockMonetizationTrigger* m : rt.FindObjectsOfType<BlockMonetizationTrigger>()) {
+      if (!m->IsActiveAndEnabled() || OnTheLine(line_, VolumeCenter(*m)).first > gate) continue;
+      const float d = RouteDistance(here, VolumeCenter(*m));
+      if (d < sellerDistance) {
+        sellerDistance = d;
+        seller = m;
+      }
+    }
+    if (seller) {
+      const Vec3 at = VolumeCenter(*seller);
+      return {at, "selling blocks " + name + " does not take",
+              OxygenFor(player, sellerDistance + RouteDistance(at, safety)) +
+                  kGatherSeconds * loss + kOxygenMargin};
+    }
+  }
+
   // Close enough to pull a source apart, not so close as to push into it.
   const float reach = settings ? settings->pickupRadius * 0.6f : 1.0f;
-  const float gate = GateAlongLine(rt);
   Waypoint best{pay, "paying at " + name + " (no source of what it still needs)", payOxygen};
   Waypoint nearest = best;
   float bestDistance = std::numeric_limits<float>::max();
@@ -917,7 +940,7 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
     const Waypoint errand{stand, std::string(wood > 0 ? "wood" : "rock") + " for " + name,
                           OxygenFor(player, walk + RouteDistance(stand, safety)) +
                               kGatherSeconds * loss + kOxygenMargin,
-                          0};
+                          (wood > 0 ? 0 : kAvoidWood) | (rock > 0 ? 0 : kAvoidRock)};
     if (walk < nearestDistance) {
       nearestDistance = walk;
       nearest = errand;

@@ -14,8 +14,9 @@
 // near the route, in route order, then the goal), gather what its price
 // still needs from the nearest source and stand in its volume to pay, and
 // by a plot just paid wait until its land is in place; go back to oxygen
-// before the tank runs low; keep out of enemy volumes. What the level does
-// not hold is skipped.
+// before the tank runs low; keep out of enemy volumes. A plot too far from
+// the oxygen to come back from, or priced in more money than the character
+// has, is left. What the level does not hold is skipped.
 
 #include <cstdint>
 #include <memory>
@@ -64,14 +65,14 @@ class AutoplayBot {
   bool TakeLevelStart();
   // Land ids of the plots the bot paid for this level, in order.
   const std::vector<int32_t>& UnlockedPlots() const { return unlockedPlots_; }
-  // The point to head for next on the way to `target` along the route (the
-  // straight line before a level's route is read), around what the character
-  // cannot step onto and out of volumes that would take its blocks.
-  // `avoid`: the source types (kAvoidWood, kAvoidRock) whose pickup reach
-  // the way keeps out of where it can: blocks the errand does not want
-  // would take the room of those it does.
+  // Source types for NextStep to pass at a distance.
   static constexpr int kAvoidWood = 1;
   static constexpr int kAvoidRock = 2;
+  // The point to head for next on the way to `target` along the route (the
+  // straight line before a level's route is read), around what the character
+  // cannot step onto and out of volumes that would take its blocks. `avoid`:
+  // the source types whose pickup reach the way keeps out of where it can,
+  // as blocks the errand does not want would take the room of those it does.
   engine::Vec3 NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
                         engine::Vec3 target, int avoid = 0);
   // The locked plots shown whose pay volume lies within kPlotReach of the
@@ -103,8 +104,8 @@ class AutoplayBot {
   // The plan: the point to walk to next, and the name of what it serves.
   Waypoint NextTarget(const engine::Runtime& rt, const PlayerCharacter& player);
   // `wins`: paying the point ends the level, so no way back to oxygen is
-  // needed after it. `gate`: a locked plot whose land is the way on; sources
-  // past it cannot be reached yet.
+  // needed after it. Sources past a locked plot whose land is the way on
+  // cannot be reached yet and are not gathered from.
   Waypoint HandInTarget(const engine::Runtime& rt, const PlayerCharacter& player,
                         const ResourceHandInPoint& point, const std::string& name,
                         const engine::Object* oxygen, bool wins) const;
