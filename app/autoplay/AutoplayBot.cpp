@@ -69,6 +69,8 @@ constexpr int kLandingFrames = 4;
 constexpr float kStepHeight = 0.3f;
 constexpr float kObstacleMargin = 0.25f;
 constexpr float kCornerMargin = 0.3f;
+// Seconds without getting nearer a source before another is tried.
+constexpr float kBlockedSeconds = 5.0f;
 // How far a source's pieces reach from its centre.
 constexpr float kSourceSize = 0.5f;
 // A volume takes blocks from a character passing close by its side, not only
@@ -289,6 +291,7 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   unlockedPlots_.clear();
   payingPlot_.reset();
   buildingPlot_.reset();
+  blockedSources_.clear();
   cause_.clear();
   held_ = onStick_ = airborne_ = false;
   groundedFrames_ = 0;
@@ -333,7 +336,15 @@ AutoplayBot::Outcome AutoplayBot::PlayFrame(const engine::Runtime& rt, engine::I
   const Waypoint target = NextTarget(rt, *player);
   cause_ = target.name;
   TrackProgress(rt, *player, target);
-  if (rt.GetTime().time - lastProgress_ > kStallSeconds) {
+  const double now = rt.GetTime().time;
+  if (target.source && now - lastProgress_ > kBlockedSeconds) {
+    // Held back on the way to a source by something the way does not see
+    // (a body too heavy to push): try another for a while.
+    blockedSources_.push_back({*target.source, now + kStallSeconds});
+    watchedTarget_.clear();
+    return Outcome::Playing;
+  }
+  if (now - lastProgress_ > kStallSeconds) {
     Lift(input);
     cause_ = "no progress for 30 s toward " + target.name;
     return Outcome::Stalled;
@@ -933,14 +944,14 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
         d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? wood > 0 : rock > 0;
     if (!wanted || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
     const Vec3 at = d->GetTransform().Position();
-    if (OnTheLine(line_, at).first > gate) continue;
+    if (OnTheLine(line_, at).first > gate || Blocked(at, rt.GetTime().time)) continue;
     const float distance = Flat(at, here);
     const Vec3 stand = distance <= reach ? here : at + (here - at) * (reach / distance);
     const float walk = RouteDistance(here, stand);
     const Waypoint errand{stand, std::string(wood > 0 ? "wood" : "rock") + " for " + name,
                           OxygenFor(player, walk + RouteDistance(stand, safety)) +
                               kGatherSeconds * loss + kOxygenMargin,
-                          (wood > 0 ? 0 : kAvoidWood) | (rock > 0 ? 0 : kAvoidRock)};
+                          (wood > 0 ? 0 : kAvoidWood) | (rock > 0 ? 0 : kAvoidRock), at};
     if (walk < nearestDistance) {
       nearestDistance = walk;
       nearest = errand;
@@ -982,6 +993,12 @@ float AutoplayBot::GateAlongLine(const engine::Runtime& rt) const {
     gate = std::min(gate, WhereLineEnters(line_, collider->WorldBounds()));
   }
   return gate;
+}
+
+bool AutoplayBot::Blocked(Vec3 source, double now) const {
+  return std::any_of(blockedSources_.begin(), blockedSources_.end(), [&](const BlockedSource& b) {
+    return b.until > now && Flat(b.position, source) < 0.1f;
+  });
 }
 
 bool AutoplayBot::InTankReach(const PlayerCharacter& player, const UnlockableLand& plot,

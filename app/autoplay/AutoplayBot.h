@@ -92,6 +92,13 @@ class AutoplayBot {
     // Source types to pass at a distance: by default every type, as only
     // gathering wants more blocks.
     int avoid = kAvoidWood | kAvoidRock;
+    // The source a gathering errand pulls apart.
+    std::optional<engine::Vec3> source = std::nullopt;
+  };
+  // A source the character could not get near, left until `until`.
+  struct BlockedSource {
+    engine::Vec3 position{0};
+    double until = 0;
   };
   enum class Menu { WaitForMenu, Touching, Playing };
 
@@ -117,6 +124,7 @@ class AutoplayBot {
   // builds and walking back fit in a full tank.
   bool InTankReach(const PlayerCharacter& player, const UnlockableLand& plot,
                    const engine::Object* oxygen) const;
+  bool Blocked(engine::Vec3 source, double now) const;
   // Metres along the line where the first locked plot whose land lies
   // across it begins: nothing past it is reachable yet.
   float GateAlongLine(const engine::Runtime& rt) const;
@@ -153,6 +161,7 @@ class AutoplayBot {
   // still building.
   std::optional<int32_t> payingPlot_;
   std::optional<int32_t> buildingPlot_;
+  std::vector<BlockedSource> blockedSources_;
 
   // The finger.
   bool held_ = false;
