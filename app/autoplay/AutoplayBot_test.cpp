@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "character/CharacterTestWorld.h"
+#include "core/AssetAccessor.h"
+#include "core/GameSettings.h"
 #include "economy/DissolvableObjectRig.h"
 #include "economy/HandInTestWorld.h"
 #include "economy/UnlockableLand.h"
@@ -71,6 +73,36 @@ TEST(AutoplayWay, ALongWallIsPassedAtItsFarEnd) {
   // The way is about 11 m: 110 moves of 10 cm, with room to spare.
   EXPECT_LT(moves, 150) << "ended at " << w.character->GetTransform().Position().x << ", "
                         << w.character->GetTransform().Position().z;
+}
+
+// Walking to a target past a tree, the way keeps out of the tree's pickup
+// reach when wood is not wanted (it would take the backpack's room from
+// what the errand needs), and passes close by when it is.
+TEST(AutoplayWay, ASourceNotWantedIsPassedOutOfPickupReach) {
+  for (const auto& [avoid, outOfReach] :
+       {std::pair{0, false}, std::pair{AutoplayBot::kAvoidWood, true}}) {
+    CharacterTestWorld w;
+    const GameSettings* settings = AssetAccessor::Settings();
+    ASSERT_NE(settings, nullptr);
+    const Vec3 tree(1.2f, 0, 5);
+    w.t->AddToScene(DissolvableObjectRig::Create(tree));
+    w.Steps(1);
+    const Vec3 target(0, CharacterTestWorld::kStandingHeight, 10);
+    AutoplayBot bot;
+    float closest = 100;
+    for (int moves = 0; moves < 300 && Flat(w.character->GetTransform().Position(), target) > 0.2f;
+         ++moves) {
+      const Vec3 here = w.character->GetTransform().Position();
+      closest = std::min(closest, Flat(here, tree));
+      const Vec3 next = bot.NextStep(w.t.rt(), *w.character, target, avoid);
+      const float d = Flat(here, next);
+      if (d < 1e-4f) break;
+      const Vec3 step = here + (next - here) * (std::min(d, 0.1f) / d);
+      w.MoveTo(step.x, step.z);
+    }
+    EXPECT_LT(Flat(w.character->GetTransform().Position(), target), 0.25f) << avoid;
+    EXPECT_EQ(closest > settings->pickupRadius, outOfReach) << avoid << ": " << closest;
+  }
 }
 
 std::vector<std::string> Names(const std::vector<const UnlockableLand*>& plots) {
