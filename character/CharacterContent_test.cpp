@@ -79,7 +79,12 @@ struct CharacterContentTest : ::testing::Test {
   Vec2 press{0};
 };
 
-TEST_F(CharacterContentTest, WalksOntoTheJumpPadRisesLandsAndDrownsInTheWater) {
+// Level 3 starts on the full start segment, with the jump pad and the ledge.
+struct JumpPadContentTest : CharacterContentTest {
+  JumpPadContentTest() : CharacterContentTest(3) {}
+};
+
+TEST_F(JumpPadContentTest, WalksOntoTheJumpPadRisesLandsAndDrownsInTheWater) {
   PlayToGame();
   ASSERT_FALSE(HasFailure());
   t.Frames(5);
@@ -120,12 +125,12 @@ TEST_F(CharacterContentTest, WalksOntoTheJumpPadRisesLandsAndDrownsInTheWater) {
   EXPECT_EQ(states.deathNotification->text, AssetAccessor::Settings()->onDrown);
   EXPECT_EQ(states.deathNotification->text, "You drowned!");
   t.Frame();
-  EXPECT_EQ(analytics->Count("Level:failed:1"), 1);
+  EXPECT_EQ(analytics->Count("Level:failed:3"), 1);
 }
 
-// Level 2 crosses the bridge, where a turret stands at the enemy slot.
+// Level 3 crosses the bridge, where a turret stands at the enemy slot.
 struct EnemyContentTest : CharacterContentTest {
-  EnemyContentTest() : CharacterContentTest(2) {}
+  EnemyContentTest() : CharacterContentTest(3) {}
 
   void FindTurret() {
     turret = t->FindObjectOfType<DissolvableEnemy>();

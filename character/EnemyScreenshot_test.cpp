@@ -41,8 +41,8 @@ TEST(EnemyScreenshot, AShotInFlightShowsBetweenTheMuzzleAndTheCharacter) {
   engine::testing::TestRuntime t{0.02f};
   testing::ScreenshotWindow window(t.rt(), folder.Path(), 640, 360);
   ASSERT_TRUE(window.Ready()) << window.Error();
-  // Level 2 crosses the bridge, where the turret stands.
-  t->GetModule<engine::Persistence>()->Store().SetInt("CurrentLevel", 2);
+  // Level 3 crosses the bridge, where the turret stands.
+  t->GetModule<engine::Persistence>()->Store().SetInt("CurrentLevel", 3);
   testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(0);
   ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));

@@ -36,8 +36,8 @@ struct EconomyContentTest : testing::ShippedLevelTest {
   EconomyContentTest() {
     engine::Analytics::Of(t.rt()).SetSink(analytics);
     Store().SetInt(SaveDataManager::kCurrentLevelKey, 3);
-    Store().SetInt(SaveDataManager::kCurrentWoodKey, 30);
-    Store().SetInt(SaveDataManager::kCurrentRockKey, 15);
+    Store().SetInt(SaveDataManager::kCurrentWoodKey, 120);
+    Store().SetInt(SaveDataManager::kCurrentRockKey, 60);
     LoadShippedLevel();
   }
 
@@ -60,8 +60,8 @@ TEST_F(EconomyContentTest, SellChangeForCoinsPrintAndPayTheGoalToWin) {
   PlayToGame();
   ASSERT_FALSE(HasFailure());
   const GameSettings& settings = *AssetAccessor::Settings();
-  ASSERT_EQ(hero->CurrentWoodAmount(), 30);
-  ASSERT_EQ(hero->CurrentRockAmount(), 15);
+  ASSERT_EQ(hero->CurrentWoodAmount(), 120);
+  ASSERT_EQ(hero->CurrentRockAmount(), 60);
 
   // Selling: wood is on top of the restored stack.
   const auto* sell = t->FindObjectOfType<BlockMonetizationTrigger>();
@@ -70,8 +70,8 @@ TEST_F(EconomyContentTest, SellChangeForCoinsPrintAndPayTheGoalToWin) {
   t.Frames(40);
   StandAside();
   t.Frames(30);  // the last sold blocks land
-  const int soldWood = 30 - hero->CurrentWoodAmount();
-  const int soldRock = 15 - hero->CurrentRockAmount();
+  const int soldWood = 120 - hero->CurrentWoodAmount();
+  const int soldRock = 60 - hero->CurrentRockAmount();
   EXPECT_GT(soldWood + soldRock, 0);
   EXPECT_EQ(hero->Money(), soldWood * settings.WoodValue() + soldRock * settings.RockValue());
 

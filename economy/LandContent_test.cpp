@@ -30,8 +30,10 @@ namespace {
 
 struct LandContentTest : testing::ShippedLevelTest {
   LandContentTest() {
-    Store().SetInt(SaveDataManager::kCurrentWoodKey, 20);
-    Store().SetInt(SaveDataManager::kCurrentRockKey, 10);
+    // Level 3 is the first with an assembled plot.
+    Store().SetInt(SaveDataManager::kCurrentLevelKey, 3);
+    Store().SetInt(SaveDataManager::kCurrentWoodKey, 60);
+    Store().SetInt(SaveDataManager::kCurrentRockKey, 30);
     LoadShippedLevel();
   }
 

@@ -45,8 +45,9 @@ TEST(LandScreenshot, MidAssemblyChunksFlyAndTheTetherLineIsDrawnInItsColour) {
   testing::ScreenshotWindow window(t.rt(), folder.Path(), 360, 640);
   ASSERT_TRUE(window.Ready()) << window.Error();
   engine::KeyValueStore& store = t->GetModule<engine::Persistence>()->Store();
-  store.SetInt(SaveDataManager::kCurrentWoodKey, 20);
-  store.SetInt(SaveDataManager::kCurrentRockKey, 10);
+  store.SetInt(SaveDataManager::kCurrentLevelKey, 3);  // the first with an assembled plot
+  store.SetInt(SaveDataManager::kCurrentWoodKey, 60);
+  store.SetInt(SaveDataManager::kCurrentRockKey, 30);
   testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(0);
   ASSERT_TRUE(testing::TouchToPlay(t));

@@ -92,10 +92,10 @@ TEST(LevelContentTest, GridPatchesFillTheirCellsFromTheLevelSeed) {
       cells.push_back(cell->GetTransform().Position());
     return cells;
   };
-  // Level 2 holds a rock patch.
-  const std::vector<engine::Vec3> first = cellsOf(2);
+  // Level 3 holds a rock patch and a foliage patch.
+  const std::vector<engine::Vec3> first = cellsOf(3);
   EXPECT_GT(first.size(), 1u);
-  EXPECT_EQ(cellsOf(2), first);
+  EXPECT_EQ(cellsOf(3), first);
 }
 
 namespace fs = std::filesystem;

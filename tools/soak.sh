@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 levels=${SOAK_LEVELS:-20}
 cmake --preset release >/dev/null
-cmake --build build/release -j"$(nproc)" --target vorn >/dev/null
+# Others may be building on the same machine: eight jobs at most.
+jobs=$(nproc)
+cmake --build build/release -j"$((jobs < 8 ? jobs : 8))" --target vorn >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -131,6 +131,7 @@ struct HudContentTest : ::testing::Test {
 
 TEST_F(HudContentTest, TheStickWalksTheUpgradeIsBoughtAndTheLampSwitchedByHand) {
   Store().SetInt("CurrentMoney", 80);
+  Store().SetInt("CurrentLevel", 3);  // the first level whose start has the upgrade areas and lamp
   Load();
   PlayToGame();
   ASSERT_FALSE(HasFailure());

@@ -14,10 +14,12 @@
 #include "character/UIAnalogStick.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "core/SaveDataManager.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObject.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/PrintableObjectTrigger.h"
+#include "economy/UnlockableLand.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -52,7 +54,14 @@ constexpr float kRouteFactor = 1.2f;
 constexpr float kGatherSeconds = 2.0f;
 // Refilled enough to go on.
 constexpr float kOxygenFull = 98.0f;
+// What a plot errand leaves unused of a full tank, in percent.
+constexpr float kTankSpare = 10.0f;
 constexpr const char* kNoGoal = "the end of the island (the level holds no goal)";
+// This close to a hand-in point, what it takes is handed in before more is
+// gathered.
+constexpr float kPayFirstDistance = 3.0f;
+// Seconds a plot just paid may take to build its land, for the oxygen plan.
+constexpr float kBuildSeconds = 4.0f;
 // Frames of still vertical speed that make a landing.
 constexpr int kLandingFrames = 4;
 // What the character steps onto without noticing, and how far its side keeps
@@ -60,6 +69,10 @@ constexpr int kLandingFrames = 4;
 constexpr float kStepHeight = 0.3f;
 constexpr float kObstacleMargin = 0.25f;
 constexpr float kCornerMargin = 0.3f;
+// Seconds without getting nearer a source before another is tried.
+constexpr float kBlockedSeconds = 5.0f;
+// How far a source's pieces reach from its centre.
+constexpr float kSourceSize = 0.5f;
 // A volume takes blocks from a character passing close by its side, not only
 // from one inside it: kept further off than a solid thing.
 constexpr float kVolumeMargin = 0.4f;
@@ -97,6 +110,57 @@ Vec3 VolumeCenter(const engine::Component& c) {
     return collider->WorldBounds().center;
   }
   return c.GetTransform().Position();
+}
+
+// Where the character pays: the relay volume of the point's trigger group
+// (a plot's sits on a child object), else the point's own volume.
+Vec3 PayVolumeCenter(const ResourceHandInPoint& point) {
+  if (const engine::Canvas* group = point.triggerGroup.Get()) {
+    if (const auto* relay = group->GetObject().GetComponentInChildren<engine::Collider>(true))
+      return relay->WorldBounds().center;
+  }
+  return VolumeCenter(point);
+}
+
+int32_t PlotId(const UnlockableLand& plot) {
+  return SaveDataManager::LandIdByPosition(plot.GetTransform().Position());
+}
+
+std::string PlotName(const UnlockableLand& plot) {
+  return "plot " + std::to_string(PlotId(plot)) + " (" + plot.GetObject().Name() + ")";
+}
+
+bool PricePaid(const ResourceHandInPoint& point) {
+  const ResourceCollection& price = point.resourceRequirements;
+  const ResourceCollection& paid = point.resourcesPaid;
+  return paid.Money >= price.Money && paid.Wood >= price.Wood && paid.Rock >= price.Rock;
+}
+
+// Metres along `line` to its point nearest `p`, and the flat distance from
+// it there.
+std::pair<float, float> OnTheLine(const std::vector<Vec3>& line, Vec3 p) {
+  if (line.size() < 2) return {0.f, line.empty() ? 0.f : Flat(line.front(), p)};
+  float along = 0;
+  float best = std::numeric_limits<float>::max();
+  float bestAlong = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const Vec3 nearest = NearestOnLeg(line[i], line[i + 1], p);
+    const float d = Flat(nearest, p);
+    if (d < best) {
+      best = d;
+      bestAlong = along + Flat(line[i], nearest);
+    }
+    along += Flat(line[i], line[i + 1]);
+  }
+  return {bestAlong, best};
+}
+
+// Shown (its parent plot, if any, unlocked it), set up, and neither paid nor
+// recorded as unlocked.
+bool Locked(const UnlockableLand& plot, const SaveDataManager* save) {
+  if (!plot.Enabled() || !plot.IsSetUp() || !plot.GetObject().ActiveInHierarchy()) return false;
+  if (save && save->GetUnlockableLandState(plot)) return false;
+  return !PricePaid(plot);
 }
 
 // A press at `point` lands on `control` (or on something drawn inside it).
@@ -157,6 +221,22 @@ Block Footprint(const engine::Bounds& b) {
   return {{b.Min().x, b.Min().z}, {b.Max().x, b.Max().z}};
 }
 
+// Metres along `line` to where it first crosses the footprint of `bounds`;
+// the largest float when it does not.
+float WhereLineEnters(const std::vector<Vec3>& line, const engine::Bounds& bounds) {
+  const Block footprint = Footprint(bounds);
+  float along = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const Vec2 a(line[i].x, line[i].z);
+    const Vec2 b(line[i + 1].x, line[i + 1].z);
+    const float leg = glm::length(b - a);
+    const float entry = Entry(footprint, a, b);
+    if (entry <= 1) return along + entry * leg;
+    along += leg;
+  }
+  return std::numeric_limits<float>::max();
+}
+
 bool Within(const engine::Object& o, const engine::Object& root) {
   for (const engine::Object* p = &o; p; p = p->Parent()) {
     if (p == &root) return true;
@@ -206,8 +286,12 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   level_ = generator.Life();
   menu_ = Menu::WaitForMenu;
   route_.clear();
+  line_.clear();
   way_.clear();
   unlockedPlots_.clear();
+  payingPlot_.reset();
+  buildingPlot_.reset();
+  blockedSources_.clear();
   cause_.clear();
   held_ = onStick_ = airborne_ = false;
   groundedFrames_ = 0;
@@ -252,7 +336,15 @@ AutoplayBot::Outcome AutoplayBot::PlayFrame(const engine::Runtime& rt, engine::I
   const Waypoint target = NextTarget(rt, *player);
   cause_ = target.name;
   TrackProgress(rt, *player, target);
-  if (rt.GetTime().time - lastProgress_ > kStallSeconds) {
+  const double now = rt.GetTime().time;
+  if (target.source && now - lastProgress_ > kBlockedSeconds) {
+    // Held back on the way to a source by something the way does not see
+    // (a body too heavy to push): try another for a while.
+    blockedSources_.push_back({*target.source, now + kStallSeconds});
+    watchedTarget_.clear();
+    return Outcome::Playing;
+  }
+  if (now - lastProgress_ > kStallSeconds) {
     Lift(input);
     cause_ = "no progress for 30 s toward " + target.name;
     return Outcome::Stalled;
@@ -278,7 +370,9 @@ AutoplayBot::Outcome AutoplayBot::PlayFrame(const engine::Runtime& rt, engine::I
     cause_ = std::string("nothing left to walk to: ") + kNoGoal;
     return Outcome::Stalled;
   }
-  Steer(rt, input, *player, NextStep(rt, *player, target.position));
+  // A full backpack takes nothing more on the way.
+  const int avoid = player->FreeSpaceInBackpack() > 0 ? target.avoid : 0;
+  Steer(rt, input, *player, NextStep(rt, *player, target.position, avoid));
   return Outcome::Playing;
 }
 
@@ -293,6 +387,9 @@ void AutoplayBot::BuildRoute(const LevelGenerator& generator) {
     if (!segment || !segment->Entrance() || !segment->Exit()) continue;
     const Vec3 in = segment->Entrance()->Position();
     const Vec3 out = segment->Exit()->Position();
+    for (const Vec3& p : {in, out}) {
+      if (line_.empty() || Flat(line_.back(), p) > 0.1f) line_.push_back(p);
+    }
     // A turning segment bends where the entrance's heading meets the exit.
     Vec3 ahead = segment->Entrance()->Forward();
     ahead.y = 0;
@@ -372,6 +469,9 @@ namespace {
 struct Terrain {
   std::vector<Block> ground;
   std::vector<Obstacle> obstacles;
+  // Where sources of blocks the errand does not want would fill the
+  // backpack: passable, but dear.
+  std::vector<Block> unwanted;
 
   bool OnGround(Vec2 p) const {
     return std::any_of(ground.begin(), ground.end(), [p](const Block& g) { return g.Contains(p); });
@@ -392,8 +492,24 @@ bool KeptOutOf(const engine::Collider& c) {
          o.GetComponent<JumpTrigger>() || o.GetComponentInParent<ResourceHandInPoint>();
 }
 
-Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player) {
+// Sources of the types in `avoid` within pickup reach of the way.
+void ReadUnwantedSources(const engine::Runtime& rt, int avoid, Terrain& terrain) {
+  const GameSettings* settings = AssetAccessor::Settings();
+  if (avoid == 0 || !settings) return;
+  for (const DissolvableObject* d : rt.FindObjectsOfType<DissolvableObject>()) {
+    const int type = d->resourceType == DissolvableObject::ResourceTypeEnum::Wood
+                         ? AutoplayBot::kAvoidWood
+                         : AutoplayBot::kAvoidRock;
+    if ((avoid & type) == 0 || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
+    if (!d->GetObject().ActiveInHierarchy()) continue;
+    const Vec2 at(d->GetTransform().Position().x, d->GetTransform().Position().z);
+    terrain.unwanted.push_back(Block{at, at}.Grown(settings->pickupRadius + kSourceSize));
+  }
+}
+
+Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player, int avoid) {
   Terrain terrain;
+  ReadUnwantedSources(rt, avoid, terrain);
   const engine::CapsuleCollider* capsule = player.capsuleCollider.Get();
   if (!capsule) return terrain;
   const engine::Bounds self = capsule->WorldBounds();
@@ -538,6 +654,7 @@ class GroundGrid {
   // Room around the two ends to find a way round, and the largest grid.
   static constexpr float kRoom = 6.0f;
   static constexpr int kMaxCells = 240;
+  static constexpr float kUnwantedCost = 3;
 
   GroundGrid(const Terrain& terrain, const std::vector<const Obstacle*>& obstacles, Vec2 from,
              Vec2 to) {
@@ -548,6 +665,8 @@ class GroundGrid {
     cost_.assign(static_cast<size_t>(width_) * static_cast<size_t>(depth_), kBlocked);
     for (const Block& g : terrain.ground)
       Paint(g, [](float& c) { c = 1; });
+    for (const Block& u : terrain.unwanted)
+      Paint(u, [](float& c) { c = c == kBlocked ? c : kUnwantedCost; });
     // Close to an obstacle is allowed but dear, so the way keeps its distance.
     for (const Obstacle* o : obstacles)
       Paint(o->outer, [](float& c) { c = c == kBlocked ? c : 4; });
@@ -676,6 +795,9 @@ std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 ta
     const Block& hit = o.outer.Contains(from) ? o.core : o.outer;
     if (Entry(hit, from, to) <= 1) straight = false;
   }
+  for (const Block& u : terrain.unwanted) {
+    if (!u.Contains(target) && !u.Contains(to) && Entry(u, from, to) <= 1) straight = false;
+  }
   if (straight) {
     kept.clear();
     return to;
@@ -697,9 +819,10 @@ std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 ta
 
 }  // namespace
 
-Vec3 AutoplayBot::NextStep(const engine::Runtime& rt, const PlayerCharacter& player, Vec3 target) {
+Vec3 AutoplayBot::NextStep(const engine::Runtime& rt, const PlayerCharacter& player, Vec3 target,
+                           int avoid) {
   const Vec3 here = player.GetTransform().Position();
-  const Terrain terrain = ReadTerrain(rt, player);
+  const Terrain terrain = ReadTerrain(rt, player, avoid);
   Vec3 step = RouteStep(here, target);
   // A route point inside an obstacle (an exit at the foot of a ledge) is
   // passed by heading for the one after it.
@@ -730,8 +853,11 @@ AutoplayBot::Waypoint AutoplayBot::NextTarget(const engine::Runtime& rt,
   }
 
   Waypoint plan;
-  if (const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>()) {
-    plan = HandInTarget(rt, player, *goal, "the goal", area ? &area->GetObject() : nullptr);
+  const engine::Object* safety = area ? &area->GetObject() : nullptr;
+  if (std::optional<Waypoint> errand = PlotErrand(rt, player, safety)) {
+    plan = std::move(*errand);
+  } else if (const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>()) {
+    plan = HandInTarget(rt, player, *goal, "the goal", safety, true);
   } else if (const auto* win = rt.FindObjectOfType<GameStateWinTrigger>()) {
     const Vec3 at = VolumeCenter(*win);
     plan = {at, "the goal", OxygenFor(player, RouteDistance(here, at)) + kOxygenMargin};
@@ -759,7 +885,7 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
                                                 const PlayerCharacter& player,
                                                 const ResourceHandInPoint& point,
                                                 const std::string& name,
-                                                const engine::Object* oxygen) const {
+                                                const engine::Object* oxygen, bool wins) const {
   const GameSettings* settings = AssetAccessor::Settings();
   const float loss = settings ? settings->oxygenLossPerSecond : 0.f;
   const ResourceCollection& price = point.resourceRequirements;
@@ -767,16 +893,48 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
   const int wood = price.Wood - paid.Wood - player.CurrentWoodAmount();
   const int rock = price.Rock - paid.Rock - player.CurrentRockAmount();
   const Vec3 here = player.GetTransform().Position();
-  const Vec3 pay = VolumeCenter(point);
+  const Vec3 pay = PayVolumeCenter(point);
+  const Vec3 safety = oxygen ? oxygen->GetTransform().Position() : pay;
+  // A plot leaves the character where it was, with its land still to build.
+  const float after =
+      wins ? 0.f : OxygenFor(player, RouteDistance(pay, safety)) + kBuildSeconds * loss;
   const float payOxygen = OxygenFor(player, RouteDistance(here, pay)) +
-                          (settings ? settings->maxHandInTime : 2.f) * loss + kOxygenMargin;
-  if ((wood <= 0 && rock <= 0) || player.FreeSpaceInBackpack() <= 0) {
+                          (settings ? settings->maxHandInTime : 2.f) * loss + after + kOxygenMargin;
+  // At the point with something it still takes: hand that in first, as it
+  // frees room in the backpack and the tank may not allow another visit.
+  const bool takes = (price.Wood > paid.Wood && player.CurrentWoodAmount() > 0) ||
+                     (price.Rock > paid.Rock && player.CurrentRockAmount() > 0);
+  const bool atPoint = Flat(here, pay) < kPayFirstDistance;
+  if ((wood <= 0 && rock <= 0) || player.FreeSpaceInBackpack() <= 0 || (takes && atPoint)) {
     return {pay, "paying at " + name, payOxygen};
+  }
+
+  const float gate = GateAlongLine(rt);
+  // A backpack without room for what is still needed, holding blocks the
+  // point does not take: sell blocks until there is room.
+  const int excess = std::max(player.CurrentWoodAmount() - (price.Wood - paid.Wood), 0) +
+                     std::max(player.CurrentRockAmount() - (price.Rock - paid.Rock), 0);
+  if (excess > 0 && player.FreeSpaceInBackpack() < std::max(wood, 0) + std::max(rock, 0)) {
+    const BlockMonetizationTrigger* seller = nullptr;
+    float sellerDistance = std::numeric_limits<float>::max();
+    for (const BlockMonetizationTrigger* m : rt.FindObjectsOfType<BlockMonetizationTrigger>()) {
+      if (!m->IsActiveAndEnabled() || OnTheLine(line_, VolumeCenter(*m)).first > gate) continue;
+      const float d = RouteDistance(here, VolumeCenter(*m));
+      if (d < sellerDistance) {
+        sellerDistance = d;
+        seller = m;
+      }
+    }
+    if (seller) {
+      const Vec3 at = VolumeCenter(*seller);
+      return {at, "selling blocks " + name + " does not take",
+              OxygenFor(player, sellerDistance + RouteDistance(at, safety)) +
+                  kGatherSeconds * loss + kOxygenMargin};
+    }
   }
 
   // Close enough to pull a source apart, not so close as to push into it.
   const float reach = settings ? settings->pickupRadius * 0.6f : 1.0f;
-  const Vec3 safety = oxygen ? oxygen->GetTransform().Position() : pay;
   Waypoint best{pay, "paying at " + name + " (no source of what it still needs)", payOxygen};
   Waypoint nearest = best;
   float bestDistance = std::numeric_limits<float>::max();
@@ -786,12 +944,14 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
         d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? wood > 0 : rock > 0;
     if (!wanted || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
     const Vec3 at = d->GetTransform().Position();
+    if (OnTheLine(line_, at).first > gate || Blocked(at, rt.GetTime().time)) continue;
     const float distance = Flat(at, here);
     const Vec3 stand = distance <= reach ? here : at + (here - at) * (reach / distance);
     const float walk = RouteDistance(here, stand);
     const Waypoint errand{stand, std::string(wood > 0 ? "wood" : "rock") + " for " + name,
                           OxygenFor(player, walk + RouteDistance(stand, safety)) +
-                              kGatherSeconds * loss + kOxygenMargin};
+                              kGatherSeconds * loss + kOxygenMargin,
+                          (wood > 0 ? 0 : kAvoidWood) | (rock > 0 ? 0 : kAvoidRock), at};
     if (walk < nearestDistance) {
       nearestDistance = walk;
       nearest = errand;
@@ -802,6 +962,104 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
     }
   }
   return bestDistance < std::numeric_limits<float>::max() ? best : nearest;
+}
+
+std::vector<const UnlockableLand*> AutoplayBot::PlotsOnTheWay(const engine::Runtime& rt,
+                                                              const std::vector<Vec3>& line) {
+  const SaveDataManager* save = rt.FindObjectOfType<SaveDataManager>();
+  std::vector<std::pair<float, const UnlockableLand*>> found;
+  for (const UnlockableLand* plot : rt.FindObjectsOfType<UnlockableLand>()) {
+    if (!Locked(*plot, save)) continue;
+    const auto [along, off] = OnTheLine(line, PayVolumeCenter(*plot));
+    if (off <= kPlotReach) found.emplace_back(along, plot);
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const UnlockableLand*> plots;
+  plots.reserve(found.size());
+  for (const auto& [along, plot] : found)
+    plots.push_back(plot);
+  return plots;
+}
+
+// A plot's land lying across the line is a gap in the ground until it is
+// paid: the way does not go on past where the land begins.
+float AutoplayBot::GateAlongLine(const engine::Runtime& rt) const {
+  float gate = std::numeric_limits<float>::max();
+  for (const UnlockableLand* plot : PlotsOnTheWay(rt, line_)) {
+    const engine::Object* land = plot->landObject.Get();
+    const auto* collider = land ? land->GetComponentInChildren<engine::Collider>(true) : nullptr;
+    if (!collider) continue;
+    gate = std::min(gate, WhereLineEnters(line_, collider->WorldBounds()));
+  }
+  return gate;
+}
+
+bool AutoplayBot::Blocked(Vec3 source, double now) const {
+  return std::any_of(blockedSources_.begin(), blockedSources_.end(), [&](const BlockedSource& b) {
+    return b.until > now && Flat(b.position, source) < 0.1f;
+  });
+}
+
+bool AutoplayBot::InTankReach(const PlayerCharacter& player, const UnlockableLand& plot,
+                              const engine::Object* oxygen) const {
+  if (!oxygen) return true;
+  const GameSettings* settings = AssetAccessor::Settings();
+  const float loss = settings ? settings->oxygenLossPerSecond : 0.f;
+  const float handIn = settings ? settings->maxHandInTime : 2.f;
+  const float there =
+      OxygenFor(player, RouteDistance(oxygen->GetTransform().Position(), PayVolumeCenter(plot)));
+  // With room to spare: an errand that only just fits is given up as soon
+  // as the tank drops below it on the way out, and tried again once full.
+  return 2 * there + (handIn + kBuildSeconds) * loss + kOxygenMargin + kTankSpare <= kOxygenFull;
+}
+
+// The plots on the way, in route order, each before the goal: gather for
+// and pay the first still locked, then wait by it while its land builds,
+// since the way on may run over that land. Left out: a plot asking for more
+// money than the character has (only blocks are gathered), and one too far
+// from the oxygen to come back from.
+std::optional<AutoplayBot::Waypoint> AutoplayBot::PlotErrand(const engine::Runtime& rt,
+                                                             const PlayerCharacter& player,
+                                                             const engine::Object* oxygen) {
+  const SaveDataManager* save = rt.FindObjectOfType<SaveDataManager>();
+  const auto byId = [&rt](int32_t id) -> const UnlockableLand* {
+    for (const UnlockableLand* plot : rt.FindObjectsOfType<UnlockableLand>()) {
+      if (PlotId(*plot) == id) return plot;
+    }
+    return nullptr;
+  };
+  if (payingPlot_) {
+    const UnlockableLand* plot = byId(*payingPlot_);
+    if (!plot || !Locked(*plot, save)) {
+      if (plot && PricePaid(*plot)) {
+        unlockedPlots_.push_back(*payingPlot_);
+        buildingPlot_ = payingPlot_;
+      }
+      payingPlot_.reset();
+    }
+  }
+  if (buildingPlot_) {
+    const UnlockableLand* plot = byId(*buildingPlot_);
+    // Both kinds switch themselves off once the land is in place.
+    if (plot && plot->Enabled() && plot->landObject) {
+      const GameSettings* settings = AssetAccessor::Settings();
+      const float loss = settings ? settings->oxygenLossPerSecond : 0.f;
+      const Vec3 here = player.GetTransform().Position();
+      const Vec3 safety = oxygen ? oxygen->GetTransform().Position() : here;
+      return Waypoint{
+          here, "waiting by " + PlotName(*plot) + " while its land builds",
+          OxygenFor(player, RouteDistance(here, safety)) + kBuildSeconds * loss + kOxygenMargin};
+    }
+    buildingPlot_.reset();
+  }
+  for (const UnlockableLand* plot : PlotsOnTheWay(rt, line_)) {
+    const int money = plot->resourceRequirements.Money - plot->resourcesPaid.Money;
+    if (money > player.Money() || !InTankReach(player, *plot, oxygen)) continue;
+    payingPlot_ = PlotId(*plot);
+    return HandInTarget(rt, player, *plot, PlotName(*plot), oxygen, false);
+  }
+  return std::nullopt;
 }
 
 void AutoplayBot::TrackProgress(const engine::Runtime& rt, const PlayerCharacter& player,

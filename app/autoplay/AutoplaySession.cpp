@@ -60,6 +60,11 @@ void AutoplaySession::OnWon(engine::Runtime& rt) {
   if (awaitingNext_) return;  // the next-level control is being pressed
   ++won_;
   std::fprintf(out_, "autoplay: level %d won in %s\n", level_, Elapsed(rt).c_str());
+  std::string paid;
+  for (int32_t id : bot_.UnlockedPlots())
+    paid += (paid.empty() ? "" : " ") + std::to_string(id);
+  std::fprintf(out_, "autoplay: level %d plots paid: %s\n", level_,
+               paid.empty() ? "none" : paid.c_str());
   if (won_ < levels_) {
     awaitingNext_ = true;
     bot_.RequestNextLevel();

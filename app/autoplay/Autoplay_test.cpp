@@ -119,9 +119,17 @@ TEST(AutoplayEndToEnd, AFreshInstallWinsLevelOneAndKeepsWhatTheCharacterEndedWit
   EXPECT_EQ(root->className, SaveDataManager::kLandDataClassName);
   ASSERT_NE(root->Get<int32_t>("Level"), nullptr);
   EXPECT_EQ(*root->Get<int32_t>("Level"), 2);
-  // Plots are not in the game yet; once they are, level 1 unlocks at least
-  // one and the printed ids are the stored ones.
-  ASSERT_NE(root->GetArray<int32_t>("UnlockedLand"), nullptr);
+  // Level 1 has plots on the way: the bot pays at least one, and the ids it
+  // prints are the ones stored, in the same order.
+  const auto* unlocked = root->GetArray<int32_t>("UnlockedLand");
+  ASSERT_NE(unlocked, nullptr);
+  EXPECT_FALSE(unlocked->empty());
+  std::smatch plots;
+  ASSERT_TRUE(std::regex_search(run.out, plots, std::regex("plots unlocked: ([^\\n]*)")));
+  std::string ids;
+  for (int32_t id : *unlocked)
+    ids += (ids.empty() ? "" : " ") + std::to_string(id);
+  EXPECT_EQ(plots[1].str(), ids.empty() ? "none" : ids);
 }
 
 TEST(AutoplayEndToEnd, TheSameSeedPlaysTheSameFramesAndStoresTheSameProgress) {
