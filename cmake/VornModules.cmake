@@ -48,10 +48,13 @@ function(vorn_tests target dir)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   vorn_layer(${target} ${dir} ${ARG_MORE_DIRS})
   set_property(TARGET ${target} PROPERTY VORN_KIND test)
+  # The software GL driver renders on the calling thread: its worker threads
+  # can still be winding down when LeakSanitizer stops the process at exit,
+  # and its tracer then crashes on them under load.
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "VORN_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "LP_NUM_THREADS=set:0")
 endfunction()
 
 # The include check: every library and test binary records the folders its
