@@ -118,6 +118,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   b.shapeDirty_ = true;
   b.stepPosesKept_ = false;
   bodies_.push_back(&b);
+  joinedBodies_.push_back(&b.GetObject());
   structureDirty_ = true;
 }
 
@@ -144,6 +145,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   b.compound_.reset();
   if (b.body_) b.body_->setCollisionShape(nullptr);
   SwapRemove(bodies_, b);
+  if (auto it = std::find(joinedBodies_.begin(), joinedBodies_.end(), &b.GetObject());
+      it != joinedBodies_.end())
+    joinedBodies_.erase(it);
   writeOrder_.erase(std::remove(writeOrder_.begin(), writeOrder_.end(), &b), writeOrder_.end());
   b.world_ = nullptr;
   structureDirty_ = true;

@@ -80,11 +80,15 @@ class PhysicsWorld : public RuntimeModule {
   std::vector<Ref<Collider>> OverlapSphere(
       const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  // The same into a list the caller keeps (no allocation once it has grown);
-  // returns the count.
+  // Which colliders a query may report, asked before its narrow phase: a
+  // collider turned down costs no contact test.
+  using ColliderFilter = bool (*)(const Collider&);
+  // The same into a list the caller keeps (no allocation once it has grown),
+  // only the colliders `keep` (when given) accepts; returns the count.
   size_t OverlapSphere(const Vec3& center, float radius, std::vector<Ref<Collider>>& results,
                        uint32_t layerMask = kAllLayers,
-                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                       ColliderFilter keep = nullptr);
   // The nearest collider hit by a sphere moved from `origin` along
   // `direction` for at most `maxDistance`. Colliders the sphere already
   // touches at its start are not reported (a character casts from inside its
@@ -139,10 +143,13 @@ class PhysicsWorld : public RuntimeModule {
                std::vector<Collider*>& out);
   void RefreshMovedBounds();
   bool UnderDynamicBody(const Object& o) const;
+  bool UnderJoinedBody(const Collider& c) const;
+  // A body without colliders: queries cannot see it.
+  static bool Unseen(const Rigidbody& b) { return b.solids_.empty() && b.followers_.empty(); }
   // Setters of colliders and bodies call this.
   void MarkEdited() { settingsEdited_ = true; }
-  void CheckCollider(Collider& c, bool& moved);
-  bool PushBody(Rigidbody& b);
+  void CheckCollider(Collider& c);
+  void PushBody(Rigidbody& b, bool forQuery);
   void ApplyPending(Rigidbody& b);
   void Rebuild();
   Rigidbody* ResolveBody(const Collider& c) const;
@@ -153,7 +160,7 @@ class PhysicsWorld : public RuntimeModule {
   void RemoveBodyFromBullet(Rigidbody& b);
   void ApplySettings(Rigidbody& b);
   void ApplyMassProps(Rigidbody& b);
-  void PushFollowers(Rigidbody& b);
+  void PushFollowers(Rigidbody& b, bool forQuery);
   void BuildJoint(ConeTwistJoint& j);
   void DropJoint(ConeTwistJoint& j);
   void WriteBack();
@@ -199,10 +206,13 @@ class PhysicsWorld : public RuntimeModule {
   std::vector<Rigidbody*> bodies_;
   std::vector<Rigidbody*> writeOrder_;  // dynamic bodies, parents first
   std::vector<ConeTwistJoint*> joints_;
+  // Objects of the bodies that joined since the last rebuild: the colliders
+  // at or below them may belong to them now.
+  std::vector<const Object*> joinedBodies_;
   uint32_t nextSerial_ = 1;
   bool structureDirty_ = false;
-  bool aabbsStale_ = false;        // every object's bounds must be refreshed
-  bool movedBoundsStale_ = false;  // only the bodies written back after a step
+  bool pushNeeded_ = false;        // a step left edits the next query must push
+  bool movedBoundsStale_ = false;  // the bounds of the bodies written back after a step
   bool settingsEdited_ = false;    // a setter changed a collider or body
   // Something that is not a dynamic body moves when one is written back (a
   // kinematic body or a collider of no body below it): steps then end with a
