@@ -146,6 +146,13 @@ class PhysicsWorld : public RuntimeModule {
   bool UnderJoinedBody(const Collider& c) const;
   // A body without colliders: queries cannot see it.
   static bool Unseen(const Rigidbody& b) { return b.solids_.empty() && b.followers_.empty(); }
+  // A body whose Bullet pose nothing reads until the next rebuild (which
+  // pushes every body first): unseen by queries and, kinematic and jointed to
+  // no dynamic body, by steps too.
+  static bool Idle(const Rigidbody& b, bool forQuery) {
+    if (!Unseen(b)) return false;
+    return forQuery || (b.isKinematic && b.appliedKinematic_ && !b.jointed_);
+  }
   // Setters of colliders and bodies call this.
   void MarkEdited() { settingsEdited_ = true; }
   void CheckCollider(Collider& c);

@@ -137,18 +137,19 @@ void PhysicsWorld::Sync(bool forQuery) {
   }
   // Bounds are refreshed one by one as things are pushed (and when Bullet
   // objects are added): a query never pays for the whole level's bounds. A
-  // body without colliders is nothing a query can find: it waits for the step.
+  // body without colliders is nothing a query can find: it waits for the
+  // step, and a kinematic one without joints touches nothing in a step either.
   for (Rigidbody* b : bodies_) {
     if (!b->inBulletWorld_) continue;
     ApplySettings(*b);
-    if (!b->shapeDirty_ && !(forQuery && Unseen(*b))) PushBody(*b, forQuery);
+    if (!b->shapeDirty_ && !Idle(*b, forQuery)) PushBody(*b, forQuery);
   }
   for (size_t i = 0; i < colliders_.size(); ++i)
     CheckCollider(*colliders_[i]);
   if (structureDirty_) {
     // Joints are built from the bodies' Bullet poses.
     for (Rigidbody* b : bodies_) {
-      if (forQuery && b->inBulletWorld_ && !b->shapeDirty_) PushBody(*b, forQuery);
+      if (b->inBulletWorld_ && !b->shapeDirty_) PushBody(*b, forQuery);
     }
     Rebuild();
   }

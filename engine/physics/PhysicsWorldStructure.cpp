@@ -333,8 +333,15 @@ void PhysicsWorld::Rebuild() {
   for (Rigidbody* b : bodies_) {
     if (b->shapeDirty_ || !b->inBulletWorld_) BuildBody(*b);
   }
+  for (Rigidbody* b : bodies_)
+    b->jointed_ = false;
   for (ConeTwistJoint* j : joints_) {
     if (!j->constraint_) BuildJoint(*j);
+    // Between two kinematic bodies (or one and the world) a joint does nothing.
+    Rigidbody* a = j->bodyA_;
+    Rigidbody* b = j->bodyB_;
+    if (a && b && !b->isKinematic) a->jointed_ = true;
+    if (a && b && !a->isKinematic) b->jointed_ = true;
   }
   writeOrder_.clear();
   for (Rigidbody* b : bodies_) {
