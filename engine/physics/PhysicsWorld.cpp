@@ -48,6 +48,10 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<PairFilter>()) {
   gCalculateCombinedRestitutionCallback = &CombineRestitution;
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Steps refresh the bounds of what is awake: static colliders sleep until
+  // they are first moved, and the world refreshes the bounds of what it moves
+  // or puts to sleep itself.
+  world_->setForceUpdateAllAabbs(false);
   world_->setGravity(ToBt(gravity_));
 }
 

@@ -29,10 +29,16 @@
 // registration order (overlap) or nearest first (casts). Whether anything must
 // be pushed is told by flags, not by looking: the runtime's transform edit
 // count, joins and leaves, and the setters of colliders and bodies
-// (SetTrigger, SetRadius, SetKinematic...). A query after a step only refreshes
-// the bounds of the bodies that moved, and a query with nothing changed since
-// the last one goes straight to Bullet. Plain field edits (content, tests) are
-// seen by the next step.
+// (SetTrigger, SetRadius, SetKinematic...). A query refreshes only the bounds
+// of what moved (pushed bodies and colliders, the bodies the last step moved),
+// and a query with nothing changed since the last one goes straight to Bullet.
+// Bodies without colliders are invisible to queries and are pushed by steps
+// only. Plain field edits (content, tests) are seen by the next step.
+//
+// Static colliders sleep, as Bullet keeps its static bodies, until the game
+// first moves one: steps then refresh only the bounds of what is awake, and a
+// static collider and a sleeping body are not collided again while neither
+// moves.
 
 #include <memory>
 #include <optional>

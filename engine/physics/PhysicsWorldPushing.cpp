@@ -113,6 +113,8 @@ void PhysicsWorld::CheckCollider(Collider& c) {
   if (!c.object_) return;
   c.object_->setWorldTransform(Pose(c.GetTransform(), c.center));
   world_->updateSingleAabb(c.object_.get());
+  // A static collider the game moves is collided every step from now on.
+  c.object_->setActivationState(ACTIVE_TAG);
 }
 
 bool PhysicsWorld::QueryUpToDate() const {
@@ -178,7 +180,11 @@ void PhysicsWorld::WriteBack() {
   for (Rigidbody* b : writeOrder_) {
     btRigidBody& r = *b->body_;
     Object& obj = b->GetObject();
-    if (!r.isActive() && !obj.Parent()) continue;
+    const bool awake = r.isActive();
+    // Put to sleep after this step's motion: steps no longer refresh its bounds.
+    if (!awake && b->awake_) world_->updateSingleAabb(&r);
+    b->awake_ = awake;
+    if (!awake && !obj.Parent()) continue;
     const btTransform& t = r.getWorldTransform();
     obj.GetTransform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
     any = true;

@@ -30,6 +30,11 @@ btScalar DampingFor(float drag, float dt) {
 
 Rigidbody* PhysicsWorld::ResolveBody(const Collider& c) const {
   for (const Object* o = &c.GetObject(); o; o = o->Parent()) {
+    // Most objects carry no body: the world's short list says so without a
+    // look at their components.
+    if (std::none_of(bodies_.begin(), bodies_.end(),
+                     [o](const Rigidbody* b) { return &b->GetObject() == o; }))
+      continue;
     for (const auto& comp : o->Components()) {
       auto* b = dynamic_cast<Rigidbody*>(comp.get());
       if (b && b->world_ == this) return b;
@@ -109,6 +114,9 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
     o.setActivationState(DISABLE_DEACTIVATION);
   } else {
     cf |= btCollisionObject::CF_STATIC_OBJECT;
+    // Asleep, as Bullet keeps its static bodies: a pair of it and a sleeping
+    // body is not collided again while neither moves.
+    o.setActivationState(ISLAND_SLEEPING);
   }
   o.setUserIndex(flags);
   o.setCollisionFlags(cf);
