@@ -87,13 +87,6 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
   }
 }
 
-uint64_t PhysicsWorld::ChainVersion(const Object* o, const Object* stopAt) {
-  uint64_t v = 0;
-  for (; o && o != stopAt; o = o->Parent())
-    v += o->GetTransform().LocalVersion();
-  return v;
-}
-
 // --- registration ---------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider& c) {

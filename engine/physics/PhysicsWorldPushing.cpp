@@ -14,6 +14,14 @@ using namespace physics_detail;
 
 // --- pushing ---------------------------------------------------------------------
 
+// Beside its hot callers: every push walks it for every body and collider.
+uint64_t PhysicsWorld::ChainVersion(const Object* o, const Object* stopAt) {
+  uint64_t v = 0;
+  for (; o && o != stopAt; o = o->Parent())
+    v += o->GetTransform().LocalVersion();
+  return v;
+}
+
 void PhysicsWorld::PushBody(Rigidbody& b, bool forQuery) {
   const Object& obj = b.GetObject();
   uint64_t v = ChainVersion(&obj, nullptr);
