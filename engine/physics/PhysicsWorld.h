@@ -161,7 +161,8 @@ class PhysicsWorld : public RuntimeModule {
   }
   // Setters of colliders and bodies call this.
   void MarkEdited() { settingsEdited_ = true; }
-  void CheckCollider(Collider& c);
+  bool CheckFields(Collider& c);
+  void CheckCollider(Collider& c, bool fields);
   void PushBody(Rigidbody& b, bool forQuery);
   void ApplyPending(Rigidbody& b);
   void Rebuild();

@@ -65,16 +65,17 @@ void PhysicsWorld::PushFollowers(Rigidbody& b, bool forQuery) {
   }
 }
 
-void PhysicsWorld::CheckCollider(Collider& c) {
+// Plain field edits (trigger flag, shape values, material); false when the
+// collider leaves its placement to be rebuilt.
+bool PhysicsWorld::CheckFields(Collider& c) {
   using Mode = Collider::Mode;
-  if (c.mode_ == Mode::None) return;
   if (c.isTrigger != c.builtTrigger_) {
     // Becoming (or ceasing to be) a trigger is leaving and joining again.
     DetachCollider(c);
     removedSerials_.push_back(c.serial_);
     c.serial_ = nextSerial_++;
     structureDirty_ = true;
-    return;
+    return false;
   }
   if (c.Key() != c.builtKey_ && c.builtScale_.x >= 0) {
     if (c.mode_ == Mode::Child) {
@@ -84,7 +85,7 @@ void PhysicsWorld::CheckCollider(Collider& c) {
       DetachCollider(c);
     }
     structureDirty_ = true;
-    return;
+    return false;
   }
   const PhysicsMaterial* m = c.material.get();
   float friction = m ? m->friction : PhysicsMaterial::kDefaultFriction;
@@ -98,6 +99,13 @@ void PhysicsWorld::CheckCollider(Collider& c) {
       c.builtBounce_ = bounce;
     }
   }
+  return true;
+}
+
+void PhysicsWorld::CheckCollider(Collider& c, bool fields) {
+  using Mode = Collider::Mode;
+  if (c.mode_ == Mode::None) return;
+  if (fields && !CheckFields(c)) return;
   const Object* stop = c.mode_ == Mode::Static ? nullptr : &c.body_->GetObject();
   uint64_t v = ChainVersion(&c.GetObject(), stop);
   if (v == c.chainVersion_) return;
@@ -154,8 +162,10 @@ void PhysicsWorld::Sync(bool forQuery) {
     ApplySettings(*b);
     if (!b->shapeDirty_ && !Idle(*b, forQuery)) PushBody(*b, forQuery);
   }
+  // Plain field edits wait for the step; a setter's edit is seen at once.
+  const bool fields = !forQuery || settingsEdited_;
   for (size_t i = 0; i < colliders_.size(); ++i)
-    CheckCollider(*colliders_[i]);
+    CheckCollider(*colliders_[i], fields);
   if (structureDirty_) {
     // Joints are built from the bodies' Bullet poses.
     for (Rigidbody* b : bodies_) {
