@@ -228,9 +228,9 @@ class PhysicsWorld : public RuntimeModule {
   bool pushNeeded_ = false;        // a step left edits the next query must push
   bool movedBoundsStale_ = false;  // the bounds of the bodies written back after a step
   bool settingsEdited_ = false;    // a setter changed a collider or body
-  // Something that is not a dynamic body moves when one is written back (a
-  // kinematic body or a collider of no body below it): steps then end with a
-  // full push before the next query.
+  // Something a query sees moves when a dynamic body is written back (a
+  // kinematic body with colliders below it): steps then end with a full push
+  // before the next query.
   bool writeBackMovesOthers_ = false;
   // The runtime's transform edit count at the last full push (none yet: ~0).
   const Runtime* runtime_ = nullptr;

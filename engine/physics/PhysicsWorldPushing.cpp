@@ -156,7 +156,8 @@ void PhysicsWorld::Sync(bool forQuery) {
   // Bounds are refreshed one by one as things are pushed (and when Bullet
   // objects are added): a query never pays for the whole level's bounds. A
   // body without colliders is nothing a query can find: it waits for the
-  // step, and a kinematic one without joints touches nothing in a step either.
+  // step, and a kinematic one jointed to no dynamic body touches nothing in a
+  // step either.
   for (Rigidbody* b : bodies_) {
     if (!b->inBulletWorld_) continue;
     ApplySettings(*b);
