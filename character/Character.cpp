@@ -193,14 +193,15 @@ void Character::GetClosestDissolvableObjectsInRange(
   float bestValid = std::numeric_limits<float>::max();
   const engine::Vec3 position = GetTransform().Position();
   const bool hasRoom = currentWoodAmount + currentRockAmount < Capacity();
-  for (const engine::Ref<engine::Collider>& ref :
-       physics->OverlapSphere(position, settings->pickupRadius, kPickupLayerMask,
-                              engine::QueryTriggerInteraction::Collide)) {
+  // Only sources with pieces left reach the contact test: the ground and the
+  // props in reach cost a bounds check each.
+  physics->OverlapSphere(position, settings->pickupRadius, pickupHits_, kPickupLayerMask,
+                         engine::QueryTriggerInteraction::Collide,
+                         [](const engine::Collider& c) { return CollectableSource(c) != nullptr; });
+  for (const engine::Ref<engine::Collider>& ref : pickupHits_) {
     const engine::Collider* collider = ref.Get();
-    if (!collider) continue;
-    const auto* mesh = collider->GetObject().GetComponent<DissolvableObjectSingleMesh>();
-    DissolvableObject* owner = mesh ? mesh->owningDissolvableObject.Get() : nullptr;
-    if (!owner || owner->NumberOfChunksLeft() < 1 || owner->isGrowing) continue;
+    DissolvableObject* owner = collider ? CollectableSource(*collider) : nullptr;
+    if (!owner) continue;
     const float distance = glm::distance(position, collider->GetTransform().Position());
     if (distance < best) {
       closestDissolvableObject = owner;
@@ -211,6 +212,13 @@ void Character::GetClosestDissolvableObjectsInRange(
       bestValid = distance;
     }
   }
+}
+
+DissolvableObject* Character::CollectableSource(const engine::Collider& collider) {
+  const auto* mesh = collider.GetObject().GetComponent<DissolvableObjectSingleMesh>();
+  DissolvableObject* owner = mesh ? mesh->owningDissolvableObject.Get() : nullptr;
+  if (!owner || owner->NumberOfChunksLeft() < 1 || owner->isGrowing) return nullptr;
+  return owner;
 }
 
 void Character::TurnToward(const engine::Vec3& target, float step) {

@@ -15,6 +15,7 @@
 // character, and never once the level is won.
 
 #include <string>
+#include <vector>
 
 #include "character/BackpackFullNotice.h"
 #include "core/EventWrapper.h"
@@ -155,6 +156,8 @@ class Character : public SceneSingleton<Character, LevelCharacter> {
   void StepOxygen(float step);
   void GetClosestDissolvableObjectsInRange(DissolvableObject*& closestDissolvableObject,
                                            DissolvableObject*& closestValidDissolvableObject);
+  // The source a collider in reach belongs to, when it has pieces to give.
+  static DissolvableObject* CollectableSource(const engine::Collider& collider);
   void TurnToward(const engine::Vec3& target, float step);
   void PopOxygenWarning(float previousOxygen);
   void OnOxygenDamageDealt(ProjectileDamageTrigger* hit);
@@ -164,6 +167,7 @@ class Character : public SceneSingleton<Character, LevelCharacter> {
 
   bool died_ = false;
   bool warnedNoWarningTemplate_ = false;
+  std::vector<engine::Ref<engine::Collider>> pickupHits_;  // kept between steps
 };
 
 }  // namespace vorn

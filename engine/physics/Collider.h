@@ -76,6 +76,7 @@ class Collider : public Component {
   Mode mode_ = Mode::None;
   Rigidbody* body_ = nullptr;  // resolved owner body (Follower/Child)
   int childIndex_ = -1;        // index in the body's shape
+  bool resolveStale_ = false;  // moved within its body: which body owns it is asked again
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // Static and Follower modes
   // What the current shape and placement were made from.

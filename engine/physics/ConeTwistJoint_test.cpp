@@ -35,5 +35,23 @@ TEST_F(PhysicsScene, JointedPairStaysWithinItsLimits) {
   EXPECT_LT(arm.GetTransform().Position().y, 4.0f);
 }
 
+// An anchor without a collider is still where the game puts it.
+TEST_F(PhysicsScene, ABodyHangsFromAKinematicAnchorWithoutAColliderAsTheAnchorMoves) {
+  Object& hook = t->CreateObject("Hook");
+  hook.GetTransform().SetPosition({0, 5, 0});
+  hook.AddComponent<Rigidbody>().isKinematic = true;
+  Object& arm = Make("Arm", {1, 5, 0}, Body::Dynamic, false, {1, 0.2f, 0.2f});
+  auto& joint = arm.AddComponent<ConeTwistJoint>();
+  joint.connectedBody = hook.GetComponent<Rigidbody>();
+  joint.anchor = {-1, 0, 0};
+  t.Frame();
+  ASSERT_TRUE(joint.Connected());
+  for (int i = 1; i <= 100; ++i) {
+    hook.GetTransform().SetPosition({i * 0.03f, 5, 0});
+    t.Frame();
+  }
+  EXPECT_NEAR(math::Distance(arm.GetTransform().TransformPoint(joint.anchor), {3, 5, 0}), 0, 0.1f);
+}
+
 }  // namespace
 }  // namespace engine::physics_test

@@ -1,5 +1,6 @@
 // Trigger and collision callbacks: which pairs meet, the exact sequence over
 // steps, and what happens when colliders leave the simulation.
+#include <algorithm>
 #include <functional>
 
 #include "engine/physics/PhysicsTestScene.h"
@@ -187,6 +188,28 @@ TEST_F(PhysicsScene, TwoDynamicBodiesCollideOnceWithContactsSeenFromEachSide) {
   b.GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
   t.Frames(10);
   EXPECT_EQ(Take(), (Lines{"A:unhit B", "B:unhit A"}));
+}
+
+TEST_F(PhysicsScene, ASleepingBodyStaysInItsTriggerAndMeetsOneMovedOntoIt) {
+  Ground();
+  Object& box = Make("Box", {0, 0.5f, 0}, Body::Dynamic);
+  Make("Zone", {0, 0.5f, 0}, Body::None, true, Vec3(3));
+  Object& gate = Make("Gate", {10, 0.5f, 0}, Body::None, true);
+  const Rigidbody& body = *box.GetComponent<Rigidbody>();
+  for (int i = 0; i < 500 && !body.IsSleeping(); ++i)
+    t.Frame();
+  ASSERT_TRUE(body.IsSleeping());
+  Take();
+  auto has = [](const std::vector<std::string>& got, const std::string& line) {
+    return std::find(got.begin(), got.end(), line) != got.end();
+  };
+  t.Frame();
+  EXPECT_TRUE(has(Take(), "Box:stay Zone"));
+  gate.GetTransform().SetPosition({0, 0.5f, 0});
+  t.Frame();
+  const std::vector<std::string> got = Take();
+  EXPECT_TRUE(has(got, "Box:enter Gate"));
+  EXPECT_TRUE(has(got, "Box:stay Zone"));
 }
 
 TEST_F(PhysicsScene, SolidStaticAndKinematicPairsDoNotCollide) {

@@ -48,6 +48,10 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<PairFilter>()) {
   gCalculateCombinedRestitutionCallback = &CombineRestitution;
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Steps refresh the bounds of what is awake: static colliders sleep until
+  // they are first moved, and the world refreshes the bounds of what it moves
+  // or puts to sleep itself.
+  world_->setForceUpdateAllAabbs(false);
   world_->setGravity(ToBt(gravity_));
 }
 
@@ -83,13 +87,6 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
   }
 }
 
-uint64_t PhysicsWorld::ChainVersion(const Object* o, const Object* stopAt) {
-  uint64_t v = 0;
-  for (; o && o != stopAt; o = o->Parent())
-    v += o->GetTransform().LocalVersion();
-  return v;
-}
-
 // --- registration ---------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -118,6 +115,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   b.shapeDirty_ = true;
   b.stepPosesKept_ = false;
   bodies_.push_back(&b);
+  joinedBodies_.push_back(&b.GetObject());
   structureDirty_ = true;
 }
 
@@ -144,6 +142,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   b.compound_.reset();
   if (b.body_) b.body_->setCollisionShape(nullptr);
   SwapRemove(bodies_, b);
+  if (auto it = std::find(joinedBodies_.begin(), joinedBodies_.end(), &b.GetObject());
+      it != joinedBodies_.end())
+    joinedBodies_.erase(it);
   writeOrder_.erase(std::remove(writeOrder_.begin(), writeOrder_.end(), &b), writeOrder_.end());
   b.world_ = nullptr;
   structureDirty_ = true;

@@ -29,10 +29,16 @@
 // registration order (overlap) or nearest first (casts). Whether anything must
 // be pushed is told by flags, not by looking: the runtime's transform edit
 // count, joins and leaves, and the setters of colliders and bodies
-// (SetTrigger, SetRadius, SetKinematic...). A query after a step only refreshes
-// the bounds of the bodies that moved, and a query with nothing changed since
-// the last one goes straight to Bullet. Plain field edits (content, tests) are
-// seen by the next step.
+// (SetTrigger, SetRadius, SetKinematic...). A query refreshes only the bounds
+// of what moved (pushed bodies and colliders, the bodies the last step moved),
+// and a query with nothing changed since the last one goes straight to Bullet.
+// Bodies without colliders are invisible to queries and are pushed by steps
+// only. Plain field edits (content, tests) are seen by the next step.
+//
+// Static colliders sleep, as Bullet keeps its static bodies, until the game
+// first moves one: steps then refresh only the bounds of what is awake, and a
+// static collider and a sleeping body are not collided again while neither
+// moves.
 
 #include <memory>
 #include <optional>
@@ -80,11 +86,15 @@ class PhysicsWorld : public RuntimeModule {
   std::vector<Ref<Collider>> OverlapSphere(
       const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  // The same into a list the caller keeps (no allocation once it has grown);
-  // returns the count.
+  // Which colliders a query may report, asked before its narrow phase: a
+  // collider turned down costs no contact test.
+  using ColliderFilter = bool (*)(const Collider&);
+  // The same into a list the caller keeps (no allocation once it has grown),
+  // only the colliders `keep` (when given) accepts; returns the count.
   size_t OverlapSphere(const Vec3& center, float radius, std::vector<Ref<Collider>>& results,
                        uint32_t layerMask = kAllLayers,
-                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                       ColliderFilter keep = nullptr);
   // The nearest collider hit by a sphere moved from `origin` along
   // `direction` for at most `maxDistance`. Colliders the sphere already
   // touches at its start are not reported (a character casts from inside its
@@ -139,10 +149,21 @@ class PhysicsWorld : public RuntimeModule {
                std::vector<Collider*>& out);
   void RefreshMovedBounds();
   bool UnderDynamicBody(const Object& o) const;
+  bool UnderJoinedBody(const Collider& c) const;
+  // A body without colliders: queries cannot see it.
+  static bool Unseen(const Rigidbody& b) { return b.solids_.empty() && b.followers_.empty(); }
+  // A body whose Bullet pose nothing reads until the next rebuild (which
+  // pushes every body first): unseen by queries and, kinematic and jointed to
+  // no dynamic body, by steps too.
+  static bool Idle(const Rigidbody& b, bool forQuery) {
+    if (!Unseen(b)) return false;
+    return forQuery || (b.isKinematic && b.appliedKinematic_ && !b.jointed_);
+  }
   // Setters of colliders and bodies call this.
   void MarkEdited() { settingsEdited_ = true; }
-  void CheckCollider(Collider& c, bool& moved);
-  bool PushBody(Rigidbody& b);
+  bool CheckFields(Collider& c);
+  void CheckCollider(Collider& c, bool fields);
+  void PushBody(Rigidbody& b, bool forQuery);
   void ApplyPending(Rigidbody& b);
   void Rebuild();
   Rigidbody* ResolveBody(const Collider& c) const;
@@ -153,7 +174,7 @@ class PhysicsWorld : public RuntimeModule {
   void RemoveBodyFromBullet(Rigidbody& b);
   void ApplySettings(Rigidbody& b);
   void ApplyMassProps(Rigidbody& b);
-  void PushFollowers(Rigidbody& b);
+  void PushFollowers(Rigidbody& b, bool forQuery);
   void BuildJoint(ConeTwistJoint& j);
   void DropJoint(ConeTwistJoint& j);
   void WriteBack();
@@ -199,14 +220,17 @@ class PhysicsWorld : public RuntimeModule {
   std::vector<Rigidbody*> bodies_;
   std::vector<Rigidbody*> writeOrder_;  // dynamic bodies, parents first
   std::vector<ConeTwistJoint*> joints_;
+  // Objects of the bodies that joined since the last rebuild: the colliders
+  // at or below them may belong to them now.
+  std::vector<const Object*> joinedBodies_;
   uint32_t nextSerial_ = 1;
   bool structureDirty_ = false;
-  bool aabbsStale_ = false;        // every object's bounds must be refreshed
-  bool movedBoundsStale_ = false;  // only the bodies written back after a step
+  bool pushNeeded_ = false;        // a step left edits the next query must push
+  bool movedBoundsStale_ = false;  // the bounds of the bodies written back after a step
   bool settingsEdited_ = false;    // a setter changed a collider or body
-  // Something that is not a dynamic body moves when one is written back (a
-  // kinematic body or a collider of no body below it): steps then end with a
-  // full push before the next query.
+  // Something a query sees moves when a dynamic body is written back (a
+  // kinematic body with colliders below it): steps then end with a full push
+  // before the next query.
   bool writeBackMovesOthers_ = false;
   // The runtime's transform edit count at the last full push (none yet: ~0).
   const Runtime* runtime_ = nullptr;

@@ -14,10 +14,18 @@ using namespace physics_detail;
 
 // --- pushing ---------------------------------------------------------------------
 
-bool PhysicsWorld::PushBody(Rigidbody& b) {
+// Beside its hot callers: every push walks it for every body and collider.
+uint64_t PhysicsWorld::ChainVersion(const Object* o, const Object* stopAt) {
+  uint64_t v = 0;
+  for (; o && o != stopAt; o = o->Parent())
+    v += o->GetTransform().LocalVersion();
+  return v;
+}
+
+void PhysicsWorld::PushBody(Rigidbody& b, bool forQuery) {
   const Object& obj = b.GetObject();
   uint64_t v = ChainVersion(&obj, nullptr);
-  if (v == b.chainVersion_) return false;
+  if (v == b.chainVersion_) return;
   b.chainVersion_ = v;
   btRigidBody& r = *b.body_;
   btTransform pose = Pose(obj.GetTransform());
@@ -26,6 +34,8 @@ bool PhysicsWorld::PushBody(Rigidbody& b) {
     r.setInterpolationWorldTransform(pose);
     r.activate(true);
   }
+  // A step refreshes every bound itself; a query needs this one now.
+  if (forQuery) world_->updateSingleAabb(&r);
   for (const auto* list : {&b.solids_, &b.followers_}) {
     for (Collider* c : *list) {
       if (AbsScale(c->GetTransform()) != c->builtScale_) {
@@ -34,7 +44,6 @@ bool PhysicsWorld::PushBody(Rigidbody& b) {
       }
     }
   }
-  return true;
 }
 
 void PhysicsWorld::ApplyPending(Rigidbody& b) {
@@ -48,22 +57,25 @@ void PhysicsWorld::ApplyPending(Rigidbody& b) {
   b.pendingTorque_ = Vec3(0);
 }
 
-void PhysicsWorld::PushFollowers(Rigidbody& b) {
+void PhysicsWorld::PushFollowers(Rigidbody& b, bool forQuery) {
   for (Collider* c : b.followers_) {
-    if (c->object_) c->object_->setWorldTransform(Pose(c->GetTransform(), c->center));
+    if (!c->object_) continue;
+    c->object_->setWorldTransform(Pose(c->GetTransform(), c->center));
+    if (forQuery) world_->updateSingleAabb(c->object_.get());
   }
 }
 
-void PhysicsWorld::CheckCollider(Collider& c, bool& moved) {
+// Plain field edits (trigger flag, shape values, material); false when the
+// collider leaves its placement to be rebuilt.
+bool PhysicsWorld::CheckFields(Collider& c) {
   using Mode = Collider::Mode;
-  if (c.mode_ == Mode::None) return;
   if (c.isTrigger != c.builtTrigger_) {
     // Becoming (or ceasing to be) a trigger is leaving and joining again.
     DetachCollider(c);
     removedSerials_.push_back(c.serial_);
     c.serial_ = nextSerial_++;
     structureDirty_ = true;
-    return;
+    return false;
   }
   if (c.Key() != c.builtKey_ && c.builtScale_.x >= 0) {
     if (c.mode_ == Mode::Child) {
@@ -73,7 +85,7 @@ void PhysicsWorld::CheckCollider(Collider& c, bool& moved) {
       DetachCollider(c);
     }
     structureDirty_ = true;
-    return;
+    return false;
   }
   const PhysicsMaterial* m = c.material.get();
   float friction = m ? m->friction : PhysicsMaterial::kDefaultFriction;
@@ -87,6 +99,13 @@ void PhysicsWorld::CheckCollider(Collider& c, bool& moved) {
       c.builtBounce_ = bounce;
     }
   }
+  return true;
+}
+
+void PhysicsWorld::CheckCollider(Collider& c, bool fields) {
+  using Mode = Collider::Mode;
+  if (c.mode_ == Mode::None) return;
+  if (fields && !CheckFields(c)) return;
   const Object* stop = c.mode_ == Mode::Static ? nullptr : &c.body_->GetObject();
   uint64_t v = ChainVersion(&c.GetObject(), stop);
   if (v == c.chainVersion_) return;
@@ -98,6 +117,7 @@ void PhysicsWorld::CheckCollider(Collider& c, bool& moved) {
       c.body_->shapeDirty_ = true;
     }
     if (!c.GetTransform().IsChildOf(c.body_->GetTransform())) DetachCollider(c);
+    c.resolveStale_ = true;
     structureDirty_ = true;
     return;
   }
@@ -109,11 +129,12 @@ void PhysicsWorld::CheckCollider(Collider& c, bool& moved) {
   if (!c.object_) return;
   c.object_->setWorldTransform(Pose(c.GetTransform(), c.center));
   world_->updateSingleAabb(c.object_.get());
-  moved = true;
+  // A static collider the game moves is collided every step from now on.
+  c.object_->setActivationState(ACTIVE_TAG);
 }
 
 bool PhysicsWorld::QueryUpToDate() const {
-  if (!runtime_ || structureDirty_ || aabbsStale_ || settingsEdited_) return false;
+  if (!runtime_ || structureDirty_ || pushNeeded_ || settingsEdited_) return false;
   return runtime_->TransformEdits() == syncedEdits_;
 }
 
@@ -121,12 +142,9 @@ void PhysicsWorld::RefreshMovedBounds() {
   if (!movedBoundsStale_) return;
   movedBoundsStale_ = false;
   for (Rigidbody* b : writeOrder_) {
-    if (!b->body_->isActive()) continue;
+    if (!b->body_->isActive() || !b->inBulletWorld_ || Unseen(*b)) continue;
     world_->updateSingleAabb(b->body_.get());
-    PushFollowers(*b);
-    for (Collider* c : b->followers_) {
-      if (c->object_) world_->updateSingleAabb(c->object_.get());
-    }
+    PushFollowers(*b, true);
   }
 }
 
@@ -135,30 +153,38 @@ void PhysicsWorld::Sync(bool forQuery) {
     RefreshMovedBounds();
     return;
   }
-  bool moved = false;
+  // Bounds are refreshed one by one as things are pushed (and when Bullet
+  // objects are added): a query never pays for the whole level's bounds. A
+  // body without colliders is nothing a query can find: it waits for the
+  // step, and a kinematic one jointed to no dynamic body touches nothing in a
+  // step either.
   for (Rigidbody* b : bodies_) {
     if (!b->inBulletWorld_) continue;
     ApplySettings(*b);
-    if (!b->shapeDirty_) moved |= PushBody(*b);
+    if (!b->shapeDirty_ && !Idle(*b, forQuery)) PushBody(*b, forQuery);
   }
+  // Plain field edits wait for the step; a setter's edit is seen at once.
+  const bool fields = !forQuery || settingsEdited_;
   for (size_t i = 0; i < colliders_.size(); ++i)
-    CheckCollider(*colliders_[i], moved);
+    CheckCollider(*colliders_[i], fields);
   if (structureDirty_) {
+    // Joints are built from the bodies' Bullet poses.
+    for (Rigidbody* b : bodies_) {
+      if (b->inBulletWorld_ && !b->shapeDirty_) PushBody(*b, forQuery);
+    }
     Rebuild();
-    moved = true;
   }
   for (Rigidbody* b : bodies_) {
     if (!forQuery) {
       ApplyPending(*b);
       b->stepStartVelocity_ = b->inBulletWorld_ ? FromBt(b->body_->getLinearVelocity()) : Vec3(0);
     }
-    if (!b->followers_.empty()) PushFollowers(*b);
+    if (!b->followers_.empty()) PushFollowers(*b, forQuery);
   }
-  if (forQuery && (moved || aabbsStale_ || movedBoundsStale_)) {
-    world_->updateAabbs();
-    aabbsStale_ = false;
-    movedBoundsStale_ = false;
-  }
+  if (forQuery) RefreshMovedBounds();
+  // A step refreshes every bound before it collides.
+  if (!forQuery) movedBoundsStale_ = false;
+  pushNeeded_ = false;
   settingsEdited_ = false;
   if (runtime_) syncedEdits_ = runtime_->TransformEdits();
 }
@@ -173,7 +199,11 @@ void PhysicsWorld::WriteBack() {
   for (Rigidbody* b : writeOrder_) {
     btRigidBody& r = *b->body_;
     Object& obj = b->GetObject();
-    if (!r.isActive() && !obj.Parent()) continue;
+    const bool awake = r.isActive();
+    // Put to sleep after this step's motion: steps no longer refresh its bounds.
+    if (!awake && b->awake_) world_->updateSingleAabb(&r);
+    b->awake_ = awake;
+    if (!awake && !obj.Parent()) continue;
     const btTransform& t = r.getWorldTransform();
     obj.GetTransform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
     any = true;
@@ -182,14 +212,14 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : writeOrder_)
       b->chainVersion_ = ChainVersion(&b->GetObject(), nullptr);
   }
-  // Bullet's bounds are from before the step's motion. When the write-back is
-  // the only edit since the push, Bullet already holds every pose: the next
-  // query refreshes just the moved bodies' bounds.
+  // Bullet's bounds are from before the step's motion: the next query
+  // refreshes the moved bodies' bounds. When the write-back is the only edit
+  // since the push, Bullet already holds every pose and nothing else is pushed.
+  movedBoundsStale_ = true;
   if (runtime_ && before == syncedEdits_ && !writeBackMovesOthers_ && !structureDirty_) {
     syncedEdits_ = runtime_->TransformEdits();
-    movedBoundsStale_ = true;
   } else {
-    aabbsStale_ = true;
+    pushNeeded_ = true;
   }
 }
 

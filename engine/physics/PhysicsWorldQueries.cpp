@@ -26,16 +26,18 @@ bool PhysicsWorld::Accepts(const Collider* c, uint32_t layerMask, QueryTriggerIn
   return t == QueryTriggerInteraction::Collide;
 }
 
-// What one query reports: its layers, its trigger choice and the colliders it
-// skips (sorted by serial; a cast's start set).
+// What one query reports: its layers, its trigger choice, the caller's own
+// filter and the colliders it skips (sorted by serial; a cast's start set).
 struct PhysicsWorld::QueryFilter {
   const PhysicsWorld* world;
   uint32_t layerMask;
   QueryTriggerInteraction triggers;
+  ColliderFilter keep = nullptr;
   const std::vector<Collider*>* skipped = nullptr;
 
   bool Accepts(const Collider* c) const {
     if (!world->Accepts(c, layerMask, triggers)) return false;
+    if (keep && !keep(*c)) return false;
     if (!skipped) return true;
     return !std::binary_search(
         skipped->begin(), skipped->end(), c,
@@ -129,9 +131,9 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& center, float
 
 size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
                                    std::vector<Ref<Collider>>& results, uint32_t layerMask,
-                                   QueryTriggerInteraction triggers) {
+                                   QueryTriggerInteraction triggers, ColliderFilter keep) {
   Sync(true);
-  Overlap(center, radius, {this, layerMask, triggers}, scratch_);
+  Overlap(center, radius, {this, layerMask, triggers, keep}, scratch_);
   results.assign(scratch_.begin(), scratch_.end());
   return results.size();
 }

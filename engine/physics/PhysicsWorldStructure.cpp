@@ -30,6 +30,11 @@ btScalar DampingFor(float drag, float dt) {
 
 Rigidbody* PhysicsWorld::ResolveBody(const Collider& c) const {
   for (const Object* o = &c.GetObject(); o; o = o->Parent()) {
+    // Most objects carry no body: the world's short list says so without a
+    // look at their components.
+    if (std::none_of(bodies_.begin(), bodies_.end(),
+                     [o](const Rigidbody* b) { return &b->GetObject() == o; }))
+      continue;
     for (const auto& comp : o->Components()) {
       auto* b = dynamic_cast<Rigidbody*>(comp.get());
       if (b && b->world_ == this) return b;
@@ -109,12 +114,17 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
     o.setActivationState(DISABLE_DEACTIVATION);
   } else {
     cf |= btCollisionObject::CF_STATIC_OBJECT;
+    // Asleep, as Bullet keeps its static bodies: a pair of it and a sleeping
+    // body is not collided again while neither moves.
+    o.setActivationState(ISLAND_SLEEPING);
   }
   o.setUserIndex(flags);
   o.setCollisionFlags(cf);
   ApplyMaterial(c, o);
   o.setWorldTransform(Pose(c.GetTransform(), c.center));
   world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  // With the contact margin, as every later refresh makes it.
+  world_->updateSingleAabb(&o);
 }
 
 void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& b) {
@@ -187,6 +197,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
   // (queries still see its proxy and find no shape).
   const int meets = usable ? btBroadphaseProxy::AllFilter : 0;
   world_->addRigidBody(&r, btBroadphaseProxy::DefaultFilter, meets);
+  world_->updateSingleAabb(&r);
   if (kinematic) {
     b.velocity_ = b.angularVelocity_ = Vec3(0);
     r.setLinearVelocity(btVector3(0, 0, 0));
@@ -315,6 +326,10 @@ void PhysicsWorld::Rebuild() {
   using Mode = Collider::Mode;
   structureDirty_ = false;
   for (Collider* c : colliders_) {
+    // A placed collider keeps its body unless it moved within it or a body
+    // joined above it (a body leaving already unplaced its colliders).
+    if (c->mode_ != Mode::None && !c->resolveStale_ && !UnderJoinedBody(*c)) continue;
+    c->resolveStale_ = false;
     Rigidbody* want = ResolveBody(*c);
     Mode mode = want ? (c->isTrigger ? Mode::Follower : Mode::Child) : Mode::Static;
     if (c->mode_ == mode && c->body_ == want) continue;
@@ -326,8 +341,15 @@ void PhysicsWorld::Rebuild() {
   for (Rigidbody* b : bodies_) {
     if (b->shapeDirty_ || !b->inBulletWorld_) BuildBody(*b);
   }
+  for (Rigidbody* b : bodies_)
+    b->jointed_ = false;
   for (ConeTwistJoint* j : joints_) {
     if (!j->constraint_) BuildJoint(*j);
+    // Between two kinematic bodies (or one and the world) a joint does nothing.
+    Rigidbody* a = j->bodyA_;
+    Rigidbody* b = j->bodyB_;
+    if (a && b && !b->isKinematic) a->jointed_ = true;
+    if (a && b && !a->isKinematic) b->jointed_ = true;
   }
   writeOrder_.clear();
   for (Rigidbody* b : bodies_) {
@@ -336,23 +358,29 @@ void PhysicsWorld::Rebuild() {
   std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](Rigidbody* x, Rigidbody* y) {
     return x->depth_ != y->depth_ ? x->depth_ < y->depth_ : x->serial_ < y->serial_;
   });
-  writeBackMovesOthers_ =
-      std::any_of(colliders_.begin(), colliders_.end(),
-                  [this](const Collider* c) {
-                    return c->mode_ == Mode::Static && UnderDynamicBody(c->GetObject());
-                  }) ||
-      std::any_of(bodies_.begin(), bodies_.end(), [this](const Rigidbody* b) {
-        return b->isKinematic && UnderDynamicBody(b->GetObject());
-      });
+  joinedBodies_.clear();
+  // A static collider has no body above it, so only kinematic bodies can ride
+  // on a dynamic one; those without colliders are pushed by the step alone.
+  writeBackMovesOthers_ = std::any_of(bodies_.begin(), bodies_.end(), [this](const Rigidbody* b) {
+    return b->isKinematic && !Unseen(*b) && UnderDynamicBody(b->GetObject());
+  });
   structureDirty_ = false;
 }
 
 bool PhysicsWorld::UnderDynamicBody(const Object& o) const {
   for (const Object* p = o.Parent(); p; p = p->Parent()) {
-    for (const auto& comp : p->Components()) {
-      auto* b = dynamic_cast<const Rigidbody*>(comp.get());
-      if (b && b->world_ == this && !b->isKinematic) return true;
-    }
+    if (std::any_of(writeOrder_.begin(), writeOrder_.end(),
+                    [p](const Rigidbody* b) { return &b->GetObject() == p; }))
+      return true;
+  }
+  return false;
+}
+
+bool PhysicsWorld::UnderJoinedBody(const Collider& c) const {
+  if (joinedBodies_.empty()) return false;
+  for (const Object* o = &c.GetObject(); o; o = o->Parent()) {
+    if (std::find(joinedBodies_.begin(), joinedBodies_.end(), o) != joinedBodies_.end())
+      return true;
   }
   return false;
 }

@@ -37,6 +37,11 @@ TEST_F(PhysicsScene, OverlapSphereHonoursLayerMasksAndTriggerChoice) {
     EXPECT_EQ(Names(world.OverlapSphere(Vec3(0), 1.0f, c.mask, c.triggers)), c.expected)
         << c.mask << " " << int(c.triggers);
   }
+  // The caller's own filter, into the caller's list.
+  std::vector<Ref<Collider>> kept;
+  world.OverlapSphere(Vec3(0), 1.0f, kept, kAllLayers, Q::Collide,
+                      [](const Collider& c) { return c.GetObject().Name() != "Rock"; });
+  EXPECT_EQ(Names(kept), (std::vector<std::string>{"Enemy", "Zone"}));
   world.queriesHitTriggers = false;
   EXPECT_EQ(Names(world.OverlapSphere(Vec3(0), 1.0f)), (std::vector<std::string>{"Rock", "Enemy"}));
   // Pushed before the query: a collider moved this frame is found where it is now.

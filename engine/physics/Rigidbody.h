@@ -121,7 +121,9 @@ class Rigidbody : public Component {
   std::vector<Collider*> followers_;  // trigger colliders riding on the body
   bool inBulletWorld_ = false;
   bool shapeDirty_ = true;
-  int depth_ = 0;  // of its object in the tree: parents write back first
+  int depth_ = 0;         // of its object in the tree: parents write back first
+  bool jointed_ = false;  // jointed to a dynamic body at the last rebuild
+  bool awake_ = false;    // awake after the last step
   // State kept while the body is not simulated (and pending forces).
   Vec3 velocity_{0}, angularVelocity_{0};
   Vec3 pendingForce_{0}, pendingTorque_{0};
