@@ -36,15 +36,14 @@ constexpr int kGenerationFrames = 4;
 
 // The settings the game would use: the first packaged accessor's.
 std::shared_ptr<GameSettings> PackagedSettings(const engine::CheckedContent& content) {
-  std::shared_ptr<GameSettings> settings;
   for (const engine::CheckedTree& tree : content.Trees()) {
-    if (settings || tree.scene || tree.path.find("Resources/") == std::string::npos) continue;
+    if (tree.scene || tree.path.find("Resources/") == std::string::npos) continue;
     for (engine::Object* root : tree.roots) {
       const auto* accessor = root->GetComponentInChildren<AssetAccessor>(true);
-      if (accessor && accessor->gameSettings) settings = accessor->gameSettings;
+      if (accessor && accessor->gameSettings) return accessor->gameSettings;
     }
   }
-  return settings;
+  return nullptr;
 }
 
 // One plot of a generated level, with where it was authored.

@@ -33,17 +33,6 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-std::string PointerChild(const std::string& at, const std::string& key) {
-  std::string out = at + "/";
-  for (char c : key)
-    out += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
-  return out;
-}
-
 // Far below what the stack holds; the loader reports nodes nested this deep.
 constexpr int kMaxImageSearchDepth = 512;
 
@@ -54,7 +43,7 @@ void FindImagePaths(const Json& j, const std::string& at, bool imageKey,
   if (depth > kMaxImageSearchDepth) return;
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (!s.empty() && (imageKey || EndsWith(Lower(s), ".png"))) out.emplace_back(at, s);
+    if (!s.empty() && (imageKey || Lower(s).ends_with(".png"))) out.emplace_back(at, s);
     return;
   }
   if (j.is_array()) {
@@ -65,8 +54,8 @@ void FindImagePaths(const Json& j, const std::string& at, bool imageKey,
   if (!j.is_object()) return;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string key = Lower(it.key());
-    FindImagePaths(*it, PointerChild(at, it.key()),
-                   EndsWith(key, "sprite") || EndsWith(key, "texture"), out, depth + 1);
+    FindImagePaths(*it, JsonPointerChild(at, it.key()),
+                   key.ends_with("sprite") || key.ends_with("texture"), out, depth + 1);
   }
 }
 

@@ -39,6 +39,9 @@ struct CheckedTree {
   std::vector<Object*> roots;
 };
 
+class CheckedContent;
+using ContentRule = std::function<void(CheckedContent&)>;
+
 class CheckedContent {
  public:
   CheckedContent(std::string root, const TypeRegistry& registry, Resources& resources);
@@ -89,7 +92,7 @@ class CheckedContent {
 
  private:
   friend int CheckContent(const std::string&, const TypeRegistry&, size_t,
-                          const std::vector<std::function<void(CheckedContent&)>>&);
+                          const std::vector<ContentRule>&);
   std::string root_;
   const TypeRegistry& registry_;
   Resources& resources_;
@@ -100,8 +103,6 @@ class CheckedContent {
   std::vector<std::shared_ptr<Asset>> assets_;
   std::set<std::string> written_;
 };
-
-using ContentRule = std::function<void(CheckedContent&)>;
 
 // Error lines written since the log held `mark` lines (a rule's way to tell
 // whether what it ran reported anything).

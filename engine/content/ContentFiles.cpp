@@ -108,4 +108,17 @@ bool SafeContentPath(std::string_view path) {
   return true;
 }
 
+std::string JsonPointerChild(const std::string& at, std::string_view key) {
+  std::string out = at + "/";
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
 }  // namespace engine

@@ -27,6 +27,9 @@ std::string JsonErrorMessage(const std::exception& error);
 // absolute, no backslash).
 bool SafeContentPath(std::string_view path);
 
+// The JSON pointer of `key` under the node at `at`, with '~' and '/' escaped.
+std::string JsonPointerChild(const std::string& at, std::string_view key);
+
 enum class ContentFileKind { Template, Asset, Scene, BuildList, Malformed, Unknown };
 
 // By the shape of the JSON: {"scenes": [...]} a build list, {"objects": [...]}

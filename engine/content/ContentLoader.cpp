@@ -19,16 +19,7 @@ namespace {
 using Json = nlohmann::json;
 
 std::string Child(const std::string& where, std::string_view key) {
-  std::string out = where + "/";
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
+  return JsonPointerChild(where, key);
 }
 std::string Child(const std::string& where, size_t index) {
   return where + "/" + std::to_string(index);
