@@ -112,6 +112,17 @@ Vec3 VolumeCenter(const engine::Component& c) {
   return c.GetTransform().Position();
 }
 
+// Oxygen (percent) lost each second, and the seconds a hand-in takes at most.
+float OxygenLossPerSecond() {
+  const GameSettings* settings = AssetAccessor::Settings();
+  return settings ? settings->oxygenLossPerSecond : 0.f;
+}
+
+float HandInSeconds() {
+  const GameSettings* settings = AssetAccessor::Settings();
+  return settings ? settings->maxHandInTime : 2.f;
+}
+
 // Where the character pays: the relay volume of the point's trigger group
 // (a plot's sits on a child object), else the point's own volume.
 Vec3 PayVolumeCenter(const ResourceHandInPoint& point) {
@@ -131,9 +142,7 @@ std::string PlotName(const UnlockableLand& plot) {
 }
 
 bool PricePaid(const ResourceHandInPoint& point) {
-  const ResourceCollection& price = point.resourceRequirements;
-  const ResourceCollection& paid = point.resourcesPaid;
-  return paid.Money >= price.Money && paid.Wood >= price.Wood && paid.Rock >= price.Rock;
+  return point.resourcesPaid.Satisfies(point.resourceRequirements);
 }
 
 // Metres along `line` to its point nearest `p`, and the flat distance from
@@ -887,7 +896,7 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
                                                 const std::string& name,
                                                 const engine::Object* oxygen, bool wins) const {
   const GameSettings* settings = AssetAccessor::Settings();
-  const float loss = settings ? settings->oxygenLossPerSecond : 0.f;
+  const float loss = OxygenLossPerSecond();
   const ResourceCollection& price = point.resourceRequirements;
   const ResourceCollection& paid = point.resourcesPaid;
   const int wood = price.Wood - paid.Wood - player.CurrentWoodAmount();
@@ -898,8 +907,8 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
   // A plot leaves the character where it was, with its land still to build.
   const float after =
       wins ? 0.f : OxygenFor(player, RouteDistance(pay, safety)) + kBuildSeconds * loss;
-  const float payOxygen = OxygenFor(player, RouteDistance(here, pay)) +
-                          (settings ? settings->maxHandInTime : 2.f) * loss + after + kOxygenMargin;
+  const float payOxygen =
+      OxygenFor(player, RouteDistance(here, pay)) + HandInSeconds() * loss + after + kOxygenMargin;
   // At the point with something it still takes: hand that in first, as it
   // frees room in the backpack and the tank may not allow another visit.
   const bool takes = (price.Wood > paid.Wood && player.CurrentWoodAmount() > 0) ||
@@ -1004,14 +1013,12 @@ bool AutoplayBot::Blocked(Vec3 source, double now) const {
 bool AutoplayBot::InTankReach(const PlayerCharacter& player, const UnlockableLand& plot,
                               const engine::Object* oxygen) const {
   if (!oxygen) return true;
-  const GameSettings* settings = AssetAccessor::Settings();
-  const float loss = settings ? settings->oxygenLossPerSecond : 0.f;
-  const float handIn = settings ? settings->maxHandInTime : 2.f;
   const float there =
       OxygenFor(player, RouteDistance(oxygen->GetTransform().Position(), PayVolumeCenter(plot)));
   // With room to spare: an errand that only just fits is given up as soon
   // as the tank drops below it on the way out, and tried again once full.
-  return 2 * there + (handIn + kBuildSeconds) * loss + kOxygenMargin + kTankSpare <= kOxygenFull;
+  const float atPlot = (HandInSeconds() + kBuildSeconds) * OxygenLossPerSecond();
+  return 2 * there + atPlot + kOxygenMargin + kTankSpare <= kOxygenFull;
 }
 
 // The plots on the way, in route order, each before the goal: gather for
@@ -1043,13 +1050,11 @@ std::optional<AutoplayBot::Waypoint> AutoplayBot::PlotErrand(const engine::Runti
     const UnlockableLand* plot = byId(*buildingPlot_);
     // Both kinds switch themselves off once the land is in place.
     if (plot && plot->Enabled() && plot->landObject) {
-      const GameSettings* settings = AssetAccessor::Settings();
-      const float loss = settings ? settings->oxygenLossPerSecond : 0.f;
       const Vec3 here = player.GetTransform().Position();
       const Vec3 safety = oxygen ? oxygen->GetTransform().Position() : here;
-      return Waypoint{
-          here, "waiting by " + PlotName(*plot) + " while its land builds",
-          OxygenFor(player, RouteDistance(here, safety)) + kBuildSeconds * loss + kOxygenMargin};
+      return Waypoint{here, "waiting by " + PlotName(*plot) + " while its land builds",
+                      OxygenFor(player, RouteDistance(here, safety)) +
+                          kBuildSeconds * OxygenLossPerSecond() + kOxygenMargin};
     }
     buildingPlot_.reset();
   }

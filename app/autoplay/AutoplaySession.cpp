@@ -1,5 +1,8 @@
 #include "app/autoplay/AutoplaySession.h"
 
+#include <string>
+#include <vector>
+
 #include "character/Character.h"
 #include "core/SaveDataManager.h"
 #include "engine/app/ProcessMemory.h"
@@ -12,6 +15,14 @@ std::string Format(const char* format, auto... args) {
   char buffer[512];
   std::snprintf(buffer, sizeof buffer, format, args...);
   return buffer;
+}
+
+// Land ids as the log lines print them: space-separated, "none" for none.
+std::string PlotIds(const std::vector<int32_t>& ids) {
+  std::string text;
+  for (int32_t id : ids)
+    text += (text.empty() ? "" : " ") + std::to_string(id);
+  return text.empty() ? "none" : text;
 }
 
 }  // namespace
@@ -60,11 +71,8 @@ void AutoplaySession::OnWon(engine::Runtime& rt) {
   if (awaitingNext_) return;  // the next-level control is being pressed
   ++won_;
   std::fprintf(out_, "autoplay: level %d won in %s\n", level_, Elapsed(rt).c_str());
-  std::string paid;
-  for (int32_t id : bot_.UnlockedPlots())
-    paid += (paid.empty() ? "" : " ") + std::to_string(id);
   std::fprintf(out_, "autoplay: level %d plots paid: %s\n", level_,
-               paid.empty() ? "none" : paid.c_str());
+               PlotIds(bot_.UnlockedPlots()).c_str());
   if (won_ < levels_) {
     awaitingNext_ = true;
     bot_.RequestNextLevel();
@@ -73,17 +81,10 @@ void AutoplaySession::OnWon(engine::Runtime& rt) {
   }
   const Character* character = rt.FindObjectOfType<Character>();
   const SaveDataManager* save = rt.FindObjectOfType<SaveDataManager>();
-  std::string plots;
-  if (save) {
-    for (int32_t id : save->UnlockedLand()) {
-      if (!plots.empty()) plots += ' ';
-      plots += std::to_string(id);
-    }
-  }
+  const std::string plots = PlotIds(save ? save->UnlockedLand() : std::vector<int32_t>{});
   End(rt, Format("autoplay: ended with money %d, wood %d, rock %d; plots unlocked: %s",
                  character ? character->Money() : 0, character ? character->CurrentWoodAmount() : 0,
-                 character ? character->CurrentRockAmount() : 0,
-                 plots.empty() ? "none" : plots.c_str()));
+                 character ? character->CurrentRockAmount() : 0, plots.c_str()));
 }
 
 void AutoplaySession::End(engine::Runtime& rt, const std::string& line) {
