@@ -39,4 +39,10 @@ for level in 11 16; do
   awk -v a="$a" -v b="$b" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d < 2) }' ||
     { echo "soak: resident memory at level 6: $a MB, at level $level: $b MB" >&2; exit 1; }
 done
-echo "soak: $levels levels won; levels 6, 11 and 16 start alike"
+# Every shipped level is a run of two to five minutes of game time.
+# "autoplay: level N won in S s (F frames)"
+while read -r _ _ level _ _ seconds _; do
+  awk -v s="$seconds" 'BEGIN { exit !(s >= 120 && s <= 300) }' ||
+    { echo "soak: level $level took $seconds s of game time, outside two to five minutes" >&2; exit 1; }
+done < <(grep -E "^autoplay: level [0-9]+ won in" "$work/out")
+echo "soak: $levels levels won, each in two to five minutes; levels 6, 11 and 16 start alike"

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/AutoplaySession.h"
 #include "core/AssetAccessor.h"
@@ -119,8 +121,9 @@ TEST(AutoplayEndToEnd, AFreshInstallWinsLevelOneAndKeepsWhatTheCharacterEndedWit
   EXPECT_EQ(root->className, SaveDataManager::kLandDataClassName);
   ASSERT_NE(root->Get<int32_t>("Level"), nullptr);
   EXPECT_EQ(*root->Get<int32_t>("Level"), 2);
-  // Level 1 has plots on the way: the bot pays at least one, and the ids it
-  // prints are the ones stored, in the same order.
+  // Level 1 has a plot on the way: the bot pays at least one; the closing
+  // line lists the stored ids in their order, and the plots the bot itself
+  // saw paid are the ones stored.
   const auto* unlocked = root->GetArray<int32_t>("UnlockedLand");
   ASSERT_NE(unlocked, nullptr);
   EXPECT_FALSE(unlocked->empty());
@@ -130,6 +133,16 @@ TEST(AutoplayEndToEnd, AFreshInstallWinsLevelOneAndKeepsWhatTheCharacterEndedWit
   for (int32_t id : *unlocked)
     ids += (ids.empty() ? "" : " ") + std::to_string(id);
   EXPECT_EQ(plots[1].str(), ids.empty() ? "none" : ids);
+  std::smatch paid;
+  ASSERT_TRUE(std::regex_search(run.out, paid, std::regex("level 1 plots paid: ([^\\n]*)")));
+  std::vector<int32_t> seen;
+  std::istringstream words(paid[1].str());
+  for (int32_t id = 0; words >> id;)
+    seen.push_back(id);
+  std::vector<int32_t> storedIds(unlocked->begin(), unlocked->end());
+  std::sort(seen.begin(), seen.end());
+  std::sort(storedIds.begin(), storedIds.end());
+  EXPECT_EQ(seen, storedIds);
 }
 
 TEST(AutoplayEndToEnd, TheSameSeedPlaysTheSameFramesAndStoresTheSameProgress) {
