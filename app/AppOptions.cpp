@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vorn {
@@ -9,6 +10,19 @@ template <class T>
 bool ParseNumber(const std::string& s, T& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
+}
+
+// "600,1200" -> {600, 1200}; every entry a frame number >= 1.
+bool ParseFrameList(const std::string& s, std::vector<int>& out) {
+  size_t start = 0;
+  while (start <= s.size()) {
+    const size_t comma = std::min(s.find(',', start), s.size());
+    int frame = 0;
+    if (!ParseNumber(s.substr(start, comma - start), frame) || frame < 1) return false;
+    out.push_back(frame);
+    start = comma + 1;
+  }
+  return !out.empty();
 }
 
 }  // namespace
@@ -22,6 +36,9 @@ std::string UsageText() {
          "  --data-dir DIR     keep saved progress in DIR instead of the user's data folder\n"
          "  --content DIR      play or check the content folder DIR\n"
          "  --screenshot FILE  save a PNG of the window after the last frame\n"
+         "  --screenshot-at LIST\n"
+         "                     with --screenshot FILE: a PNG after each frame of LIST\n"
+         "                     (comma-separated, e.g. 600,1200), FILE_N.png for frame N\n"
          "  --seed N           seed the shared random generator (32-bit whole number)\n"
          "  --check-content    report every error in the content and exit 1 if any\n"
          "  --help             print this text\n";
@@ -69,10 +86,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
       if (o.screenshot.empty()) r.error = "--screenshot takes a file name";
+    } else if (a == "--screenshot-at") {
+      if (!value(v)) return r;
+      if (!ParseFrameList(v, o.screenshotFrames)) {
+        r.error = "--screenshot-at takes frame numbers >= 1, separated by commas";
+      }
     } else {
       r.error = "unknown option " + a;
     }
     if (!r.error.empty()) return r;
+  }
+  if (!o.screenshotFrames.empty() && o.screenshot.empty()) {
+    r.error = "--screenshot-at needs --screenshot FILE to name the pictures";
   }
   return r;
 }

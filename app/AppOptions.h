@@ -17,6 +17,7 @@ struct AppOptions {
   std::string dataDir;
   std::string contentDir;  // empty: beside the executable, else the source tree
   std::string screenshot;
+  std::vector<int> screenshotFrames;  // empty: one picture after the last frame
   std::optional<int32_t> seed;
   bool checkContent = false;
   bool help = false;

@@ -116,6 +116,7 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
   config.headless = options.headless;
   config.frames = options.frames;
   config.screenshot = options.screenshot;
+  config.screenshotFrames = options.screenshotFrames;
   config.contentRoot = root;
   vorn::AutoplaySession autoplay(options.levels, stdout);
   if (options.autoplay) {

@@ -8,6 +8,10 @@
 #   level_K_play_P.png   the bot playing level K, P percent of the way in, for
 #                        each P of SHARES (default "25 50 75")
 #
+# ONLY="3 5" takes the pictures of those levels alone (the headless runs
+# still play every level before them). The levels' window runs go side by
+# side, JOBS at a time (default 4).
+#
 # How it gets there reliably: the bot plays headless from an empty data
 # folder, one level per run (--autoplay --levels 1 --seed 1), and the folder
 # is copied before each run, so the copy taken before level K's run holds
@@ -18,18 +22,24 @@
 # --frames at a share of the measured count lands mid-play whatever the level
 # length. Nothing here touches the player's own data folder.
 #
-# VORN names the binary (default build/debug/app/vorn, built when missing).
-# Time: Xvfb draws in software, about 30 ms a frame, so each picture costs
-# its frame count times that (a minute-long level, about a minute a picture);
-# the headless runs cost little.
+# VORN names the binary (default build/release/app/vorn when built, else
+# build/debug/app/vorn, built when missing).
+# Time: Xvfb draws in software, about 30 ms a frame. One window run per level
+# takes all its mid-play pictures (--screenshot-at), so a level costs its
+# frame count times that once (a two-minute level, about four minutes); the
+# headless runs cost little.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=${1:?usage: tools/screenshots.sh OUTDIR [LEVELS]}
 levels=${2:-5}
-vorn=${VORN:-build/debug/app/vorn}
-menu_frames=${MENU_FRAMES:-90}
+default_vorn=build/debug/app/vorn
+[ -x build/release/app/vorn ] && default_vorn=build/release/app/vorn
+vorn=${VORN:-$default_vorn}
+menu_frames=${MENU_FRAMES:-150}
 shares=${SHARES:-25 50 75}
+only=${ONLY:-$(seq -s " " 1 "$levels")}
+max_jobs=${JOBS:-4}
 
 if [ ! -x "$vorn" ]; then
   cmake --preset debug >/dev/null
@@ -46,23 +56,58 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/progress"
 
-# One window run on a copy of a progress folder; the PNG is the last frame.
+# One window run on a copy of a progress folder; PNG names the picture (with
+# --screenshot-at, the stem of the numbered ones).
 shoot() {  # progress-dir png frames [options...]
   local from=$1 png=$2 frames=$3
   shift 3
-  local data="$work/run"
+  local data log
+  data=$(mktemp -d "$work/run.XXXX")
+  log="$data.log"
+  # The bot's run ends non-zero when --frames cuts it short; only a missing
+  # picture is a failure, checked by the caller.
+  # Side-by-side xvfb-run -a calls can race for one display number; a run
+  # that never started is tried again.
+  local try
+  for try in 1 2 3; do
+    rm -rf "$data"
+    cp -r "$from" "$data"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$vorn" --data-dir "$data" --seed 1 \
+      --frames "$frames" --screenshot "$png" "$@" >"$log" 2>&1 || true
+    grep -q "Xvfb failed to start" "$log" || break
+    sleep "$try"
+  done
   rm -rf "$data"
-  cp -r "$from" "$data"
-  if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$vorn" --data-dir "$data" --seed 1 \
-    --frames "$frames" --screenshot "$png" "$@" >"$work/log" 2>&1; then
-    # The bot's run ends non-zero when --frames cuts it short; only a missing
-    # picture is a failure.
-    :
-  fi
-  [ -s "$png" ] || { echo "screenshots: no picture for $png" >&2; tail -5 "$work/log" >&2; exit 1; }
-  echo "screenshots: $png"
 }
 
+# The menu and the mid-play pictures of level K, from the progress saved
+# before its headless run.
+shoot_level() {  # k progress-dir frames
+  local k=$1 before=$2 frames=$3 share at=() list
+  shoot "$before" "$out/level_${k}_menu.png" "$menu_frames"
+  [ -s "$out/level_${k}_menu.png" ] || { echo "screenshots: no menu picture for level $k" >&2; return 1; }
+  echo "screenshots: $out/level_${k}_menu.png"
+  [ -n "$frames" ] && [ -n "$shares" ] || return 0
+  # The level's clock starts once its menu is up; the menu frames come first.
+  for share in $shares; do at+=($((menu_frames + frames * share / 100))); done
+  list=$(IFS=,; echo "${at[*]}")
+  local last=${at[0]}
+  for f in "${at[@]}"; do
+    if ((f > last)); then last=$f; fi
+  done
+  shoot "$before" "$work/shot_$k.png" "$last" --screenshot-at "$list" --autoplay --levels 1
+  local i=0
+  for share in $shares; do
+    local png="$work/shot_${k}_${at[$i]}.png" dest="$out/level_${k}_play_${share}.png"
+    i=$((i + 1))
+    [ -s "$png" ] || { echo "screenshots: no picture for $dest" >&2; return 1; }
+    cp "$png" "$dest"
+    echo "screenshots: $dest"
+  done
+}
+
+running=0
+status=0
 for k in $(seq 1 "$levels"); do
   before="$work/level_$k"
   cp -r "$work/progress" "$before"
@@ -71,14 +116,22 @@ for k in $(seq 1 "$levels"); do
   frames=$(sed -nE 's/.*\(([0-9]+) frames\).*/\1/p' <<<"$line")
   if [ -z "$frames" ]; then
     echo "screenshots: the bot did not win level $k headless; no mid-play pictures" >&2
-    shoot "$before" "$out/level_${k}_menu.png" "$menu_frames"
-    exit 1
+    status=1
+  else
+    echo "screenshots: ${line#autoplay: }"
   fi
-  echo "screenshots: ${line#autoplay: }"
-  shoot "$before" "$out/level_${k}_menu.png" "$menu_frames"
-  # The level's clock starts once its menu is up; the menu frames come first.
-  for share in $shares; do
-    shoot "$before" "$out/level_${k}_play_${share}.png" $((menu_frames + frames * share / 100)) \
-      --autoplay --levels 1
-  done
+  if [[ " $only " == *" $k "* ]]; then
+    if ((running >= max_jobs)); then
+      wait -n || status=1
+      running=$((running - 1))
+    fi
+    shoot_level "$k" "$before" "$frames" &
+    running=$((running + 1))
+  fi
+  [ -n "$frames" ] || break
 done
+while ((running > 0)); do
+  wait -n || status=1
+  running=$((running - 1))
+done
+exit "$status"

@@ -4,8 +4,10 @@
 #include <SDL.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/app/FramePacer.h"
 #include "engine/app/Window.h"
@@ -54,6 +56,36 @@ int App::RunHeadless(Runtime& rt, const AppConfig& config) {
 }
 
 #ifndef __EMSCRIPTEN__
+namespace {
+
+struct Shot {
+  int frame;
+  std::string path;
+};
+
+// The pictures a windowed run takes, in frame order; empty without a file.
+std::vector<Shot> PlanShots(const AppConfig& config) {
+  if (config.screenshot.empty()) return {};
+  if (config.screenshotFrames.empty()) {
+    return {
+        {config.frames > 0 ? config.frames : config.screenshotDefaultFrames, config.screenshot}};
+  }
+  std::vector<int> frames = config.screenshotFrames;
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  const std::filesystem::path file(config.screenshot);
+  std::vector<Shot> shots;
+  for (int frame : frames) {
+    std::filesystem::path numbered = file;
+    numbered.replace_filename(file.stem().string() + "_" + std::to_string(frame) +
+                              file.extension().string());
+    shots.push_back({frame, numbered.string()});
+  }
+  return shots;
+}
+
+}  // namespace
+
 int App::RunWindowed(Runtime& rt, const AppConfig& config) {
   std::string error;
   Window::Config windowConfig{config.width, config.height, config.title};
@@ -68,10 +100,9 @@ int App::RunWindowed(Runtime& rt, const AppConfig& config) {
   Renderer& renderer = rt.AddModule<Renderer>(Renderer::Options{config.contentRoot});
 
   const bool wantShot = !config.screenshot.empty();
-  const int shotFrame = !wantShot           ? -1
-                        : config.frames > 0 ? config.frames
-                                            : config.screenshotDefaultFrames;
-  const int frameLimit = wantShot ? shotFrame : config.frames;
+  const std::vector<Shot> shots = PlanShots(config);
+  const int frameLimit = wantShot ? shots.back().frame : config.frames;
+  size_t nextShot = 0;
   int exitCode = kExitOk;
   FramePacer pacer;
   double last = Now();
@@ -91,8 +122,9 @@ int App::RunWindowed(Runtime& rt, const AppConfig& config) {
     if (config.beforeFrame) config.beforeFrame(rt);
     rt.Step(delta);
     ++frame;
-    if (frame == shotFrame && !renderer.SaveScreenshot(config.screenshot)) {
-      exitCode = kExitScreenshotFailed;
+    if (nextShot < shots.size() && frame == shots[nextShot].frame) {
+      if (!renderer.SaveScreenshot(shots[nextShot].path)) exitCode = kExitScreenshotFailed;
+      ++nextShot;
     }
     window->Swap();
   }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -35,6 +36,10 @@ struct AppConfig {
   // ends. Window mode only.
   std::string screenshot;
   int screenshotDefaultFrames = 30;
+  // When set: a picture after each of these frames instead, "shot.png"
+  // becoming "shot_F.png" for frame F, and the run ends after the last one
+  // (one long run in place of a run per picture).
+  std::vector<int> screenshotFrames;
   int width = 540;
   int height = 960;
   std::string title = "Vorn";

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/app/FramePacer.h"
 #include "engine/app/PauseTracker.h"
 #include "engine/app/ProcessMemory.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/GlDriver.h"
 #include "engine/testing/TestRuntime.h"
 
 namespace engine {
@@ -61,6 +64,35 @@ TEST(App, AFixedFrameTimeOverridesTheTargetRateAndAnUnboundedRunEndsOnQuit) {
   App::Run(t.rt(), config);
   EXPECT_EQ(t->GetTime().frameCount, 1001);
   EXPECT_NEAR(t->GetTime().realtimeSinceStartup, 1001.0 / 60, 1e-3);
+}
+
+// One long run takes a picture after each listed frame, in frame order
+// whatever the order given, and ends after the last.
+TEST(AppScreenshot, ListedFramesEachWriteANumberedPictureAndTheRunEndsAfterTheLast) {
+  if (!App::DisplayAvailable())
+    GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
+  const auto dir = std::filesystem::temp_directory_path() / "vorn_app_shots_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  testing::TestRuntime t;
+  AppConfig config;
+  config.width = 64;
+  config.height = 96;
+  config.frames = 1;  // the list's last frame wins
+  config.fixedFrameTime = 1.0f / 60.0f;
+  config.screenshot = (dir / "shot.png").string();
+  config.screenshotFrames = {5, 2, 5};
+  bool pinned = false;
+  config.beforeFrame = [&](Runtime&) {
+    if (!pinned) testing::PinGlDriver();
+    pinned = true;
+  };
+  EXPECT_EQ(App::Run(t.rt(), config), App::kExitOk);
+  EXPECT_EQ(t->GetTime().frameCount, 5);
+  EXPECT_TRUE(std::filesystem::exists(dir / "shot_2.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "shot_5.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ProcessMemory, ResidentSizeIsReadOnLinux) {
