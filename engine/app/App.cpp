@@ -108,7 +108,9 @@ int App::RunWindowed(Runtime& rt, const AppConfig& config) {
   double last = Now();
   for (int frame = 0; frameLimit < 0 || frame < frameLimit;) {
     if (rt.QuitRequested() || !window->PumpEvents()) break;
-    if (rt.ApplicationPaused()) {
+    // A picture run is scripted: it must reach its frames whatever the
+    // desktop does with focus (a window opening beside it takes it away).
+    if (!wantShot && rt.ApplicationPaused()) {
       // Asleep until the window comes back; no time passes for the game.
       SDL_WaitEventTimeout(nullptr, 100);
       last = Now();

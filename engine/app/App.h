@@ -33,7 +33,8 @@ struct AppConfig {
   // bot holds the pointer, a stray hand on the mouse must not steer).
   bool ignoreWindowPointer = false;
   // Written after `frames` frames (or screenshotDefaultFrames), then the run
-  // ends. Window mode only.
+  // ends. Window mode only; such a run does not sleep while the window is
+  // unfocused or hidden.
   std::string screenshot;
   int screenshotDefaultFrames = 30;
   // When set: a picture after each of these frames instead, "shot.png"
