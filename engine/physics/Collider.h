@@ -86,6 +86,8 @@ class Collider : public Component {
   bool builtTrigger_ = false;
   float builtFriction_ = -1, builtBounce_ = -1;
   uint64_t chainVersion_ = ~0ull;  // transform versions the placement was made from
+  uint64_t moveSeen_ = 0;          // Transform::TakeMove, for the placement
+  uint64_t followSeen_ = 0;        // and for the pose riding on a body
 };
 
 }  // namespace engine

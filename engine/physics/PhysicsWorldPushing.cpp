@@ -24,6 +24,8 @@ uint64_t PhysicsWorld::ChainVersion(const Object* o, const Object* stopAt) {
 
 void PhysicsWorld::PushBody(Rigidbody& b, bool forQuery) {
   const Object& obj = b.GetObject();
+  // Most bodies have not moved: their chains need no walk.
+  if (!obj.GetTransform().TakeMove(b.moveSeen_)) return;
   uint64_t v = ChainVersion(&obj, nullptr);
   if (v == b.chainVersion_) return;
   b.chainVersion_ = v;
@@ -59,7 +61,8 @@ void PhysicsWorld::ApplyPending(Rigidbody& b) {
 
 void PhysicsWorld::PushFollowers(Rigidbody& b, bool forQuery) {
   for (Collider* c : b.followers_) {
-    if (!c->object_) continue;
+    // Bullet still holds the pose of a follower that has not moved.
+    if (!c->object_ || !c->GetTransform().TakeMove(c->followSeen_)) continue;
     c->object_->setWorldTransform(Pose(c->GetTransform(), c->center));
     if (forQuery) world_->updateSingleAabb(c->object_.get());
   }
@@ -106,6 +109,7 @@ void PhysicsWorld::CheckCollider(Collider& c, bool fields) {
   using Mode = Collider::Mode;
   if (c.mode_ == Mode::None) return;
   if (fields && !CheckFields(c)) return;
+  if (!c.GetTransform().TakeMove(c.moveSeen_)) return;
   const Object* stop = c.mode_ == Mode::Static ? nullptr : &c.body_->GetObject();
   uint64_t v = ChainVersion(&c.GetObject(), stop);
   if (v == c.chainVersion_) return;
@@ -165,8 +169,11 @@ void PhysicsWorld::Sync(bool forQuery) {
   }
   // Plain field edits wait for the step; a setter's edit is seen at once.
   const bool fields = !forQuery || settingsEdited_;
-  for (size_t i = 0; i < colliders_.size(); ++i)
-    CheckCollider(*colliders_[i], fields);
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    // Without fields to check, only a collider that moved has anything to do.
+    Collider& c = *colliders_[i];
+    if (fields || c.GetTransform().MovedSince(c.moveSeen_)) CheckCollider(c, fields);
+  }
   if (structureDirty_) {
     // Joints are built from the bodies' Bullet poses.
     for (Rigidbody* b : bodies_) {

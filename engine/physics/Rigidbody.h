@@ -135,6 +135,7 @@ class Rigidbody : public Component {
   CollisionDetection appliedDetection_ = CollisionDetection::Discrete;
   float appliedDt_ = 0;
   uint64_t chainVersion_ = ~0ull;
+  uint64_t moveSeen_ = 0;  // Transform::TakeMove
   StepPoses stepPoses_;
   bool stepPosesKept_ = false;
   // Constraint flags as content authors them, e.g. ["FreezeRotation"]; they

@@ -617,6 +617,8 @@ void Runtime::RunDestruction() {
     }
   }
   Compact();
+  // A send under way still holds plain pointers to what it has yet to call.
+  if (sending_ > 0) return;
   graveyard_.clear();
   componentGraveyard_.clear();
 }

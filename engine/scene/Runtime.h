@@ -36,7 +36,9 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -185,11 +187,17 @@ class Runtime {
     auto m = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *m;
     moduleIndex_[std::type_index(typeid(T))] = m.get();
+    moduleTypes_.push_back({&typeid(T), m.get()});
     modules_.push_back(std::move(m));
     return ref;
   }
   template <class T>
   T* GetModule() const {
+    // Components ask every step: the few modules by type identity first, as
+    // hashing the type's name costs more than comparing them all.
+    for (const auto& [type, m] : moduleTypes_) {
+      if (type == &typeid(T)) return static_cast<T*>(m);
+    }
     auto it = moduleIndex_.find(std::type_index(typeid(T)));
     return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
@@ -227,16 +235,20 @@ class Runtime {
   void SendToComponents(Object& o, const char* callback, F&& f) {
     if (!o.ActiveInHierarchy()) return;
     // The receivers are held on one shared stack (a callback may send again),
-    // so a contact every step costs no allocation.
+    // so a contact every step costs no allocation. Plain pointers: no
+    // component's memory is freed while a send is under way (RunDestruction
+    // keeps the graveyards), and a destroyed one reads dead.
     const size_t base = sendStack_.size();
     for (const auto& c : o.Components())
-      sendStack_.emplace_back(c.get());
+      sendStack_.push_back(c.get());
     const size_t end = sendStack_.size();
+    ++sending_;
     for (size_t i = base; i < end; ++i) {
-      Component* c = sendStack_[i].Get();
-      if (!c || c->destroyQueued_ || !c->awakened_ || !o.ActiveInHierarchy()) continue;
+      Component* c = sendStack_[i];
+      if (!c->IsAlive() || c->destroyQueued_ || !c->awakened_ || !o.ActiveInHierarchy()) continue;
       Invoke(*c, callback, [&] { f(*c); });
     }
+    --sending_;
     sendStack_.resize(base);
   }
 
@@ -330,6 +342,7 @@ class Runtime {
   std::vector<Component*> pendingRegister_;
   uint64_t nextSequence_ = 1;
   uint64_t transformEdits_ = 0;
+  uint64_t moveStamps_ = 0;  // Transform::TakeMove
   size_t objectCount_ = 0;
   size_t componentCount_ = 0;
   bool listsDirty_ = false;
@@ -340,7 +353,8 @@ class Runtime {
   mutable std::vector<bool> registriesByTypeKnown_;
   bool registryHoles_ = false;
 
-  std::vector<Ref<Component>> sendStack_;
+  std::vector<Component*> sendStack_;
+  int sending_ = 0;  // sends under way (SendToComponents)
 
   std::vector<Ref<Object>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
@@ -358,6 +372,7 @@ class Runtime {
 
   std::vector<std::unique_ptr<RuntimeModule>> modules_;
   std::unordered_map<std::type_index, RuntimeModule*> moduleIndex_;
+  std::vector<std::pair<const std::type_info*, RuntimeModule*>> moduleTypes_;
 
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::unordered_map<uint64_t, RoutineState*> routineIndex_;

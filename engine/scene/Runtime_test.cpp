@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/testing/TestRuntime.h"
 
 namespace engine {
@@ -288,6 +291,57 @@ TEST(Runtime, ReparentingKeepsOrResetsTheWorldPose) {
   a.SetActive(false);
   b.GetTransform().SetParent(&a.GetTransform());
   EXPECT_FALSE(b.ActiveInHierarchy());
+}
+
+// A reader following many transforms is told of every move of their world
+// pose, also through an ancestor that was already stale, and by nothing else.
+TEST(Runtime, TakeMoveReportsEveryWorldPoseChangeOnceToEachReader) {
+  TestRuntime t;
+  Object& root = t->CreateObject("root");
+  Object& mid = t->CreateObject("mid", &root);
+  Object& leaf = t->CreateObject("leaf", &mid);
+  Object& other = t->CreateObject("other");
+  const Transform& seen = leaf.GetTransform();
+  uint64_t a = 0, b = 0;
+  EXPECT_TRUE(seen.TakeMove(a));  // never seen: moved
+  EXPECT_FALSE(seen.TakeMove(a));
+  EXPECT_TRUE(seen.TakeMove(b));  // each reader keeps its own stamp
+  EXPECT_FALSE(seen.TakeMove(b));
+
+  const std::pair<const char*, std::function<void()>> edits[] = {
+      {"own edit",
+       [&] {
+         leaf.GetTransform().SetLocalPosition({1, 0, 0});
+       }},
+      {"parent edit", [&] { mid.GetTransform().SetLocalRotation(math::Euler(0, 30, 0)); }},
+      {"root edit",
+       [&] {
+         root.GetTransform().SetLocalScale({2, 2, 2});
+       }},
+      // The root goes stale and is edited again before anyone reads it.
+      {"stale root edited twice",
+       [&] {
+         root.GetTransform().SetLocalPosition({0, 1, 0});
+         root.GetTransform().SetLocalPosition({0, 2, 0});
+       }},
+      {"reparent", [&] { mid.GetTransform().SetParent(&other.GetTransform()); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    edit();
+    EXPECT_TRUE(seen.TakeMove(a));
+    EXPECT_FALSE(seen.TakeMove(a));
+    // Reading another transform, or the pose itself, is no move.
+    (void)root.GetTransform().Position();
+    (void)seen.Position();
+    EXPECT_FALSE(seen.TakeMove(a));
+  }
+  // Reader b saw none of them one by one, and is told once.
+  EXPECT_TRUE(seen.TakeMove(b));
+  EXPECT_FALSE(seen.TakeMove(b));
+  // A sibling's edit moves nothing here.
+  t->CreateObject("sibling", &mid).GetTransform().SetLocalPosition({3, 0, 0});
+  EXPECT_FALSE(seen.TakeMove(a));
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ void Transform::Invalidate() {
   // cleaned by Recompute, which cleans its ancestors first.
   if (dirty_) return;
   dirty_ = true;
+  // Stamped on every turn from fresh to stale: a stale transform has moved
+  // since any reader last saw it, as seeing it makes it fresh.
+  Runtime* rt = owner_->GetRuntime();
+  moveStamp_ = rt ? ++rt->moveStamps_ : kUnknownMove;
   for (const auto& ch : owner_->Children())
     ch->GetTransform().Invalidate();
 }
@@ -32,6 +36,15 @@ void Transform::ForceInvalidate() {
   if (Runtime* rt = owner_->GetRuntime()) ++rt->transformEdits_;
   Invalidate();
   if (owner_->transformListened_) owner_->NotifyTransformChanged();
+}
+
+void Transform::NoteSeen(uint64_t& seen) const {
+  Runtime* rt = owner_->GetRuntime();
+  // First seen in the scene: stamped now, so every other reader is told too.
+  if (moveStamp_ == kUnknownMove && rt) moveStamp_ = ++rt->moveStamps_;
+  seen = rt ? rt->moveStamps_ : 0;
+  // Fresh from now on, so the next move stamps it again.
+  Recompute();
 }
 
 void Transform::Recompute() const {

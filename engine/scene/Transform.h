@@ -79,6 +79,20 @@ class Transform {
   // Counts edits of this transform's own local values.
   uint64_t LocalVersion() const { return version_; }
 
+  // Tells a reader that follows many transforms which of them moved, without
+  // walking their parent chains: the reader keeps one stamp per transform it
+  // follows. TakeMove is true when the world pose may have changed (an edit of
+  // this transform or of an ancestor, a reparent) since the last TakeMove or
+  // NoteSeen with that stamp, and notes the pose as seen. It may also be true
+  // when nothing changed, never false when something did.
+  bool TakeMove(uint64_t& seen) const {
+    if (!MovedSince(seen)) return false;
+    NoteSeen(seen);
+    return true;
+  }
+  bool MovedSince(uint64_t seen) const { return moveStamp_ > seen; }
+  void NoteSeen(uint64_t& seen) const;
+
  private:
   friend class Object;
   friend class Runtime;
@@ -95,6 +109,10 @@ class Transform {
   mutable Vec3 worldPosition_{0};
   mutable Quat worldRotation_{1, 0, 0, 0};
   uint64_t version_ = 0;
+  // The runtime's move count when the world pose last went stale; unknown
+  // (treated as moved) until this transform is first seen in a scene.
+  static constexpr uint64_t kUnknownMove = ~0ull;
+  mutable uint64_t moveStamp_ = kUnknownMove;
 };
 
 }  // namespace engine
