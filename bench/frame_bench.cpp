@@ -13,8 +13,9 @@
 //      delivery) is timed, and the bare world is stepped once after it with
 //      bare calls that visit its contact manifolds once, as any user of
 //      Bullet must.
-// Targets: the physics part within 1.25x of bare Bullet; the whole frame's
-// mean under 1 ms.
+// Targets: the physics part within 1.25x of bare Bullet (median step against
+// median step; the means are printed beside it); the whole frame's mean under
+// 1 ms.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -373,14 +374,16 @@ void ComparePhysics(const LevelFrames& busy) {
               busy.busiestFrame * kFrameTime, AwakeMovingBodies(game.t.rt()));
   std::printf("bare world: %d dynamic bodies, %d static colliders, %d triggers\n",
               bare.dynamicBodies, bare.staticObjects, bare.triggers);
-  Clock::duration engineTime{}, worldTime{}, bareTime{};
+  // Per step, so a step the machine interrupted (another process, a page
+  // fault) weighs no more than any other: the ratio is taken on medians.
+  std::vector<double> engineUs, worldUs, bareUs;
   int steps = 0;
   game.end->afterStep = [&](Clock::duration engine, Clock::duration world) {
-    engineTime += engine;
-    worldTime += world;
+    engineUs.push_back(Microseconds(engine));
+    worldUs.push_back(Microseconds(world));
     const auto b0 = Clock::now();
     bare.Step(dt);
-    bareTime += Clock::now() - b0;
+    bareUs.push_back(Microseconds(Clock::now() - b0));
     ++steps;
   };
   while (steps < kComparedSteps && !game.t->QuitRequested() && !game.session->Done()) {
@@ -393,13 +396,17 @@ void ComparePhysics(const LevelFrames& busy) {
     std::printf("physics: no step compared\n");
     return;
   }
-  const double e = Microseconds(engineTime) / steps, b = Microseconds(bareTime) / steps;
-  const double w = Microseconds(worldTime) / steps;
+  const auto mean = [](const std::vector<double>& v) {
+    return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+  };
+  const double e = Percentile(engineUs, 0.5), b = Percentile(bareUs, 0.5);
+  const double w = Percentile(worldUs, 0.5);
   std::printf(
-      "physics part over %d steps: game %.1f us (components' physics steps %.1f, "
-      "world step and contacts %.1f), bare Bullet %.1f us; ratio %.2f, world alone "
-      "%.2f (target within 1.25)\n",
-      steps, e, e - w, w, b, e / b, w / b);
+      "physics part over %d steps, median per step: game %.1f us (components' physics steps "
+      "%.1f, world step and contacts %.1f), bare Bullet %.1f us; ratio %.2f, world alone "
+      "%.2f (target within 1.25); means: game %.1f us, bare Bullet %.1f us, ratio %.2f\n",
+      steps, e, e - w, w, b, e / b, w / b, mean(engineUs), mean(bareUs),
+      mean(engineUs) / mean(bareUs));
 }
 
 }  // namespace
