@@ -49,9 +49,7 @@ TEST(CharacterScreenshot, MixedStackOfSixBlocksAndTheGunOut) {
   t.Frames(3);
 
   // The script: the screens out of the way, six blocks, a chunk in flight.
-  for (const auto& root : t->Roots()) {
-    if (engine::Transform* ui = root->GetTransform().Find("UI")) ui->GetObject().SetActive(false);
-  }
+  testing::HideScreens(t.rt());
   Character& hero = *Character::SceneInstance();
   hero.AddWood(2);
   hero.AddRocks(2);

@@ -46,9 +46,7 @@ TEST(EnemyScreenshot, AShotInFlightShowsBetweenTheMuzzleAndTheCharacter) {
   testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(0);
   ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));
-  for (const auto& root : t->Roots()) {
-    if (engine::Transform* ui = root->GetTransform().Find("UI")) ui->GetObject().SetActive(false);
-  }
+  testing::HideScreens(t.rt());
   Character& hero = *Character::SceneInstance();
   DissolvableEnemy* turret = t->FindObjectOfType<DissolvableEnemy>();
   ASSERT_NE(turret, nullptr);

@@ -61,9 +61,7 @@ TEST(DissolveScreenshot, MidDissolveThePiecesFlyBetweenTheTreeAndTheGun) {
   t->LoadSceneNow(0);
   // Through loading to the main menu: the level is built, the character on its start.
   ASSERT_TRUE(t.RunUntil([&] { return testing::MainMenuShown(); }, 1200));
-  for (const auto& root : t->Roots()) {
-    if (engine::Transform* ui = root->GetTransform().Find("UI")) ui->GetObject().SetActive(false);
-  }
+  testing::HideScreens(t.rt());
   Character& hero = *Character::SceneInstance();
   const CharacterRenderer& look = *hero.CharacterRenderer();
   ASSERT_TRUE(look.handGun && look.resourcePickupTarget);

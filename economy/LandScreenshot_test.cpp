@@ -51,9 +51,7 @@ TEST(LandScreenshot, MidAssemblyChunksFlyAndTheTetherLineIsDrawnInItsColour) {
   testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(0);
   ASSERT_TRUE(testing::TouchToPlay(t));
-  for (const auto& root : t->Roots()) {
-    if (engine::Transform* ui = root->GetTransform().Find("UI")) ui->GetObject().SetActive(false);
-  }
+  testing::HideScreens(t.rt());
   PlayerCharacter* hero = t->FindObjectOfType<PlayerCharacter>();
   ASSERT_NE(hero, nullptr);
 

@@ -15,9 +15,7 @@
 
 #include "economy/DissolvableObject.h"
 #include "economy/UnlockableAssembledLand.h"
-#include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
-#include "engine/testing/SourceTree.h"
 #include "level/LevelTestWorld.h"
 #include "testing/ShippedContent.h"
 #include "world/ObjectSpawner.h"
@@ -65,11 +63,7 @@ void Collect(const engine::Object& o, Mechanics& out) {
 struct ShippedLevel {
   explicit ShippedLevel(int level) {
     engine::Log::Clear();
-    auto provider = std::make_shared<engine::ContentProvider>(
-        testing::ShippedTypes(), engine::testing::ContentRoot(), w.t->GetResources());
-    w.t->GetResources().SetProvider(provider);
-    auto shipped = w.t->GetResources().Load<GameSettings>("settings/GameSettings.json");
-    if (shipped) w.settings->levels = shipped->levels;
+    testing::UseShippedLevels(w.t.rt(), *w.settings);
     w.Generate(level);
   }
 

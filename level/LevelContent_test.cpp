@@ -17,7 +17,6 @@
 
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentFiles.h"
-#include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 #include "engine/persist/TempFolder.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -36,11 +35,7 @@ using testing::LevelTestWorld;
 struct ShippedLevel {
   explicit ShippedLevel(int level) {
     engine::Log::Clear();
-    auto provider = std::make_shared<engine::ContentProvider>(
-        testing::ShippedTypes(), engine::testing::ContentRoot(), w.t->GetResources());
-    w.t->GetResources().SetProvider(provider);
-    auto shipped = w.t->GetResources().Load<GameSettings>("settings/GameSettings.json");
-    if (shipped) w.settings->levels = shipped->levels;
+    testing::UseShippedLevels(w.t.rt(), *w.settings);
     w.Generate(level);
   }
   LevelTestWorld w;

@@ -49,4 +49,10 @@ bool ScreenshotWindow::SaveToTemp(const std::string& fileName) {
   return true;
 }
 
+void HideScreens(engine::Runtime& rt) {
+  for (const auto& root : rt.Roots()) {
+    if (engine::Transform* ui = root->GetTransform().Find("UI")) ui->GetObject().SetActive(false);
+  }
+}
+
 }  // namespace vorn::testing

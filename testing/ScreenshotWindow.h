@@ -45,6 +45,9 @@ class ScreenshotWindow {
   engine::Renderer* renderer_ = nullptr;
 };
 
+// Deactivates each root's "UI" child, so a capture shows the world alone.
+void HideScreens(engine::Runtime& rt);
+
 // How far apart two pixels are: the sum of the channel differences.
 inline float ColorDifference(engine::Color a, engine::Color b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);

@@ -1,6 +1,8 @@
 #include "testing/ShippedContent.h"
 
+#include "core/GameSettings.h"
 #include "engine/content/BuildList.h"
+#include "engine/content/ContentProvider.h"
 #include "engine/testing/SourceTree.h"
 #include "flow/GameTypes.h"
 
@@ -14,6 +16,13 @@ std::shared_ptr<engine::TypeRegistry> ShippedTypes() {
 
 void InstallShippedContent(engine::Runtime& rt) {
   engine::InstallContent(rt, ShippedTypes(), engine::testing::ContentRoot());
+}
+
+void UseShippedLevels(engine::Runtime& rt, GameSettings& settings) {
+  rt.GetResources().SetProvider(std::make_shared<engine::ContentProvider>(
+      ShippedTypes(), engine::testing::ContentRoot(), rt.GetResources()));
+  if (auto shipped = rt.GetResources().Load<GameSettings>("settings/GameSettings.json"))
+    settings.levels = shipped->levels;
 }
 
 }  // namespace vorn::testing

@@ -8,6 +8,10 @@
 #include "engine/content/Reflection.h"
 #include "engine/scene/Runtime.h"
 
+namespace vorn {
+class GameSettings;
+}
+
 namespace vorn::testing {
 
 std::shared_ptr<engine::TypeRegistry> ShippedTypes();
@@ -15,5 +19,8 @@ std::shared_ptr<engine::TypeRegistry> ShippedTypes();
 extern const size_t kShippedBuildListScenes;
 // Makes content/ the runtime's resources, with the shipped build list.
 void InstallShippedContent(engine::Runtime& rt);
+// Makes content/ the runtime's resource provider (no scenes) and gives
+// `settings` the shipped level list, so a test world generates shipped levels.
+void UseShippedLevels(engine::Runtime& rt, GameSettings& settings);
 
 }  // namespace vorn::testing

@@ -24,6 +24,7 @@
 #include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/testing/ChildRun.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiModule.h"
 #include "testing/ShippedContent.h"
@@ -31,25 +32,14 @@
 namespace vorn {
 namespace {
 
-struct GameRun {
-  int exitCode = -1;
-  std::string out;
-};
+using GameRun = engine::testing::CommandRun;
 
 GameRun PlayLevelOne(const std::filesystem::path& data) {
   const std::string command = std::string(VORN_EXECUTABLE) +
                               " --headless --autoplay --seed 1 --content " VORN_CONTENT_DIR
                               " --data-dir " +
                               data.string() + " 2>/dev/null";
-  GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-    run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return engine::testing::RunCommand(command);
 }
 
 std::string ReadText(const std::filesystem::path& path) {

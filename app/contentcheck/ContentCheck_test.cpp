@@ -5,14 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/persist/TempFolder.h"
+#include "engine/testing/ChildRun.h"
 
 namespace {
 
@@ -20,23 +17,11 @@ namespace fs = std::filesystem;
 
 const fs::path kTestData = fs::path(VORN_SOURCE_DIR) / "app/testdata";
 
-struct CheckRun {
-  int exitCode = -1;
-  std::string out;  // stdout and stderr
-};
+using CheckRun = engine::testing::CommandRun;  // stdout and stderr together
 
 CheckRun Check(const fs::path& root) {
-  const std::string command =
-      std::string(VORN_EXECUTABLE) + " --content '" + root.string() + "' --check-content 2>&1";
-  CheckRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-    run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return engine::testing::RunCommand(std::string(VORN_EXECUTABLE) + " --content '" + root.string() +
+                                     "' --check-content 2>&1");
 }
 
 // The minimal folder with the case's files laid over it.

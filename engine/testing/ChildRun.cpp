@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 
 namespace engine::testing {
 
@@ -59,6 +61,18 @@ ChildRun RunInChild(const std::function<std::string()>& body, int timeoutSeconds
                       ? "crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
                       : "crashed (exit " + std::to_string(WEXITSTATUS(status)) + ")";
   }
+  return run;
+}
+
+CommandRun RunCommand(const std::string& command) {
+  CommandRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    run.out.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
 
