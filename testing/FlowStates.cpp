@@ -46,7 +46,13 @@ bool TouchToPlay(engine::testing::TestRuntime& t) {
   t.Press({270, 800});
   t.Frame();
   t.Release();
-  return t.RunUntil([] { return SceneFlowStates().game->Enabled(); }, 600);
+  // A scene without a play state never starts play.
+  return t.RunUntil(
+      [] {
+        const engine::Component* game = SceneFlowStates().game;
+        return game && game->Enabled();
+      },
+      600);
 }
 
 }  // namespace vorn::testing

@@ -34,6 +34,10 @@ void TetherController::Awake() {
   if (GameEvents* events = GameEvents::SceneInstance()) events->onTetherCreate.Invoke(this);
 }
 
+void TetherController::OnDestroy() {
+  if (GameEvents* events = GameEvents::SceneInstance()) events->onTetherDestroy.Invoke(this);
+}
+
 void TetherController::SetTetherSocket(engine::Object* socket) {
   tetherSocket = socket;
   if (tetherSocket) {

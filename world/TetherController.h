@@ -50,6 +50,8 @@ class TetherController : public engine::Component {
   void SetTetherSocket(engine::Object* socket);
 
   void Awake() override;
+  // Announces the tether's end, so the manager's list never keeps one.
+  void OnDestroy() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 

@@ -151,6 +151,9 @@ TEST_F(TetherManagerTest, ADestroyedTetherReadsNoneAndTheNextAreaStillAttaches) 
   t->Destroy(a.GetObject());
   t.Frame();
   EXPECT_FALSE(manager->currentTether);
+  // The destroyed tether announced itself, so the manager's list lost it.
+  ASSERT_EQ(manager->tetherControllers.size(), 1U);
+  EXPECT_EQ(manager->tetherControllers[0].Get(), &b);
   MovePlayer({10, 0, 0});
   t.Frames(2);
   EXPECT_EQ(b.TetherSocket(), socket);

@@ -54,13 +54,13 @@ Vec3 Cross(const Vec3& a, const Vec3& b) {
 
 Vec3 Normalize(const Vec3& v) {
   float len = Length(v);
-  if (len < 1e-5f) return Vec3(0);
+  if (len < kMinDirectionLength) return Vec3(0);
   return v / len;
 }
 
 Vec2 Normalize(const Vec2& v) {
   float len = std::sqrt(glm::dot(v, v));
-  if (len < 1e-5f) return Vec2(0);
+  if (len < kMinDirectionLength) return Vec2(0);
   return v / len;
 }
 

@@ -36,6 +36,9 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr float kEpsilon = 1e-6f;
+// Shorter vectors have no direction: Normalize returns zero for them, and
+// whatever turns toward a direction refuses them by the same bound.
+inline constexpr float kMinDirectionLength = 1e-5f;
 
 inline constexpr Vec3 kRight{1, 0, 0};
 inline constexpr Vec3 kUp{0, 1, 0};

@@ -18,6 +18,9 @@ float Pick(Random& r, const FloatRange& range) {
 }  // namespace
 
 void ParticleSystem::OnEnable() {
+  const bool first = !enabledOnce_;
+  enabledOnce_ = true;
+  if (first && stoppedBeforeWaking_) return;
   if (playOnAwake && !emitting_) Play(false);
 }
 
@@ -59,6 +62,7 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
   for (ParticleSystem* s : Targets(withChildren)) {
     s->emitting_ = false;
+    if (!s->enabledOnce_) s->stoppedBeforeWaking_ = true;
     if (behavior == StopBehavior::StopEmittingAndClear) s->particles_.clear();
   }
 }

@@ -97,6 +97,10 @@ class ParticleSystem : public Component {
 
   std::vector<Particle> particles_;
   bool emitting_ = false;
+  // Stopped before it first woke (an owner's creation step ran first): play
+  // on awake then leaves it stopped, as the owner asked.
+  bool enabledOnce_ = false;
+  bool stoppedBeforeWaking_ = false;
   float time_ = 0;
   float emitDebt_ = 0;  // fraction of a particle owed by the rate
 };

@@ -99,6 +99,37 @@ TEST(ParticleSystem, PlayWithChildrenStartsInactiveChildrenWhichSimulateOnceShow
   EXPECT_GT(c.ParticleCount(), 0);
 }
 
+// Stops every system below it on creation, as an owner does that starts its
+// effects only when something happens.
+class StopsEffectsOnAwake : public Component {
+  ENGINE_COMPONENT(StopsEffectsOnAwake)
+ public:
+  void Awake() override {
+    for (ParticleSystem* s : GetObject().GetComponentsInChildren<ParticleSystem>(true))
+      s->Stop(true, ParticleSystem::StopBehavior::StopEmittingAndClear);
+  }
+};
+
+TEST(ParticleSystem, PlayOnAwakeLeavesASystemItsOwnerStoppedFirstStoppedUntilPlayed) {
+  for (bool owner : {false, true}) {
+    SCOPED_TRACE(owner ? "stopped by its owner" : "alone");
+    TestRuntime t(0.1f);
+    auto tpl = Object::Create("effect");
+    if (owner) tpl->AddComponent<StopsEffectsOnAwake>();
+    ParticleSystem& authored = AddSystem(tpl->AddChild("burst"));
+    authored.playOnAwake = true;
+    Object& source = t->GetResources().AddTemplate("effect", std::move(tpl));
+    Object& copy = t->Instantiate(source);
+    ParticleSystem& s = *copy.Child(0).GetComponent<ParticleSystem>();
+    t.Frame();
+    EXPECT_EQ(s.IsEmitting(), !owner);
+    // Shown again later, it plays on awake as authored.
+    copy.Child(0).SetActive(false);
+    copy.Child(0).SetActive(true);
+    EXPECT_TRUE(s.IsEmitting());
+  }
+}
+
 TEST(ParticleSystem, LiveParticleEditsStick) {
   TestRuntime t(0.1f);
   ParticleSystem& s = AddSystem(t->CreateObject());

@@ -29,9 +29,9 @@ class Tracked {
   // A copy is a new thing with its own life.
   Tracked(const Tracked&) : life_(std::make_shared<LifeToken>()) {}
   // Assigning keeps this thing's own life: identity is never copied.
-  Tracked& operator=(const Tracked&) {
+  Tracked& operator=(const Tracked&) {  // NOLINT(bugprone-unhandled-self-assignment)
     return *this;
-  }  // NOLINT(bugprone-unhandled-self-assignment)
+  }
   virtual ~Tracked() { life_->alive = false; }
 
   bool IsAlive() const { return life_->alive; }

@@ -293,6 +293,21 @@ TEST(Runtime, ReparentingKeepsOrResetsTheWorldPose) {
   EXPECT_FALSE(b.ActiveInHierarchy());
 }
 
+// A direction too short to have one (what Normalize turns into zero) leaves
+// the facing alone instead of snapping it to +z.
+TEST(Runtime, LookAtKeepsTheRotationForADirectionTooShortToNormalise) {
+  TestRuntime t;
+  Object& o = t->CreateObject("o");
+  const Quat turned = math::Euler(0, 90, 0);
+  for (float length : {0.0f, 5e-7f, 2e-6f, 9e-6f}) {
+    o.GetTransform().SetRotation(turned);
+    o.GetTransform().LookAt(o.GetTransform().Position() + Vec3(length, 0, 0));
+    EXPECT_NEAR(glm::dot(o.GetTransform().Rotation(), turned), 1.0f, 1e-6f) << length;
+  }
+  o.GetTransform().LookAt(o.GetTransform().Position() + Vec3(0, 0, 1e-4f));
+  EXPECT_NEAR(glm::dot(o.GetTransform().Rotation(), math::Identity()), 1.0f, 1e-6f);
+}
+
 // A reader following many transforms is told of every move of their world
 // pose, also through an ancestor that was already stale, and by nothing else.
 TEST(Runtime, TakeMoveReportsEveryWorldPoseChangeOnceToEachReader) {

@@ -160,7 +160,7 @@ void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees)
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
   Vec3 dir = target - Position();
-  if (math::Length(dir) < 1e-6f) return;
+  if (math::Length(dir) < math::kMinDirectionLength) return;
   SetRotation(math::LookRotation(dir, worldUp));
 }
 
