@@ -6,7 +6,8 @@
 // Listeners are callables bound to a target and a method (or a free
 // function). Removing compares target and method, so a freshly made listener
 // for the same pair removes every registration of it. A listener whose target
-// has been destroyed is skipped instead of called.
+// has been destroyed is skipped instead of called, is no longer counted, and
+// its registration is dropped when the next raise begins.
 //
 // Raising calls the authored listeners first (attached through the scene
 // data, in authored order), then the code-added ones in the order they were
@@ -14,10 +15,12 @@
 // listeners added or removed meanwhile, by either kind, count from the next
 // raise.
 //
-// AddListener keeps the registration until RemoveListener or the wrapper's
-// end; Connect hands it to the caller as a scoped connection, released with
-// its holder (a component keeps it as a member for listeners on an object
-// that may outlive it).
+// AddListener keeps the registration until RemoveListener, the target's end
+// or the wrapper's end. It is the one way for a component that listens for
+// its whole life: its registration goes with it, so nothing needs removing.
+// Connect hands the registration to the caller as a scoped connection,
+// released with its holder, for code that must stop listening before its
+// target ends.
 //
 // Copying a wrapper (instantiation copies component fields) copies no
 // code-added listener.
@@ -115,12 +118,19 @@ requires(sizeof...(T) <= 1) class EventWrapper {
     });
   }
 
-  void Invoke(T... args) const { innerEvent.Invoke(args...); }
+  void Invoke(T... args) {
+    // Dead targets were skipped anyway: dropping them calls the same listeners
+    // in the same order.
+    DropDeadTargets();
+    innerEvent.Invoke(args...);
+  }
 
-  // Code-added registrations (authored listeners not counted).
+  // Code-added registrations whose target lives (authored listeners not
+  // counted).
   size_t ListenerCount() const {
-    return static_cast<size_t>(std::count_if(registrations_.begin(), registrations_.end(),
-                                             [&](const Registration& r) { return Live(r); }));
+    return static_cast<size_t>(
+        std::count_if(registrations_.begin(), registrations_.end(),
+                      [&](const Registration& r) { return Live(r) && r.listener->TargetAlive(); }));
   }
 
   EventOfType innerEvent;
@@ -142,6 +152,13 @@ requires(sizeof...(T) <= 1) class EventWrapper {
     return connection;
   }
   bool Live(const Registration& r) const { return innerEvent.HasListener(r.id); }
+  void DropDeadTargets() {
+    std::erase_if(registrations_, [&](const Registration& r) {
+      if (r.listener->TargetAlive()) return false;
+      innerEvent.RemoveListener(r.id);
+      return true;
+    });
+  }
 
   std::vector<Registration> registrations_;
 };

@@ -96,6 +96,33 @@ TEST(EventWrapperTest, ListenerOfADestroyedComponentIsSkipped) {
   EXPECT_EQ(calls, 1);
 }
 
+struct OrderedTarget : engine::Component {
+  ENGINE_COMPONENT(OrderedTarget)
+ public:
+  std::vector<std::string>* log = nullptr;
+  void Hit() { log->push_back(GetObject().Name()); }
+};
+
+TEST(EventWrapperTest, ADestroyedTargetIsSkippedThenDroppedWithTheOthersCalledInOrder) {
+  engine::testing::TestRuntime t;
+  std::vector<std::string> log;
+  EventWrapper<> event;
+  for (const char* name : {"a", "b", "c"}) {
+    auto& target = t->CreateObject(name).AddComponent<OrderedTarget>();
+    target.log = &log;
+    event.AddListener({&target, &OrderedTarget::Hit});
+  }
+  engine::Object* b = t->FindByName("b");
+  ASSERT_NE(b, nullptr);
+  t->Destroy(*b);
+  t.Frame();
+  EXPECT_EQ(event.ListenerCount(), 2u);  // the dead one no longer counts
+  event.Invoke();
+  event.Invoke();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "a", "c"}));
+  EXPECT_EQ(event.innerEvent.ListenerCount(), 2u);  // and is gone from the event
+}
+
 TEST(EventWrapperTest, ConnectedListenerLeavesWithItsConnectionAndIsRemovableMeanwhile) {
   std::vector<std::string> log;
   EventWrapper<int> event;

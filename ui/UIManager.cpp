@@ -21,17 +21,13 @@ void SetScreenActive(const UIManager::ScreenDatum& screen, bool active) {
 
 void UIManager::Awake() {
   if (GameEvents* events = GameEvents::SceneInstance()) {
-    // Released with the manager, so a manager removed before the table leaves
-    // no registration behind.
-    eventConnections_.Clear();
-    eventConnections_.Add(events->onLevelAwake.Connect({this, &UIManager::OnLevelAwake}));
-    eventConnections_.Add(
-        events->onLevelGenerationComplete.Connect({this, &UIManager::OnLevelGenerationComplete}));
-    eventConnections_.Add(events->onMainMenuFirstTouchReceived.Connect(
-        {this, &UIManager::OnMainMenuFirstTouchReceived}));
-    eventConnections_.Add(events->onGameLost.Connect({this, &UIManager::OnGameLost}));
-    eventConnections_.Add(
-        events->onGameWonStateEntered.Connect({this, &UIManager::OnGameWonStateEntered}));
+    // Listens for its whole life: the registrations go with the manager.
+    events->onLevelAwake.AddListener({this, &UIManager::OnLevelAwake});
+    events->onLevelGenerationComplete.AddListener({this, &UIManager::OnLevelGenerationComplete});
+    events->onMainMenuFirstTouchReceived.AddListener(
+        {this, &UIManager::OnMainMenuFirstTouchReceived});
+    events->onGameLost.AddListener({this, &UIManager::OnGameLost});
+    events->onGameWonStateEntered.AddListener({this, &UIManager::OnGameWonStateEntered});
   } else {
     engine::Log::Error("UIManager on '" + GetObject().Name() + "' finds no GameEvents");
   }

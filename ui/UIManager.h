@@ -110,8 +110,6 @@ class UIManager : public engine::Component {
  private:
   void SwitchToScreen(ScreenType screenType);
   void FinishTransition(const ScreenDatum& from, const ScreenDatum& to);
-
-  engine::Connections eventConnections_;
 };
 
 }  // namespace vorn
