@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -111,7 +112,7 @@ struct EnemyWorld : testing::CharacterTestWorld {
   // Inside the volume, out of the character's pickup reach.
   void StepIn(float x = 0) { MoveTo(x, kAt.z - 3.5f); }
   void StepOut() { MoveTo(0, -4); }
-  void Seconds(float s) { Steps(static_cast<int>(s / kFrame + 0.5f)); }
+  void Seconds(float s) { Steps(static_cast<int>(std::lround(s / kFrame))); }
   float Now() { return t->GetTime().time; }
   // The turret's forward, flattened, against the direction to the character.
   float AimError() {

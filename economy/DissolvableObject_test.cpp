@@ -87,6 +87,8 @@ struct DissolveWorld : testing::CharacterTestWorld {
 // The physics step at which a countdown set to `interval` has reached 0.
 int StepsToZero(float interval, float step) {
   int n = 0;
+  // Counts down in floats on purpose: the component does, and its rounding is the point.
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
   for (float left = interval; left > 0; left -= step)
     ++n;
   return n;

@@ -4,6 +4,7 @@
 // a point as content authors one: a requirement canvas with three labels and
 // a trigger group whose child carries the trigger relay and its volume.
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,7 +85,7 @@ struct HandInTestWorld : CharacterTestWorld {
   }
   double Now() { return t->GetTime().unscaledTime; }
   // Frames of the test runtime (1/60 s each) for `seconds` of real time.
-  void RunReal(float seconds) { t.Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  void RunReal(float seconds) { t.Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
 };
 
 using Types = std::vector<ResourceHandInPoint::ResourceType>;

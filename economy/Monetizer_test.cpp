@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "economy/HandInTestWorld.h"
@@ -34,7 +35,7 @@ struct ExchangeTest : ::testing::Test {
   std::vector<double> CoinsOver(float seconds) {
     std::vector<double> at;
     int money = w.character->Money();
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) {
       w.t.Frame();
       for (; money < w.character->Money(); ++money)
         at.push_back(w.t->GetTime().time);

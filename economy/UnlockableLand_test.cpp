@@ -96,6 +96,7 @@ int Shown(const UnlockableAssembledLand& plot) {
 
 std::vector<engine::Vec3> Row(int count) {
   std::vector<engine::Vec3> offsets;
+  offsets.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     offsets.push_back({0, 0, static_cast<float>(i) - count / 2.0f});
   return offsets;
@@ -250,6 +251,7 @@ TEST(UnlockableAssembledLand, NearestHiddenChunkLaunchesFirstAndTiesGoToTheEarli
   auto& plot = w.Assembled(3, {{0, 0, 3}, {0, 0, -3}, {-2, 0, 0}});
   w.t.Frame();
   std::vector<const engine::Object*> order;
+  order.reserve(4);
   for (int i = 0; i < 4; ++i)
     order.push_back(plot.DisplayClosestChunk(*w.character));
   EXPECT_EQ(order[0], plot.fracturedChunks[2].Get());

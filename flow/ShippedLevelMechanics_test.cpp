@@ -28,7 +28,7 @@ using Mechanics = std::set<std::string>;
 
 // What a player meets, by the component types that make it.
 std::string MechanicOf(const engine::Component& c) {
-  const std::string type(c.TypeName());
+  std::string type(c.TypeName());
   if (const auto* d = dynamic_cast<const DissolvableObject*>(&c)) {
     if (type != "DissolvableObject") return type;  // the enemy
     return d->resourceType == DissolvableObject::ResourceTypeEnum::Rock ? "rock" : "tree";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds the debug preset
 # (AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, warnings as
-# errors), checks the shipped content and runs every test, the include check
-# among them, then builds the browser version and runs its test.
+# errors), runs clang-tidy (warnings as errors), checks the shipped content
+# and runs every test, the include check among them, then builds the browser
+# version and runs its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,9 @@ cmake --build build/debug -j"$jobs"
 # in tools/lsan.supp.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+
+# clang-tidy, with warnings as errors, over every translation unit built.
+bash tools/tidy.sh build/debug
 
 # The shipped content must load and validate without one error line.
 if ./build/debug/app/vorn --help | grep -q -- --check-content; then

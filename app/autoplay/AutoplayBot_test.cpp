@@ -107,6 +107,7 @@ TEST(AutoplayWay, ASourceNotWantedIsPassedOutOfPickupReach) {
 
 std::vector<std::string> Names(const std::vector<const UnlockableLand*>& plots) {
   std::vector<std::string> names;
+  names.reserve(plots.size());
   for (const UnlockableLand* p : plots)
     names.push_back(p->GetObject().Name());
   return names;

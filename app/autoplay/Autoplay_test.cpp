@@ -172,7 +172,7 @@ TEST(AutoplayInProcess, TurnAndWalkSteeringWinsLevelOneWithTheThirdPersonCamera)
   settings->cameraType = GameSettings::CameraType::ThirdPerson;
   t->LoadSceneNow(0);
 
-  std::FILE* out = std::tmpfile();
+  std::FILE* out = std::tmpfile();  // NOLINT(cppcoreguidelines-owning-memory): closed below
   ASSERT_NE(out, nullptr);
   AutoplaySession session(1, out);
   engine::AppConfig config;
@@ -187,7 +187,7 @@ TEST(AutoplayInProcess, TurnAndWalkSteeringWinsLevelOneWithTheThirdPersonCamera)
   std::string lines;
   for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
     lines += static_cast<char>(c);
-  std::fclose(out);
+  std::fclose(out);  // NOLINT(cppcoreguidelines-owning-memory)
   EXPECT_EQ(AssetAccessor::Settings()->cameraType, GameSettings::CameraType::ThirdPerson);
   EXPECT_EQ(session.ExitCode(), 0) << lines;
   EXPECT_NE(lines.find("autoplay: level 1 won in"), std::string::npos) << lines;

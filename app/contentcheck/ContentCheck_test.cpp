@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/persist/TempFolder.h"
@@ -26,7 +27,7 @@ CheckRun Check(const fs::path& root) {
 
 // The minimal folder with the case's files laid over it.
 fs::path Assemble(const fs::path& temp, const std::string& brokenCase) {
-  const fs::path root = temp / "content";
+  fs::path root = temp / "content";
   fs::copy(kTestData / "minimal_content", root, fs::copy_options::recursive);
   if (!brokenCase.empty()) {
     fs::copy(kTestData / "broken_content" / brokenCase, root,
@@ -99,13 +100,11 @@ TEST(ContentCheckTest, PlotsOfOneCycleSharingAnIdAreWarningsNotProblems) {
   engine::TempFolder temp;
   const fs::path root = Assemble(temp.Path(), "");
   {
-    FILE* f = std::fopen((root / "settings/GameSettings.json").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs(R"({"type": "GameSettings", "fields": {"levels": {"fixedLevels": [
+    std::ofstream f(root / "settings/GameSettings.json");
+    ASSERT_TRUE(f);
+    f << R"({"type": "GameSettings", "fields": {"levels": {"fixedLevels": [
         {"levelData": "levels/level.json", "waterMaterial": "materials/water.json"},
-        {"levelData": "levels/level.json", "waterMaterial": "materials/water.json"}]}}})",
-               f);
-    std::fclose(f);
+        {"levelData": "levels/level.json", "waterMaterial": "materials/water.json"}]}}})";
   }
   const CheckRun run = Check(root);
   EXPECT_EQ(run.exitCode, 0) << run.out;

@@ -413,7 +413,7 @@ TEST_F(ContentTest, ContentRulesRunAfterLoadingAndNameWhereEachValueWasAuthored)
 
 TEST_F(ContentTest, ContentCheckReportsEveryImagePathThatNamesNoFile) {
   TempFolder temp;
-  const std::filesystem::path root = temp.Path();
+  const std::filesystem::path& root = temp.Path();
   auto write = [&](const std::string& path, const std::string& text) {
     std::filesystem::create_directories((root / path).parent_path());
     std::ofstream(root / path) << text;

@@ -138,7 +138,7 @@ class Event : public AuthoredListeners {
   Event() = default;
   Event(const Event& other) : AuthoredListeners(other) {}
   Event& operator=(const Event& other) {
-    AuthoredListeners::operator=(other);
+    if (this != &other) AuthoredListeners::operator=(other);
     return *this;
   }
   // Connections follow the listeners to the moved-to event.

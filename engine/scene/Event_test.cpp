@@ -78,7 +78,8 @@ TEST(ScopedConnectionTest, ReleasesItsListenerWhenDestroyedReleasedOrAssignedOve
 
   ScopedConnection held = event.Connect([&](int v) { got.push_back(10 + v); });
   ScopedConnection moved = std::move(held);  // the listener follows the move
-  EXPECT_FALSE(held.Connected());            // NOLINT(bugprone-use-after-move): checked on purpose
+  // NOLINTNEXTLINE(bugprone-use-after-move,clang-analyzer-cplusplus.Move): checked on purpose
+  EXPECT_FALSE(held.Connected());
   event.Invoke(3);
   moved = event.Connect([&](int v) { got.push_back(20 + v); });  // the first one goes
   event.Invoke(4);

@@ -10,7 +10,7 @@ void UiImage::Draw(const UiFrame& frame, std::vector<UiDrawItem>& out) const {
   item.quad.sprite = sprite;
   item.quad.rotationDegrees = frame.RotationDegrees();
   item.quad.pivot = frame.pivot;
-  out.push_back(std::move(item));
+  out.push_back(item);
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ void UiLabel::Draw(const UiFrame& frame, std::vector<UiDrawItem>& out) const {
   item.text.fontSize = fontSize * frame.Scale2D().y;
   item.text.color = color;
   item.text.align = align;
-  out.push_back(std::move(item));
+  out.push_back(item);
 }
 
 void UiLabel::OnValidate() {
