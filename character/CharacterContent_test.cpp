@@ -16,13 +16,10 @@
 #include "character/UIAnalogStick.h"
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
+#include "core/TestWorld.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/RecordingSink.h"
 #include "engine/content/BuildList.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
 #include "testing/FlowStates.h"
@@ -34,11 +31,9 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-struct CharacterContentTest : ::testing::Test {
-  explicit CharacterContentTest(int level = 1) {
-    engine::Persistence& store = t->AddModule<engine::Persistence>(folder.Path());
-    if (level != 1) store.Store().SetInt("CurrentLevel", level);
-    t->AddModule<engine::PhysicsWorld>();
+struct CharacterContentTest : ::testing::Test, testing::TestWorld {
+  explicit CharacterContentTest(int level = 1) : TestWorld(0.02f) {
+    if (level != 1) Store().SetInt("CurrentLevel", level);
     t->AddModule<engine::UiModule>();  // the stick gets its presses through the UI
     engine::Analytics::Of(t.rt()).SetSink(analytics);
     testing::InstallShippedContent(t.rt());
@@ -71,8 +66,6 @@ struct CharacterContentTest : ::testing::Test {
   }
   Vec3 HeroAt() { return hero->GetTransform().Position(); }
 
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t{0.02f};
   std::shared_ptr<engine::RecordingSink> analytics = std::make_shared<engine::RecordingSink>();
   PlayerCharacter* hero = nullptr;
   UIAnalogStick* stick = nullptr;

@@ -13,15 +13,11 @@
 #include "character/CharacterRenderer.h"
 #include "character/DeathTrigger.h"
 #include "character/PlayerCharacter.h"
-#include "character/ShippedContent.h"
 #include "core/GameEvents.h"
+#include "core/TestWorld.h"
 #include "engine/content/BuildList.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConeTwistJoint.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/testing/TestRuntime.h"
 #include "testing/FlowStates.h"
 #include "testing/ShippedContent.h"
 
@@ -30,8 +26,6 @@ namespace {
 
 using engine::Quat;
 using engine::Vec3;
-
-using testing::ShippedContent;
 
 // Walks the character along its facing at a set speed, after its own
 // steering in every physics step (the HUD's stick is not needed for that).
@@ -91,10 +85,8 @@ class PoseWatch : public engine::Component {
   std::vector<std::pair<Vec3, Quat>> poses_;
 };
 
-struct ShippedCharacterBody : ::testing::Test {
-  ShippedCharacterBody() {
-    t->AddModule<engine::Persistence>(folder.Path());
-    physics = &t->AddModule<engine::PhysicsWorld>();
+struct ShippedCharacterBody : ::testing::Test, testing::TestWorld {
+  ShippedCharacterBody() : TestWorld(1.0f / 50) {
     testing::InstallShippedContent(t.rt());
     t->LoadSceneNow(0);
     t.Frame();
@@ -118,10 +110,6 @@ struct ShippedCharacterBody : ::testing::Test {
     const Vec3 p = at.Position();
     at.SetPositionAndRotation({p.x, p.y, p.z - 2.5f}, engine::math::Euler(0, 90, 0));
   }
-
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t{1.0f / 50};
-  engine::PhysicsWorld* physics = nullptr;
 };
 
 TEST_F(ShippedCharacterBody, IsStillWhenTheLevelIsReadyAndMovesAsOneCapsuleWhileWalking) {

@@ -8,7 +8,6 @@
 
 #include "character/Character.h"
 #include "character/CharacterRenderer.h"
-#include "character/ShippedContent.h"
 #include "core/GameEvents.h"
 #include "engine/app/App.h"
 #include "engine/camera/CameraBrain.h"
@@ -24,8 +23,6 @@ namespace {
 
 using engine::Color;
 using engine::Vec3;
-
-using testing::ShippedContent;
 
 // The back faces away from the sun: colours are judged by their balance.
 bool Wood(Color c) {

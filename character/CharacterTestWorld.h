@@ -1,6 +1,6 @@
 #pragma once
-// Test support for the character: a runtime with real physics, a store in a
-// temporary folder, packaged settings, the scene singletons the character
+// Test support for the character: the core test world (real physics, a store
+// in a temporary folder, packaged settings), the scene singletons the character
 // talks to (events, save data, the game, lost and won states), a floor whose
 // top is at height 0, and the player character built as the game scene has it,
 // standing on the floor, enabled and past its first frame.
@@ -11,15 +11,11 @@
 #include "character/OxygenWarningNotice.h"
 #include "character/PlayerCharacter.h"
 #include "character/PlayerCharacterRig.h"
-#include "core/AssetAccessor.h"
+#include "core/CoreTestWorld.h"
 #include "core/GameEvents.h"
 #include "core/GameSettings.h"
 #include "core/SaveDataManager.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 #include "testing/FlowStates.h"
@@ -60,16 +56,12 @@ struct WarningStandIn : OxygenWarningNotice {
   engine::Ref<engine::UiImage> image;
 };
 
-struct CharacterTestWorld {
+struct CharacterTestWorld : CoreTestWorld {
   // Feet on the floor: the origin is the capsule's centre.
   static constexpr float kStandingHeight = PlayerCharacterRig::kHeight / 2 + 0.02f;
 
   explicit CharacterTestWorld(std::shared_ptr<GameSettings> s = CharacterSettings())
-      : settings(std::move(s)) {
-    t->AddModule<engine::Persistence>(folder.Path());
-    physics = &t->AddModule<engine::PhysicsWorld>();
-    PackageSettings(t.rt(), settings);
-
+      : CoreTestWorld(std::move(s)) {
     auto hero = PlayerCharacterRig::Create({0, kStandingHeight, 0});
     character = hero->GetComponent<PlayerCharacter>();
     auto managers = engine::Object::Create("GameManager");
@@ -121,10 +113,6 @@ struct CharacterTestWorld {
       t->Step(t->GetTime().fixedDeltaTime);
   }
 
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t;
-  std::shared_ptr<GameSettings> settings;
-  engine::PhysicsWorld* physics = nullptr;
   PlayerCharacter* character = nullptr;
   GameEvents* events = nullptr;
   SaveDataManager* save = nullptr;

@@ -22,13 +22,11 @@
 #include "economy/DissolveTestWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/testing/SourceTree.h"
 #include "testing/ShippedContent.h"
 #include "world/ApplyImpulseWhenEnabled.h"
 
@@ -337,8 +335,7 @@ TEST(DissolvableEnemy, DissolvesLikeATreeHoldsUntilRegrownThenShootsAgain) {
 
 TEST(ShippedTurret, NoProjectileOutlivesItsFlightAndTheWakeUpGivesWayToTheDefaultController) {
   testing::CharacterTestWorld w(testing::DissolveSettings());
-  w.t->GetResources().SetProvider(std::make_shared<engine::ContentProvider>(
-      testing::ShippedTypes(), engine::testing::ContentRoot(), w.t->GetResources()));
+  testing::ProvideShippedContent(w.t.rt());
   engine::Object* tpl = w.t->GetResources().LoadTemplate("objects/enemy_turret.json");
   ASSERT_NE(tpl, nullptr);
   engine::Object& placed = w.t->Instantiate(*tpl, Vec3(0, 0, 4), engine::math::Euler(0, 180, 0));

@@ -1,18 +1,15 @@
 #pragma once
-// Test support: a runtime with a temporary data folder, packaged settings and
-// a recording analytics sink. The level flow's scenes come on top of it in
-// flow/FlowTestWorld.h.
+// Test support: the root test world (core/TestWorld.h) with packaged settings
+// and a recording analytics sink. The level flow's scenes come on top of it
+// in flow/FlowTestWorld.h, the character in character/CharacterTestWorld.h.
 
 #include <memory>
 
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "core/TestWorld.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/RecordingSink.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/testing/TestRuntime.h"
 
 namespace vorn::testing {
 
@@ -23,21 +20,14 @@ inline std::shared_ptr<GameSettings> CoreSettings() {
   return s;
 }
 
-struct CoreTestWorld {
-  explicit CoreTestWorld(std::shared_ptr<GameSettings> s = CoreSettings())
-      : settings(std::move(s)) {
-    t->AddModule<engine::Persistence>(folder.Path());
-    // The character's body needs a world.
-    t->AddModule<engine::PhysicsWorld>();
+struct CoreTestWorld : TestWorld {
+  explicit CoreTestWorld(std::shared_ptr<GameSettings> s = CoreSettings(),
+                         float frameTime = 1.0f / 60.0f)
+      : TestWorld(frameTime), settings(std::move(s)) {
     engine::Analytics::Of(t.rt()).SetSink(analytics);
     PackageSettings(t.rt(), settings);
   }
 
-  engine::Runtime& rt() { return t.rt(); }
-  engine::KeyValueStore& Store() { return t->GetModule<engine::Persistence>()->Store(); }
-
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t;
   std::shared_ptr<GameSettings> settings;
   std::shared_ptr<engine::RecordingSink> analytics = std::make_shared<engine::RecordingSink>();
 };

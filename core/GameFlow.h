@@ -6,7 +6,7 @@
 // steer the character, the screens and the cameras. A subsystem that must know
 // the state of play, or that ends the level, asks the scene's GameFlow rather
 // than naming a state. The game scene carries the flow's one implementation
-// (flow/GameFlowStates.h) beside the states it reads.
+// (flow/GameFlowStates.h), which asks the flow's table (flow/LevelFlow.h).
 
 #include <string>
 

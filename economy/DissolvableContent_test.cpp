@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,7 +11,6 @@
 #include "economy/DissolvableObject.h"
 #include "economy/DissolveTestWorld.h"
 #include "engine/content/ContentCheck.h"
-#include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/testing/SourceTree.h"
@@ -23,16 +21,9 @@ namespace {
 
 using engine::Vec3;
 
-std::string ShippedContent() {
-  const char* source = std::getenv("VORN_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/content";
-}
-
 struct ShippedSources : testing::CharacterTestWorld {
   ShippedSources() : CharacterTestWorld(testing::DissolveSettings()) {
-    auto provider = std::make_shared<engine::ContentProvider>(testing::ShippedTypes(),
-                                                              ShippedContent(), t->GetResources());
-    t->GetResources().SetProvider(provider);
+    testing::ProvideShippedContent(t.rt());
   }
   engine::Object* Template(const std::string& path) { return t->GetResources().LoadTemplate(path); }
 };
@@ -130,7 +121,7 @@ TEST(DissolveContentCheck, RegrowthShorterThanAJourneyOrWithoutScaleUpIsReported
 TEST(DissolveContentCheck, TheShippedContentPasses) {
   testing::CharacterTestWorld w(testing::DissolveSettings());
   engine::Log::Clear();
-  EXPECT_EQ(engine::CheckContent(ShippedContent(), *testing::ShippedTypes()), 0)
+  EXPECT_EQ(engine::CheckContent(engine::testing::ContentRoot(), *testing::ShippedTypes()), 0)
       << ::testing::PrintToString(engine::Log::Errors());
 }
 

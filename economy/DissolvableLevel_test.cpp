@@ -13,12 +13,10 @@
 #include "character/UIAnalogStick.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "core/TestWorld.h"
 #include "economy/DissolvableObject.h"
 #include "economy/DissolveChunk.h"
 #include "engine/log/Log.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
@@ -36,10 +34,8 @@ float Flat(const Vec3& a, const Vec3& b) {
 }
 
 TEST(DissolvableLevel, TheCharacterEmptiesAShippedTreeOnLevelOneAndSeesItGrowBack) {
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t{0.02f};
-  t->AddModule<engine::Persistence>(folder.Path());
-  t->AddModule<engine::PhysicsWorld>();
+  testing::TestWorld world(0.02f);
+  engine::testing::TestRuntime& t = world.t;
   t->AddModule<engine::UiModule>();
   testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(0);

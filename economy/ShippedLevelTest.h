@@ -1,19 +1,17 @@
 #pragma once
-// Test support for the economy on shipped levels: a runtime with the game's
-// modules that loads the shipped content and plays into the level, and the
-// character stood on the ground of a trigger volume.
+// Test support for the economy on shipped levels: the root test world
+// (core/TestWorld.h) with the UI module, which loads the shipped content and
+// plays into the level, and the character stood on the ground of a trigger
+// volume.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "character/PlayerCharacter.h"
+#include "core/TestWorld.h"
 #include "economy/UnlockableAssembledLand.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Transform.h"
-#include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiModule.h"
 #include "testing/FlowStates.h"
 #include "testing/ShippedContent.h"
@@ -29,14 +27,10 @@ inline UnlockableAssembledLand* FirstAssembledPlot(engine::Runtime& rt) {
   });
 }
 
-struct ShippedLevelTest : ::testing::Test {
-  ShippedLevelTest() {
-    t->AddModule<engine::PhysicsWorld>();
-    t->AddModule<engine::UiModule>();
-  }
+struct ShippedLevelTest : ::testing::Test, TestWorld {
+  ShippedLevelTest() : TestWorld(0.02f) { t->AddModule<engine::UiModule>(); }
 
-  // The save the level starts from; set it before LoadShippedLevel.
-  engine::KeyValueStore& Store() { return persistence.Store(); }
+  // The save the level starts from (Store()): set it before LoadShippedLevel.
 
   void LoadShippedLevel() {
     InstallShippedContent(t.rt());
@@ -58,9 +52,6 @@ struct ShippedLevelTest : ::testing::Test {
     hero->currentOxygen = Character::kOxygenCeiling;
   }
 
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t{0.02f};
-  engine::Persistence& persistence = t->AddModule<engine::Persistence>(folder.Path());
   PlayerCharacter* hero = nullptr;
 };
 

@@ -8,18 +8,15 @@
 #include "core/DevCodeManager.h"
 #include "core/GameEvents.h"
 #include "core/SaveDataManager.h"
+#include "core/TestWorld.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/RecordingSink.h"
 #include "engine/content/BuildList.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentProvider.h"
 #include "engine/log/Log.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/testing/SourceTree.h"
-#include "engine/testing/TestRuntime.h"
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
 #include "flow/GameWonState.h"
@@ -32,15 +29,11 @@
 namespace vorn {
 namespace {
 
-struct CoreContentTest : ::testing::Test {
+struct CoreContentTest : ::testing::Test, testing::TestWorld {
   CoreContentTest() {
-    t->AddModule<engine::Persistence>(folder.Path());
-    t->AddModule<engine::PhysicsWorld>();  // the shipped levels hold colliders
     engine::Analytics::Of(t.rt()).SetSink(analytics);
     testing::InstallShippedContent(t.rt());
   }
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t;
   std::shared_ptr<engine::RecordingSink> analytics = std::make_shared<engine::RecordingSink>();
 };
 

@@ -1,39 +1,27 @@
 #include "flow/GameFlowStates.h"
 
-#include "flow/GameLostState.h"
-#include "flow/GameState.h"
-#include "flow/GameWonState.h"
+#include "flow/LevelFlow.h"
 
 namespace vorn {
 
-namespace {
-
-template <class State>
-bool IsEnabled() {
-  const State* state = State::SceneInstance();
-  return state && state->Enabled();
-}
-
-}  // namespace
-
 bool GameFlowStates::IsPlaying() const {
-  return IsEnabled<GameState>();
+  return LevelFlow::In(LevelPhase::Playing);
 }
 
 bool GameFlowStates::IsWon() const {
-  return IsEnabled<GameWonState>();
+  return LevelFlow::In(LevelPhase::Won);
 }
 
 bool GameFlowStates::IsLost() const {
-  return IsEnabled<GameLostState>();
+  return LevelFlow::In(LevelPhase::Lost);
 }
 
 void GameFlowStates::EnterLostState(const std::string& cause) {
-  if (GameLostState* lost = GameLostState::SceneInstance()) lost->Enter(cause);
+  LevelFlow::Take(LevelTransition::LostEntered, cause);
 }
 
 void GameFlowStates::EnterWonState() {
-  if (GameWonState* won = GameWonState::SceneInstance()) won->SetEnabled(true);
+  LevelFlow::Take(LevelTransition::WonEntered);
 }
 
 }  // namespace vorn

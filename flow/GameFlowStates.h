@@ -1,6 +1,7 @@
 #pragma once
-// The game scene's GameFlow: the subsystems' view of the flow's states, read
-// from the states' own scene instances at every call.
+// The game scene's GameFlow: the subsystems' view of the level flow
+// (flow/LevelFlow.h), asked at every call; the character's death and the
+// winning hand-in point take the flow's transitions through it.
 
 #include "core/GameFlow.h"
 

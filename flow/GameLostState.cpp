@@ -1,6 +1,7 @@
 #include "flow/GameLostState.h"
 
 #include "core/GameEvents.h"
+#include "flow/LevelFlow.h"
 
 namespace vorn {
 
@@ -9,8 +10,7 @@ void GameLostState::Awake() {
 }
 
 void GameLostState::Enter(const std::string& cause) {
-  if (deathNotification) deathNotification->text = cause;
-  SetEnabled(true);
+  LevelFlow::Take(LevelTransition::LostEntered, cause);
 }
 
 void GameLostState::OnEnable() {

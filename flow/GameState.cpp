@@ -3,7 +3,7 @@
 #include "character/Player.h"
 #include "core/SaveDataManager.h"
 #include "engine/log/Log.h"
-#include "flow/GameLostState.h"
+#include "flow/LevelFlow.h"
 
 namespace vorn {
 
@@ -42,8 +42,7 @@ void GameState::StoreProgress() {
 }
 
 void GameState::OnPlayerCharacterDied() {
-  SetEnabled(false);
-  if (GameLostState* lost = GameLostState::SceneInstance()) lost->SetEnabled(true);
+  LevelFlow::Take(LevelTransition::CharacterDied);
 }
 
 }  // namespace vorn

@@ -1,7 +1,7 @@
 #include "flow/GameStateWinTrigger.h"
 
 #include "engine/scene/Object.h"
-#include "flow/GameWonState.h"
+#include "flow/LevelFlow.h"
 
 #include "engine/physics/Collider.h"
 
@@ -13,7 +13,7 @@ void GameStateWinTrigger::OnTriggerEnter(engine::Collider& other) {
 
 void GameStateWinTrigger::OnObjectEntered(const engine::Object& other) {
   if (!other.CompareTag(kPlayerTag)) return;
-  if (GameWonState* won = GameWonState::SceneInstance()) won->SetEnabled(true);
+  LevelFlow::Take(LevelTransition::WonEntered);
 }
 
 }  // namespace vorn

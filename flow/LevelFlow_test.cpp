@@ -3,27 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "character/CameraManager.h"
+#include "character/Character.h"
 #include "character/Player.h"
 #include "character/PlayerCharacter.h"
 #include "core/AnalyticsManager.h"
 #include "core/GameEvents.h"
 #include "core/SaveDataManager.h"
+#include "engine/log/Log.h"
 #include "engine/persist/AtomicFile.h"
 #include "engine/persist/ObjectGraphReader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/testing/LogLines.h"
 #include "flow/FlowTestWorld.h"
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
 #include "flow/GameStateWinTrigger.h"
 #include "flow/GameWonState.h"
+#include "flow/LevelFlow.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingScreenController.h"
 #include "flow/MainMenuState.h"
@@ -186,6 +191,175 @@ TEST_F(LevelFlowTest, WalksTheFlowGraphToEitherEndingAndBackToLoading) {
       EXPECT_EQ(raised, step.raised) << step.name;
     }
   }
+}
+
+// Which of the level manager, the four states and the character are on.
+struct FlowSnapshot {
+  bool loading, menu, game, lost, won, character;
+  bool operator==(const FlowSnapshot&) const = default;
+};
+FlowSnapshot CurrentFlowStates() {
+  return {LevelFlow::In(LevelPhase::Loading), LevelFlow::In(LevelPhase::MainMenu),
+          LevelFlow::In(LevelPhase::Playing), LevelFlow::In(LevelPhase::Lost),
+          LevelFlow::In(LevelPhase::Won),     Character::SceneInstance()->Enabled()};
+}
+std::ostream& operator<<(std::ostream& os, const FlowSnapshot& s) {
+  return os << "{loading " << s.loading << ", menu " << s.menu << ", game " << s.game << ", lost "
+            << s.lost << ", won " << s.won << ", character " << s.character << "}";
+}
+
+// A scene event as it was raised, with the states at that moment.
+struct Raised {
+  std::string event;
+  FlowSnapshot at;
+  bool operator==(const Raised&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Raised& r) {
+  return os << r.event << " at " << r.at;
+}
+
+// Notes the flow's scene events from the creation of its game scene on (its
+// creation step runs before the level manager's).
+struct FlowEventRecorder : engine::Component {
+  ENGINE_COMPONENT(FlowEventRecorder)
+ public:
+  std::vector<Raised>* log = nullptr;
+  void Awake() override {
+    GameEvents* e = GameEvents::SceneInstance();
+    using Named = std::pair<EventWrapper<> GameEvents::*, const char*>;
+    const Named events[] = {
+        {&GameEvents::onLevelAwake, "onLevelAwake"},
+        {&GameEvents::onLevelGenerationComplete, "onLevelGenerationComplete"},
+        {&GameEvents::onMainMenuFirstTouchReceived, "onMainMenuFirstTouchReceived"},
+        {&GameEvents::onGameLost, "onGameLost"},
+        {&GameEvents::onGameWonStateEntered, "onGameWonStateEntered"}};
+    for (auto [event, name] : events) {
+      (e->*event).innerEvent.AddListener([log = log, name = name] {
+        log->push_back({name, CurrentFlowStates()});
+      });
+    }
+  }
+};
+
+// Every row of the flow's table taken on its own from a phase it allows: the
+// scene events it raises (with the states at each raise, which shows the order
+// of its steps), each once, and the states it leaves.
+TEST_F(LevelFlowTest, EveryTransitionOfTheTableRaisesItsEventsInOrderOnce) {
+  std::vector<Raised> raised;
+  world.rt().SetBuildList(
+      {{"Preload", BuildPreloadScene},
+       {"Game", [&raised](engine::Runtime& rt) {
+          auto roots = BuildGameScene(rt);
+          roots.back()->AddChild("Recorder").AddComponent<FlowEventRecorder>().log = &raised;
+          return roots;
+        }}});
+  using T = LevelTransition;
+  // Each start begins in a freshly loaded game scene.
+  auto loading = [&] {
+    LevelGenerator* generator = LevelGenerator::SceneInstance();
+    generator->StopAllRoutines();  // held in loading
+    generator->generationComplete = false;
+  };
+  auto menu = [&] { ASSERT_TRUE(t().RunUntil([&] { return Menu().Enabled(); }, 600)); };
+  auto playing = [&] { PlayUntilGame(); };
+  auto lost = [&] {
+    PlayUntilGame();
+    LevelFlow::Take(T::LostEntered, "You drowned");
+  };
+  auto won = [&] {
+    PlayUntilGame();
+    LevelFlow::Take(T::WonEntered);
+    t().Frames(2);
+  };
+  struct Case {
+    T transition;
+    const char* start;
+    std::function<void()> reach;
+    int framesAfter;  // frames run after the transition before looking
+    std::vector<Raised> raised;
+    FlowSnapshot after;
+  };
+  const FlowSnapshot loadingStates{true, false, false, false, false, false};
+  const std::vector<Case> cases = {
+      {T::LoadingStarted, "won", won, 0, {}, {false, false, false, false, false, false}},
+      {T::LoadingDone,
+       "loading",
+       loading,
+       0,
+       {{"onLevelGenerationComplete", {false, true, false, false, false, true}}},
+       {false, true, false, false, false, true}},
+      {T::PlayStarted, "main menu", menu, 1, {}, {false, false, true, false, false, true}},
+      {T::LostEntered,
+       "playing",
+       playing,
+       1,
+       {{"onGameLost", {false, false, true, true, false, false}}},
+       {false, false, true, true, false, false}},
+      // After the death's LostEntered: leaving play, the lost state already on.
+      {T::CharacterDied, "lost", lost, 1, {}, {false, false, false, true, false, false}},
+      {T::CharacterDied,
+       "playing",
+       playing,
+       1,
+       {{"onGameLost", {false, false, false, true, false, false}}},
+       {false, false, false, true, false, false}},
+      {T::WonEntered,
+       "playing",
+       playing,
+       2,
+       {{"onGameWonStateEntered", {false, false, true, false, true, false}}},
+       {false, false, true, false, true, false}},
+      {T::Reloaded, "won", won, 1, {{"onLevelAwake", loadingStates}}, loadingStates},
+  };
+  for (const LevelFlowTransition& row : LevelFlow::Table()) {
+    EXPECT_TRUE(std::any_of(cases.begin(), cases.end(),
+                            [&](const Case& c) { return c.transition == row.transition; }))
+        << row.name << " has no case here";
+  }
+
+  Boot();
+  for (const Case& c : cases) {
+    const std::string name = std::string(LevelFlow::Row(c.transition).name) + " from " + c.start;
+    Reload();
+    c.reach();
+    raised.clear();
+    engine::Log::Clear();
+    EXPECT_TRUE(LevelFlow::Take(c.transition, "You suffocated")) << name;
+    t().Frames(c.framesAfter);
+    EXPECT_EQ(raised, c.raised) << name;
+    EXPECT_EQ(CurrentFlowStates(), c.after) << name;
+    EXPECT_EQ(engine::testing::ErrorsContaining("LevelFlow"), std::vector<std::string>{}) << name;
+  }
+}
+
+TEST_F(LevelFlowTest, ATransitionOutsideItsPhaseIsRefusedAndChangesNothing) {
+  Boot();
+  struct Case {
+    LevelTransition transition;
+    std::function<void()> reach;
+  };
+  for (const Case& c : {Case{LevelTransition::PlayStarted, [] {}},
+                        Case{LevelTransition::LoadingDone, [&] { PlayUntilGame(); }}}) {
+    Reload();
+    c.reach();
+    const FlowSnapshot before = CurrentFlowStates();
+    engine::Log::Clear();
+    EXPECT_FALSE(LevelFlow::Take(c.transition));
+    EXPECT_EQ(CurrentFlowStates(), before);
+    const std::vector<std::string> errors = engine::testing::ErrorsContaining("LevelFlow: ");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(LevelFlow::Row(c.transition).name), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(LevelFlowTest, TheCauseOfDeathIsOnTheLostScreenWhenItsStateIsEntered) {
+  Boot();
+  PlayUntilGame();
+  std::string shown;
+  GameEvents::SceneInstance()->onGameLost.innerEvent.AddListener(
+      [&] { shown = GameLostState::SceneInstance()->deathNotification->text; });
+  LevelFlow::Take(LevelTransition::LostEntered, "You suffocated");
+  EXPECT_EQ(shown, "You suffocated");
 }
 
 TEST_F(LevelFlowTest, TouchInTheMainMenuCountsOnlyOnceItsScreenIsInPlace) {

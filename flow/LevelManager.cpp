@@ -1,29 +1,16 @@
 #include "flow/LevelManager.h"
 
-#include "character/Character.h"
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
 #include "core/SaveDataManager.h"
 #include "engine/scene/Runtime.h"
-#include "flow/GameLostState.h"
-#include "flow/GameState.h"
-#include "flow/GameWonState.h"
-#include "flow/MainMenuState.h"
+#include "flow/LevelFlow.h"
 #include "level/LevelGenerator.h"
 #include "ui/UIManager.h"
 
 #include "engine/physics/PhysicsWorld.h"
 
 namespace vorn {
-
-namespace {
-
-template <class T>
-void Disable() {
-  if (T* t = T::SceneInstance()) t->SetEnabled(false);
-}
-
-}  // namespace
 
 void LevelManager::Awake() {
   if (GameEvents* events = GameEvents::SceneInstance()) events->onLevelAwake.Invoke();
@@ -39,10 +26,7 @@ void LevelManager::Awake() {
   }
   loadingScreenTimeLeft = settings ? settings->MinimumLoadingScreenTime() : 0;
   if (auto* physics = rt.GetModule<engine::PhysicsWorld>()) physics->SetGravity({0, -9.81f, 0});
-  Disable<MainMenuState>();
-  Disable<GameState>();
-  Disable<GameLostState>();
-  Disable<GameWonState>();
+  LevelFlow::Take(LevelTransition::LoadingStarted);
   if (LevelGenerator* generator = LevelGenerator::SceneInstance())
     generator->StartLevelGeneration();
 }
@@ -55,18 +39,13 @@ void LevelManager::Update() {
     const UIManager* screens = GetRuntime().FindObjectOfType<UIManager>();
     return !screens || !screens->isTransitioning;
   };
-  if (generator && generator->generationComplete && loadingScreenTimeLeft <= 0 && screensIdle()) {
-    if (Character* character = Character::SceneInstance()) character->SetEnabled(true);
-    SetEnabled(false);
-    if (MainMenuState* menu = MainMenuState::SceneInstance()) menu->SetEnabled(true);
-    if (GameEvents* events = GameEvents::SceneInstance())
-      events->onLevelGenerationComplete.Invoke();
-  }
+  if (generator && generator->generationComplete && loadingScreenTimeLeft <= 0 && screensIdle())
+    LevelFlow::Take(LevelTransition::LoadingDone);
   loadingScreenTimeLeft -= GetRuntime().GetTime().deltaTime;
 }
 
 void LevelManager::ReloadLevel() {
-  GetRuntime().LoadScene(kGameSceneIndex);
+  LevelFlow::Take(LevelTransition::Reloaded);
 }
 
 }  // namespace vorn

@@ -3,7 +3,8 @@
 // (onLevelAwake), applies the frame-rate and level-override settings, sets
 // gravity, switches every game state off and starts generation; once the
 // level is built and the minimum loading time is over it hands over to the
-// main menu. The whole graph of states: flow/README.md.
+// main menu. The whole graph of states: flow/README.md; the transitions it
+// takes: flow/LevelFlow.h.
 //
 // Its execution order is later than that of every onLevelAwake listener (the
 // screen manager, the player character, ...), so their creation steps have

@@ -3,7 +3,7 @@
 #include "core/GameEvents.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Runtime.h"
-#include "flow/GameState.h"
+#include "flow/LevelFlow.h"
 
 namespace vorn {
 
@@ -44,8 +44,7 @@ void MainMenuState::Update() {
   }
   if (firstTouchReceived && cameraTransitionToGameScreenComplete &&
       uiTransitionToGameScreenComplete) {
-    SetEnabled(false);
-    if (GameState* game = GameState::SceneInstance()) game->SetEnabled(true);
+    LevelFlow::Take(LevelTransition::PlayStarted);
   }
 }
 

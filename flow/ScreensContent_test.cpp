@@ -9,13 +9,10 @@
 #include "character/CameraManager.h"
 #include "character/GameCamera.h"
 #include "core/GameEvents.h"
+#include "core/TestWorld.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/content/BuildList.h"
 #include "engine/log/Log.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
 #include "flow/GameLostState.h"
@@ -45,10 +42,8 @@ std::vector<std::string> ScreenAndCameraErrors() {
   return mine;
 }
 
-struct ScreensContentTest : ::testing::Test {
+struct ScreensContentTest : ::testing::Test, testing::TestWorld {
   ScreensContentTest() {
-    t->AddModule<engine::Persistence>(folder.Path());
-    t->AddModule<engine::PhysicsWorld>();
     testing::InstallShippedContent(t.rt());
     t->LoadSceneNow(0);
     t.Frame();
@@ -67,9 +62,6 @@ struct ScreensContentTest : ::testing::Test {
       if (label->text == text) return true;
     return false;
   }
-
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t;
 };
 
 TEST_F(ScreensContentTest, FiveScreensWithTheirTextsControlsAndCameras) {

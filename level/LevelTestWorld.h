@@ -1,21 +1,17 @@
 #pragma once
-// Test support for level generation: a runtime with a save-data manager, a
-// water surface, packaged settings and a generator, plus segment templates
-// built in code.
+// Test support for level generation: the core test world (core/CoreTestWorld.h)
+// with bare settings, a save-data manager, a water surface and a generator,
+// plus segment templates built in code.
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/AssetAccessor.h"
+#include "core/CoreTestWorld.h"
 #include "core/GameSettings.h"
 #include "core/SaveDataManager.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/testing/TestRuntime.h"
 #include "level/LevelData.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelSegment.h"
@@ -23,7 +19,7 @@
 
 namespace vorn::testing {
 
-struct LevelTestWorld {
+struct LevelTestWorld : CoreTestWorld {
   struct Options {
     bool water = true;
     engine::Vec3 generatorPosition{0};
@@ -31,10 +27,8 @@ struct LevelTestWorld {
   };
 
   LevelTestWorld() : LevelTestWorld(Options{}) {}
-  explicit LevelTestWorld(Options options) : settings(std::make_shared<GameSettings>()) {
-    t->AddModule<engine::Persistence>(folder.Path());
-    t->AddModule<engine::PhysicsWorld>();
-    PackageSettings(t.rt(), settings);
+  // Settings as a default-constructed asset has them: each test sets what it reads.
+  explicit LevelTestWorld(Options options) : CoreTestWorld(std::make_shared<GameSettings>()) {
     save = &t->CreateObject("GameManager").AddComponent<SaveDataManager>();
     if (options.water) {
       engine::Object& water = t->CreateObject("Water");
@@ -102,9 +96,6 @@ struct LevelTestWorld {
     t.Frames(4);
   }
 
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t;
-  std::shared_ptr<GameSettings> settings;
   std::shared_ptr<engine::Material> waterMaterial =
       std::make_shared<engine::Material>(engine::ShaderKind::Water);
   SaveDataManager* save = nullptr;

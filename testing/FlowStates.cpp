@@ -5,6 +5,7 @@
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
 #include "flow/GameWonState.h"
+#include "flow/LevelFlow.h"
 #include "flow/MainMenuState.h"
 
 namespace vorn::testing {
@@ -27,12 +28,12 @@ FlowStates AddFlowStates(engine::Object& host, engine::Component& player) {
 
 FlowStates SceneFlowStates() {
   FlowStates states;
-  states.mainMenu = MainMenuState::SceneInstance();
-  states.game = GameState::SceneInstance();
-  GameLostState* lost = GameLostState::SceneInstance();
-  states.lost = lost;
-  states.won = GameWonState::SceneInstance();
-  if (lost) states.deathNotification = lost->deathNotification.Get();
+  states.mainMenu = LevelFlow::StateOf(LevelPhase::MainMenu);
+  states.game = LevelFlow::StateOf(LevelPhase::Playing);
+  states.lost = LevelFlow::StateOf(LevelPhase::Lost);
+  states.won = LevelFlow::StateOf(LevelPhase::Won);
+  if (const GameLostState* lost = GameLostState::SceneInstance())
+    states.deathNotification = lost->deathNotification.Get();
   return states;
 }
 
@@ -47,12 +48,7 @@ bool TouchToPlay(engine::testing::TestRuntime& t) {
   t.Frame();
   t.Release();
   // A scene without a play state never starts play.
-  return t.RunUntil(
-      [] {
-        const engine::Component* game = SceneFlowStates().game;
-        return game && game->Enabled();
-      },
-      600);
+  return t.RunUntil([] { return LevelFlow::In(LevelPhase::Playing); }, 600);
 }
 
 }  // namespace vorn::testing

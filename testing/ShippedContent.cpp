@@ -18,9 +18,13 @@ void InstallShippedContent(engine::Runtime& rt) {
   engine::InstallContent(rt, ShippedTypes(), engine::testing::ContentRoot());
 }
 
-void UseShippedLevels(engine::Runtime& rt, GameSettings& settings) {
+void ProvideShippedContent(engine::Runtime& rt) {
   rt.GetResources().SetProvider(std::make_shared<engine::ContentProvider>(
       ShippedTypes(), engine::testing::ContentRoot(), rt.GetResources()));
+}
+
+void UseShippedLevels(engine::Runtime& rt, GameSettings& settings) {
+  ProvideShippedContent(rt);
   if (auto shipped = rt.GetResources().Load<GameSettings>("settings/GameSettings.json"))
     settings.levels = shipped->levels;
 }

@@ -16,13 +16,10 @@
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
 #include "core/SaveDataManager.h"
+#include "core/TestWorld.h"
 #include "engine/content/BuildList.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Light.h"
 #include "engine/testing/SourceTree.h"
-#include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiModule.h"
@@ -47,10 +44,8 @@ Vec2 Centre(const engine::Object& element) {
   return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-struct HudContentTest : ::testing::Test {
-  HudContentTest() {
-    t->AddModule<engine::Persistence>(folder.Path());
-    t->AddModule<engine::PhysicsWorld>();
+struct HudContentTest : ::testing::Test, testing::TestWorld {
+  HudContentTest() : TestWorld(0.02f) {
     t->AddModule<engine::UiModule>();
     testing::InstallShippedContent(t.rt());
   }
@@ -58,7 +53,6 @@ struct HudContentTest : ::testing::Test {
     t->LoadSceneNow(0);
     t.Frame();
   }
-  engine::KeyValueStore& Store() { return t->GetModule<engine::Persistence>()->Store(); }
 
   // From loading through the main menu's first touch until the game screen
   // shows, noting the frames of the screen's show and of the hand-over.
@@ -121,8 +115,6 @@ struct HudContentTest : ::testing::Test {
     t.Frame();
   }
 
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t{0.02f};
   GameUIController* hud = nullptr;
   PlayerCharacter* hero = nullptr;
   UIAnalogStick* stick = nullptr;

@@ -11,13 +11,11 @@
 #include <string>
 
 #include "character/PlayerCharacter.h"
+#include "core/TestWorld.h"
 #include "engine/app/App.h"
 #include "engine/app/Window.h"
 #include "engine/content/BuildList.h"
 #include "engine/draw/UiDrawList.h"
-#include "engine/persist/Persistence.h"
-#include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/GlDriver.h"
@@ -68,18 +66,16 @@ int Ink(const Image& img, const engine::ScreenRect& r) {
 
 TEST(HudScreenshot, CountersGaugeAndTheStickUnderTheFingerAreDrawn) {
   if (!engine::App::DisplayAvailable()) GTEST_SKIP() << "no display; run under xvfb-run";
-  engine::TempFolder folder;
-  engine::testing::TestRuntime t{0.02f};
+  testing::TestWorld world(0.02f);
+  engine::testing::TestRuntime& t = world.t;
   std::string error;
   std::unique_ptr<engine::Window> window =
       engine::Window::Open({360, 640, "vorn hud test", false, false}, t.rt(), error);
   ASSERT_TRUE(window) << error;
   engine::testing::PinGlDriver();
-  t->AddModule<engine::PhysicsWorld>();
   t->AddModule<engine::UiDrawListModule>();
   t->AddModule<engine::RenderSettings>();
   t->AddModule<engine::UiModule>();
-  auto& persistence = t->AddModule<engine::Persistence>(folder.Path());
   engine::Renderer& renderer =
       t->AddModule<engine::Renderer>(engine::Renderer::Options{engine::testing::ContentRoot()});
   struct ShutdownFirst {
@@ -88,9 +84,9 @@ TEST(HudScreenshot, CountersGaugeAndTheStickUnderTheFingerAreDrawn) {
   } guard{renderer};
   ASSERT_TRUE(renderer.Ready());
 
-  persistence.Store().SetInt("CurrentWood", 12);
-  persistence.Store().SetInt("CurrentRock", 3);
-  persistence.Store().SetInt("CurrentMoney", 250);
+  world.Store().SetInt("CurrentWood", 12);
+  world.Store().SetInt("CurrentRock", 3);
+  world.Store().SetInt("CurrentMoney", 250);
   testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(0);
   t.Frame();

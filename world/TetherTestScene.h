@@ -1,25 +1,25 @@
 #pragma once
-// Test support for tethers: a runtime stepping one physics step per frame
-// with no gravity, the game's event table, a tether manager, the player's
-// socket and a player body that enters trigger volumes.
+// Test support for tethers: the root test world (core/TestWorld.h) stepping
+// one physics step per frame with no gravity, the game's event table, a
+// tether manager, the player's socket and a player body that enters trigger
+// volumes.
 
 #include <string>
 
 #include "core/GameEvents.h"
+#include "core/TestWorld.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
-#include "engine/testing/TestRuntime.h"
 #include "world/TetherController.h"
 #include "world/TetherManager.h"
 
 namespace vorn::testing {
 
-struct TetherTestScene {
-  explicit TetherTestScene(bool withManager = true) {
-    world.SetGravity(engine::Vec3(0));
+struct TetherTestScene : TestWorld {
+  explicit TetherTestScene(bool withManager = true) : TestWorld(0.02f) {
+    physics->SetGravity(engine::Vec3(0));
     events = &t->CreateObject("Events").AddComponent<GameEvents>();
     player = &t->CreateObject("Player");
     player->SetTag("Player");
@@ -53,8 +53,6 @@ struct TetherTestScene {
     return tether;
   }
 
-  engine::testing::TestRuntime t{0.02f};
-  engine::PhysicsWorld& world = t->AddModule<engine::PhysicsWorld>();
   GameEvents* events = nullptr;
   engine::Object* player = nullptr;
   engine::Object* socket = nullptr;

@@ -16,14 +16,13 @@
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
 #include "core/SaveDataManager.h"
+#include "core/TestWorld.h"
 #include "engine/app/App.h"
 #include "engine/particles/ParticleModule.h"
 #include "engine/persist/AtomicFile.h"
 #include "engine/persist/KeyValueStore.h"
 #include "engine/persist/ObjectGraphReader.h"
-#include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/ChildRun.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/UiModule.h"
@@ -160,12 +159,10 @@ TEST(AutoplayEndToEnd, TheSameSeedPlaysTheSameFramesAndStoresTheSameProgress) {
 // The third-person scheme steers by turning and walking ahead, not by world
 // direction: the bot must still reach the goal through the stick alone.
 TEST(AutoplayInProcess, TurnAndWalkSteeringWinsLevelOneWithTheThirdPersonCamera) {
-  engine::TempFolder data("vorn-third-person");
-  engine::testing::TestRuntime t;
-  t->AddModule<engine::PhysicsWorld>();
+  testing::TestWorld world;
+  engine::testing::TestRuntime& t = world.t;
   t->AddModule<engine::UiModule>();
   t->AddModule<engine::ParticleModule>();
-  t->AddModule<engine::Persistence>(data.Path());
   testing::InstallShippedContent(t.rt());
   GameSettings* settings = AssetAccessor::Settings();
   ASSERT_NE(settings, nullptr);
