@@ -16,12 +16,13 @@
 //
 // The names of the player, each kept for a reason: Character (this) is what
 // the game looks up as the scene's character; PlayerCharacter is the one
-// concrete character, adding the input; Player is an empty marker that the
-// game state switches on and off with play, apart from the character, which
-// is switched by the level's loading. The two floors below the character see
-// it through bases of their own, so that they never name it: the level
-// generator as LevelCharacter, the economy as EconomyCharacter. All five
-// lookups find the same one component.
+// concrete character, adding the input; Player is a separate, empty marker
+// that the game state switches on and off with play (the character itself is
+// switched by the loading and the end of a level). The two floors below see
+// the character through bases of their own, so that they never name it: the
+// level generator as LevelCharacter, the economy as EconomyCharacter. The
+// lookups of Character, EconomyCharacter and LevelCharacter find the same
+// component.
 
 #include <string>
 #include <vector>
