@@ -5,12 +5,12 @@
 
 #include "character/CharacterRenderer.h"
 #include "character/DeathTrigger.h"
-#include "character/GameCamera.h"
 #include "character/GunUpgradeAreaTrigger.h"
 #include "character/OxygenAreaTrigger.h"
 #include "character/OxygenWarningNotice.h"
 #include "character/ProjectileDamageTrigger.h"
 #include "character/UpgradeAreaTrigger.h"
+#include "character/camera/GameCamera.h"
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
 #include "core/GameFlow.h"
@@ -37,6 +37,12 @@ constexpr float kIntervalLerpBack = 0.1f;
 
 vorn::CharacterRenderer* Character::CharacterRenderer() const {
   return characterRenderer.Get();
+}
+
+engine::Vec3 Character::PickupPoint() const {
+  const vorn::CharacterRenderer* look = characterRenderer.Get();
+  const engine::Transform* target = look ? look->ResourcePickupTarget() : nullptr;
+  return target ? target->Position() : GetTransform().Position();
 }
 
 int Character::Capacity() const {
@@ -104,7 +110,7 @@ void Character::SetUpCharacter() {
 void Character::OnDestroy() {
   if (GameEvents* events = GameEvents::SceneInstance())
     events->onOxygenDamageDealt.RemoveListener({this, &Character::OnOxygenDamageDealt});
-  SceneSingleton<Character, LevelCharacter>::OnDestroy();
+  SceneSingleton<Character, EconomyCharacter>::OnDestroy();
 }
 
 // --- physics step --------------------------------------------------------------

@@ -13,6 +13,16 @@
 // Trigger contacts reach the character also while it is disabled (a finished
 // level, a loss): the death sequence therefore runs at most once per
 // character, and never once the level is won.
+//
+// The names of the player, each kept for a reason: Character (this) is what
+// the game looks up as the scene's character; PlayerCharacter is the one
+// concrete character, adding the input; Player is a separate, empty marker
+// that the game state switches on and off with play (the character itself is
+// switched by the loading and the end of a level). The two floors below see
+// the character through bases of their own, so that they never name it: the
+// level generator as LevelCharacter, the economy as EconomyCharacter. The
+// lookups of Character, EconomyCharacter and LevelCharacter find the same
+// component.
 
 #include <string>
 #include <vector>
@@ -20,11 +30,11 @@
 #include "character/BackpackFullNotice.h"
 #include "core/EventWrapper.h"
 #include "core/SceneSingleton.h"
+#include "economy/EconomyCharacter.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Ref.h"
-#include "level/LevelCharacter.h"
 
 namespace vorn {
 
@@ -34,7 +44,7 @@ class DissolvableObject;
 class PrintableObject;
 class ProjectileDamageTrigger;
 
-class Character : public SceneSingleton<Character, LevelCharacter> {
+class Character : public SceneSingleton<Character, EconomyCharacter> {
  public:
   enum class CharacterState : int32_t { None = 0, Gather = 1, HandIn = 2 };
 
@@ -48,9 +58,9 @@ class Character : public SceneSingleton<Character, LevelCharacter> {
   virtual bool IsOnGround() const = 0;
 
   // --- properties ------------------------------------------------------------
-  int CurrentWoodAmount() const { return currentWoodAmount; }
-  int CurrentRockAmount() const { return currentRockAmount; }
-  int Money() const { return money; }
+  int CurrentWoodAmount() const override { return currentWoodAmount; }
+  int CurrentRockAmount() const override { return currentRockAmount; }
+  int Money() const override { return money; }
   float CurrentOxygen() const { return currentOxygen; }
   float MaximumOxygen() const { return maximumOxygen; }
   bool IsInOxygenArea() const { return isInOxygenArea; }
@@ -69,15 +79,16 @@ class Character : public SceneSingleton<Character, LevelCharacter> {
 
   // --- resources and money ---------------------------------------------------
   // Adds within the capacity; never lowers what is carried.
-  void AddWood(int wood);
-  void AddRocks(int rocks);
+  void AddWood(int wood) override;
+  void AddRocks(int rocks) override;
   // All or nothing: more than is carried is ignored.
-  void RemoveWood(int wood);
-  void RemoveRocks(int rocks);
+  void RemoveWood(int wood) override;
+  void RemoveRocks(int rocks) override;
   void RemoveAllResources();
-  void AddMoney(int moneyToAdd);
+  void AddMoney(int moneyToAdd) override;
   // Never below 0.
-  void RemoveMoney(int moneyToRemove);
+  void RemoveMoney(int moneyToRemove) override;
+  engine::Vec3 PickupPoint() const override;
   // Authored controls call these; without enough money the upgrade is ignored.
   void UpgradeMaxNumberOfBackpackBlocks(int amountToAdd);
   void UpgradeGunResourceMultiplier();

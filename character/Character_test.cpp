@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "character/BackpackFullNotice.h"
+#include "character/CharacterRenderer.h"
 #include "character/CharacterTestWorld.h"
 #include "character/DeathTrigger.h"
 #include "character/GunUpgradeAreaTrigger.h"
@@ -18,7 +19,10 @@
 #include "character/UpgradeAreaTrigger.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObjectRig.h"
+#include "economy/EconomyCharacter.h"
 #include "economy/PrintableObjectTrigger.h"
+#include "engine/testing/Near.h"
+#include "level/LevelCharacter.h"
 
 namespace vorn {
 namespace {
@@ -30,6 +34,37 @@ using Lines = std::vector<std::string>;
 template <class T>
 void Record(EventWrapper<T>& event, std::vector<T>& into) {
   event.innerEvent.AddListener([&into](T v) { into.push_back(v); });
+}
+
+// The level generator and the economy reach the character through bases of
+// their own: each lookup must find the same component, and none may keep it
+// once it is gone.
+TEST(CharacterSeenFromBelow, EveryLookupFindsTheOneCharacterUntilItIsDestroyed) {
+  CharacterTestWorld w;
+  EXPECT_EQ(Character::SceneInstance(), w.character);
+  EXPECT_EQ(EconomyCharacter::SceneInstance(), w.character);
+  EXPECT_EQ(LevelCharacter::SceneInstance(), w.character);
+
+  w.t->Destroy(w.character->GetObject());
+  w.Steps(1);
+  EXPECT_EQ(Character::SceneInstance(), nullptr);
+  EXPECT_EQ(EconomyCharacter::SceneInstance(), nullptr);
+  EXPECT_EQ(LevelCharacter::SceneInstance(), nullptr);
+}
+
+TEST(CharacterSeenFromBelow, PickupPointIsTheLooksTargetOrTheCharacterWithoutOne) {
+  CharacterTestWorld w;
+  w.MoveTo(3, -2);
+  const EconomyCharacter& seen = *w.character;
+  CharacterRenderer* look = w.character->CharacterRenderer();
+  ASSERT_NE(look, nullptr);
+  look->resourcePickupTarget = nullptr;
+  EXPECT_TRUE(engine::testing::VecNear(seen.PickupPoint(), w.character->GetTransform().Position()));
+
+  engine::Object& gun = look->GetObject().AddChild("PickupTarget");
+  gun.GetTransform().SetPosition({3.5f, 2, -1});
+  look->resourcePickupTarget = &gun;
+  EXPECT_TRUE(engine::testing::VecNear(seen.PickupPoint(), {3.5f, 2, -1}));
 }
 
 TEST(CharacterAmounts, AddingIsCappedByTheBackpackAndNeverLowersWhatIsCarried) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/Tags.h"
 #include "engine/log/Log.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"

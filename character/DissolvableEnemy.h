@@ -22,7 +22,6 @@ class DissolvableEnemy : public DissolvableObject {
  public:
   enum class State : int32_t { Idle = 0, Attacking = 1 };
 
-  static constexpr const char* kPlayerTag = "Player";
   // How often a paused routine looks again whether the enemy is whole.
   static constexpr float kPausePollSeconds = 0.25f;
 

@@ -19,6 +19,10 @@
 //
 // Jump pads launch it on entry; experience counts collected blocks (also the
 // restored ones at every level start), buildings and unlocked land.
+//
+// Kept apart from Character: the base holds what is not input (resources,
+// oxygen, collection, the body) and is what the rest of the game looks up;
+// this adds the finger, and the game states hold this concrete type.
 
 #include "character/Character.h"
 #include "character/JumpTrigger.h"

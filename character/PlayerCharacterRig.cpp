@@ -1,6 +1,7 @@
 #include "character/PlayerCharacterRig.h"
 
 #include "character/CharacterRenderer.h"
+#include "core/Tags.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -10,7 +11,7 @@ namespace vorn {
 std::unique_ptr<engine::Object> PlayerCharacterRig::Create(const engine::Vec3& position) {
   auto root = engine::Object::Create("Player");
   engine::Object& player = *root;
-  player.SetTag("Player");
+  player.SetTag(kPlayerTag);
   player.GetTransform().SetPosition(position);
   player.AddComponent<engine::Rigidbody>();
   player.AddComponent<engine::CapsuleCollider>();

@@ -1,6 +1,7 @@
 #include "character/ProjectileDamageTrigger.h"
 
 #include "core/GameEvents.h"
+#include "core/Tags.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Object.h"
 

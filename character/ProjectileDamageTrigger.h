@@ -12,8 +12,6 @@ class ProjectileDamageTrigger : public engine::Component {
   ENGINE_COMPONENT(ProjectileDamageTrigger)
 
  public:
-  static constexpr const char* kPlayerTag = "Player";
-
   float OxygenDamage() const { return oxygenDamage; }
 
   void OnCollisionEnter(engine::Collision& collision) override;

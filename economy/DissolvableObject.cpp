@@ -100,7 +100,7 @@ void DissolvableObject::StepDissolveCadence(float step) {
   if (timeToNextChunkDissolve > 0) timeToNextChunkDissolve -= step;
 }
 
-int DissolvableObject::RemoveChunkIfNeeded(Character& character) {
+int DissolvableObject::RemoveChunkIfNeeded(EconomyCharacter& character) {
   if (timeToNextChunkDissolve > 0) return 0;
   const int amount = RemoveTopmostChunk(character);
   // Shrinks even when nothing came loose; time below zero is dropped.
@@ -111,7 +111,7 @@ int DissolvableObject::RemoveChunkIfNeeded(Character& character) {
   return amount;
 }
 
-int DissolvableObject::RemoveTopmostChunk(Character& character) {
+int DissolvableObject::RemoveTopmostChunk(EconomyCharacter& character) {
   if (isGrowing) return 0;
   isDissolving = true;
   if (fracturedPiecesParent) fracturedPiecesParent->SetActive(true);

@@ -26,7 +26,7 @@ class MeshRenderer;
 
 namespace vorn {
 
-class Character;
+class EconomyCharacter;
 class DissolveChunk;
 
 class DissolvableObject : public engine::Component {
@@ -53,7 +53,7 @@ class DissolvableObject : public engine::Component {
   // Called in every physics step in which `character` collects from this
   // object; detaches at most one piece and returns the amount it carries
   // (non-zero only for the last piece of a cycle).
-  virtual int RemoveChunkIfNeeded(Character& character);
+  virtual int RemoveChunkIfNeeded(EconomyCharacter& character);
   // One dust effect at each of dissolveStartParticleEffectTransforms.
   void PlayDissolveStartParticleEffects();
   // Listener of each flying chunk's onChunkCollected.
@@ -111,7 +111,7 @@ class DissolvableObject : public engine::Component {
 
   // Detaches the highest remaining piece toward `character`; the amount it
   // carries, 0 when nothing was detached.
-  int RemoveTopmostChunk(Character& character);
+  int RemoveTopmostChunk(EconomyCharacter& character);
 
  private:
   engine::Transform* SingleMeshScaleTransform() const;

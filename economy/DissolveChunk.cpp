@@ -1,21 +1,20 @@
 #include "economy/DissolveChunk.h"
 
-#include "character/Character.h"
-#include "character/CharacterRenderer.h"
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
 #include "core/GameSettings.h"
+#include "economy/EconomyCharacter.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
 
 namespace vorn {
 
-Character* DissolveChunk::TargetCharacter() const {
+EconomyCharacter* DissolveChunk::TargetCharacter() const {
   return targetCharacter.Get();
 }
 
-void DissolveChunk::SetTargetCharacter(Character* character) {
+void DissolveChunk::SetTargetCharacter(EconomyCharacter* character) {
   targetCharacter = character;
 }
 
@@ -83,17 +82,14 @@ void DissolveChunk::Update() {
 }
 
 engine::Vec3 DissolveChunk::PickupTargetPosition() {
-  Character* character = targetCharacter.Get();
+  const EconomyCharacter* character = targetCharacter.Get();
   if (!character) return lastTargetPosition_;
-  const vorn::CharacterRenderer* look = character->CharacterRenderer();
-  const engine::Transform* target = look ? look->ResourcePickupTarget() : nullptr;
-  // Without an authored pickup point the piece flies into the character.
-  lastTargetPosition_ = target ? target->Position() : character->GetTransform().Position();
+  lastTargetPosition_ = character->PickupPoint();
   return lastTargetPosition_;
 }
 
 void DissolveChunk::Arrive() {
-  Character* character = targetCharacter.Get();
+  EconomyCharacter* character = targetCharacter.Get();
   if (resourceAmount > 0 && character) {
     if (resourceType == DissolvableObject::ResourceTypeEnum::Wood) {
       character->AddWood(resourceAmount);

@@ -22,14 +22,14 @@ class Rigidbody;
 
 namespace vorn {
 
-class Character;
+class EconomyCharacter;
 
 class DissolveChunk : public engine::Component {
   ENGINE_COMPONENT(DissolveChunk)
 
  public:
-  Character* TargetCharacter() const;
-  void SetTargetCharacter(Character* character);
+  EconomyCharacter* TargetCharacter() const;
+  void SetTargetCharacter(EconomyCharacter* character);
   DissolvableObject* OwningDissolvableObject() const { return owningDissolvableObject.Get(); }
   void SetOwningDissolvableObject(DissolvableObject* owner) { owningDissolvableObject = owner; }
   DissolvableObject::ResourceTypeEnum ResourceType() const { return resourceType; }
@@ -49,7 +49,7 @@ class DissolveChunk : public engine::Component {
   engine::Vec3 startingScale{1};
   engine::Vec3 explodePosition{0};
   engine::Vec3 explodeScale{1};
-  engine::Ref<Character> targetCharacter;
+  engine::Ref<EconomyCharacter> targetCharacter;
   engine::Ref<DissolvableObject> owningDissolvableObject;
   float timePassed = 0;
   engine::Ref<engine::Rigidbody> chunkBody;

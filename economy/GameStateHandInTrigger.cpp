@@ -1,6 +1,7 @@
 #include "economy/GameStateHandInTrigger.h"
 
 #include "core/GameFlow.h"
+#include "core/Tags.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
 

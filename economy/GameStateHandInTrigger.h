@@ -10,8 +10,6 @@ class GameStateHandInTrigger : public ResourceHandInPoint {
   ENGINE_COMPONENT(GameStateHandInTrigger)
 
  public:
-  static constexpr const char* kPlayerTag = "Player";
-
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;

@@ -12,7 +12,7 @@ engine::Vec3 MonetizeBlock::TargetPosition() const {
 }
 
 void MonetizeBlock::Land() {
-  if (Character* character = targetCharacter.Get()) character->AddMoney(money);
+  if (EconomyCharacter* character = targetCharacter.Get()) character->AddMoney(money);
 }
 
 }  // namespace vorn

@@ -2,8 +2,8 @@
 // A sold block in flight to its monetizer; pays the character its value when
 // it lands (the block left the backpack at launch).
 
-#include "character/Character.h"
 #include "economy/BlockMonetizer.h"
+#include "economy/EconomyCharacter.h"
 #include "economy/FlyingBlock.h"
 #include "engine/scene/Ref.h"
 
@@ -13,14 +13,14 @@ class MonetizeBlock : public FlyingBlock {
   ENGINE_COMPONENT(MonetizeBlock)
 
  public:
-  Character* TargetCharacter() const { return targetCharacter.Get(); }
-  void SetTargetCharacter(Character* c) { targetCharacter = c; }
+  EconomyCharacter* TargetCharacter() const { return targetCharacter.Get(); }
+  void SetTargetCharacter(EconomyCharacter* c) { targetCharacter = c; }
   vorn::BlockMonetizer* BlockMonetizer() const { return blockMonetizer.Get(); }
   void SetBlockMonetizer(vorn::BlockMonetizer* m) { blockMonetizer = m; }
   int Money() const { return money; }
   void SetMoney(int m) { money = m; }
 
-  engine::Ref<Character> targetCharacter;
+  engine::Ref<EconomyCharacter> targetCharacter;
   engine::Ref<vorn::BlockMonetizer> blockMonetizer;
   int money = 0;
 

@@ -1,8 +1,8 @@
 #include "economy/Monetizer.h"
 
-#include "character/Character.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "economy/EconomyCharacter.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -44,7 +44,7 @@ engine::Routine Monetizer::SendingCoins() {
   co_await engine::WaitFrame{};
   while (coinReward > 0) {
     coinReward -= 1;
-    if (Character* character = Character::SceneInstance()) {
+    if (EconomyCharacter* character = EconomyCharacter::SceneInstance()) {
       SpawnJumpingResource(ResourceType::Money, CoinSource().GetTransform().Position(),
                            character->GetObject());
       character->AddMoney(1);

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "character/Character.h"
 #include "core/AssetAccessor.h"
 #include "core/GameFlow.h"
 #include "core/GameSettings.h"
+#include "economy/EconomyCharacter.h"
 #include "economy/ItemJumper.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Runtime.h"
@@ -121,7 +121,7 @@ void ResourceHandInPoint::Tick() {
   // A character that died inside the volume sends no leave: a lost level
   // takes nothing more and cannot be completed.
   const bool lost = GameFlow::Lost();
-  if (Character* character = Character::SceneInstance(); character && !lost)
+  if (EconomyCharacter* character = EconomyCharacter::SceneInstance(); character && !lost)
     TakeOneUnit(*character);
   if (previousHandingIn != IsHandingIn()) {
     previousHandingIn = IsHandingIn();
@@ -132,7 +132,7 @@ void ResourceHandInPoint::Tick() {
   if (!lost && resourcesPaid.Satisfies(resourceRequirements)) onHandInComplete.Invoke();
 }
 
-void ResourceHandInPoint::TakeOneUnit(Character& character) {
+void ResourceHandInPoint::TakeOneUnit(EconomyCharacter& character) {
   const ResourceRequirements& price = resourceRequirements;
   if (resourcesPaid.Money < price.Money && character.Money() >= 1) {
     character.RemoveMoney(1);
@@ -247,7 +247,7 @@ void ResourceHandInPoint::SpawnJumpingResource(ResourceType resourceType,
 }
 
 void ResourceHandInPoint::OnResourcePaidSpawnItem(ResourceType type) {
-  Character* character = Character::SceneInstance();
+  const EconomyCharacter* character = EconomyCharacter::SceneInstance();
   if (!character || !resourceJumpTarget) return;
   SpawnJumpingResource(type, character->GetTransform().Position(), *resourceJumpTarget);
 }

@@ -29,7 +29,7 @@
 
 namespace vorn {
 
-class Character;
+class EconomyCharacter;
 
 class ResourceHandInPoint : public engine::Component {
  public:
@@ -128,7 +128,7 @@ class ResourceHandInPoint : public engine::Component {
   float ScalingUpStartClock() const;
   float ScalingDownStartClock() const;
   // Takes at most one unit from `character`, money first, then rock, then wood.
-  void TakeOneUnit(Character& character);
+  void TakeOneUnit(EconomyCharacter& character);
   void Tick();
   void OnResourcePaidSpawnItem(ResourceType type);
   void DisableRequirementCanvas();

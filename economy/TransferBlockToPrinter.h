@@ -2,8 +2,8 @@
 // A block in flight from the character's back into a printer's stock; stores
 // one block of its kind in the printer when it lands.
 
-#include "character/Character.h"
 #include "economy/DissolvableObject.h"
+#include "economy/EconomyCharacter.h"
 #include "economy/FlyingBlock.h"
 #include "economy/PrintableObject.h"
 #include "engine/scene/Ref.h"
@@ -14,14 +14,14 @@ class TransferBlockToPrinter : public FlyingBlock {
   ENGINE_COMPONENT(TransferBlockToPrinter)
 
  public:
-  Character* TargetCharacter() const { return targetCharacter.Get(); }
-  void SetTargetCharacter(Character* c) { targetCharacter = c; }
+  EconomyCharacter* TargetCharacter() const { return targetCharacter.Get(); }
+  void SetTargetCharacter(EconomyCharacter* c) { targetCharacter = c; }
   vorn::PrintableObject* PrintableObject() const { return printableObject.Get(); }
   void SetPrintableObject(vorn::PrintableObject* p) { printableObject = p; }
   DissolvableObject::ResourceTypeEnum ResourceType() const { return resourceType; }
   void SetResourceType(DissolvableObject::ResourceTypeEnum t) { resourceType = t; }
 
-  engine::Ref<Character> targetCharacter;
+  engine::Ref<EconomyCharacter> targetCharacter;
   engine::Ref<vorn::PrintableObject> printableObject;
   DissolvableObject::ResourceTypeEnum resourceType = DissolvableObject::ResourceTypeEnum::Wood;
 

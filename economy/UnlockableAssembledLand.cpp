@@ -4,11 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "character/Character.h"
-#include "character/CharacterRenderer.h"
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
 #include "core/GameSettings.h"
+#include "economy/EconomyCharacter.h"
 #include "economy/ItemJumper.h"
 #include "engine/log/Log.h"
 #include "engine/physics/MeshCollider.h"
@@ -120,7 +119,7 @@ engine::Routine UnlockableAssembledLand::BlowingChunks() {
   PlayBlowAnimation();
   co_await engine::WaitFrame{};
   for (int i = 0; static_cast<float>(i) < chunksPerResource; ++i) {
-    const Character* character = Character::SceneInstance();
+    const EconomyCharacter* character = EconomyCharacter::SceneInstance();
     engine::Object* chunk = character ? DisplayClosestChunk(*character) : nullptr;
     if (!chunk) break;
     currentChunkPosition = getLookAtTarget(*chunk);
@@ -133,7 +132,7 @@ engine::Routine UnlockableAssembledLand::BlowingChunks() {
   onCurrentChunksComplete.emplace();
 }
 
-engine::Object* UnlockableAssembledLand::DisplayClosestChunk(const Character& character) {
+engine::Object* UnlockableAssembledLand::DisplayClosestChunk(const EconomyCharacter& character) {
   const engine::Vec3 from = character.GetTransform().Position();
   engine::Object* closest = nullptr;
   float best = std::numeric_limits<float>::max();
@@ -151,9 +150,7 @@ engine::Object* UnlockableAssembledLand::DisplayClosestChunk(const Character& ch
   closest->SetActive(true);
   const engine::Vec3 home = t.Position();
   t.SetLocalScale(engine::Vec3(0));
-  const CharacterRenderer* renderer = character.CharacterRenderer();
-  const engine::Transform* pickup = renderer ? renderer->ResourcePickupTarget() : nullptr;
-  t.SetPosition(pickup ? pickup->Position() : from);
+  t.SetPosition(character.PickupPoint());
 
   const GameSettings* settings = AssetAccessor::Settings();
   const engine::Curve height = settings ? settings->LandChunkYPositionCurve() : engine::Curve{};
@@ -186,9 +183,9 @@ void UnlockableAssembledLand::LookAtCurrentChunk() {
 engine::Routine UnlockableAssembledLand::LookingAtCurrentChunk() {
   float total = 0;
   co_await engine::WaitFrame{};
-  Character* character = Character::SceneInstance();
+  EconomyCharacter* character = EconomyCharacter::SceneInstance();
   if (!character) co_return;
-  engine::Ref<Character> held(character);
+  engine::Ref<EconomyCharacter> held(character);
   engine::Transform& body = character->GetTransform();
   body.LookAt(currentChunkPosition);
   const engine::Quat end = body.Rotation();

@@ -23,7 +23,7 @@
 
 namespace vorn {
 
-class Character;
+class EconomyCharacter;
 class ItemJumper;
 
 class UnlockableAssembledLand : public UnlockableLand {
@@ -43,7 +43,7 @@ class UnlockableAssembledLand : public UnlockableLand {
   void PlayBlowAnimation();
   void StopBlowAnimation();
   // Launches the hidden chunk nearest to `character`; null when none is left.
-  engine::Object* DisplayClosestChunk(const Character& character);
+  engine::Object* DisplayClosestChunk(const EconomyCharacter& character);
   void AssignMeshRenderer(ItemJumper& jumper);
   void LookAtCurrentChunk();
   void SetMiscellaneousChildState(bool state);

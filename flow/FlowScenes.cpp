@@ -1,8 +1,8 @@
 #include "flow/FlowScenes.h"
 
-#include "character/CameraManager.h"
 #include "character/Player.h"
 #include "character/PlayerCharacterRig.h"
+#include "character/camera/CameraManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AssetAccessor.h"
 #include "core/DevCodeManager.h"

@@ -1,5 +1,6 @@
 #include "flow/GameStateWinTrigger.h"
 
+#include "core/Tags.h"
 #include "engine/scene/Object.h"
 #include "flow/LevelFlow.h"
 

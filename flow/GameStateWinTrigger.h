@@ -11,7 +11,6 @@ class GameStateWinTrigger : public engine::Component {
   ENGINE_COMPONENT(GameStateWinTrigger)
 
  public:
-  static constexpr const char* kPlayerTag = "Player";
   void OnTriggerEnter(engine::Collider& other) override;
   // The same for an entering object (what the trigger callback passes on).
   void OnObjectEntered(const engine::Object& other);

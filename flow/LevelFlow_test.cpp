@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "character/CameraManager.h"
 #include "character/Character.h"
 #include "character/Player.h"
 #include "character/PlayerCharacter.h"
+#include "character/camera/CameraManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/GameEvents.h"
 #include "core/SaveDataManager.h"

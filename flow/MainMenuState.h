@@ -4,7 +4,7 @@
 // are in place. Its listeners work while it is disabled, so the transition
 // flags are set before the state is entered.
 
-#include "character/CameraManager.h"
+#include "character/camera/CameraManager.h"
 #include "core/SceneSingleton.h"
 #include "engine/scene/Ref.h"
 #include "ui/UIManager.h"

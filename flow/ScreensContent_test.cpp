@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "character/CameraManager.h"
-#include "character/GameCamera.h"
+#include "character/camera/CameraManager.h"
+#include "character/camera/GameCamera.h"
 #include "core/GameEvents.h"
 #include "core/TestWorld.h"
 #include "engine/camera/CameraBrain.h"

@@ -1,6 +1,6 @@
 #include "ui/BackpackFullUI.h"
 
-#include "character/GameCamera.h"
+#include "character/camera/GameCamera.h"
 #include "core/AssetAccessor.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Object.h"

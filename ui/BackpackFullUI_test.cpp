@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "character/GameCamera.h"
+#include "character/camera/GameCamera.h"
 #include "core/CoreTestWorld.h"
 #include "engine/testing/TestRuntime.h"
 

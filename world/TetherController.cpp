@@ -1,6 +1,7 @@
 #include "world/TetherController.h"
 
 #include "core/GameEvents.h"
+#include "core/Tags.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
@@ -70,7 +71,7 @@ engine::Routine TetherController::DrawTether() {
 }
 
 bool TetherController::IsPlayerInArea(const engine::Collider& other) const {
-  return !controlledManually && other.GetObject().Tag() == "Player";
+  return !controlledManually && other.GetObject().CompareTag(kPlayerTag);
 }
 
 void TetherController::OnTriggerEnter(engine::Collider& other) {

@@ -11,8 +11,6 @@ class TriggerRelay : public engine::Component {
   ENGINE_COMPONENT(TriggerRelay)
 
  public:
-  static constexpr const char* kPlayerTag = "Player";
-
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 

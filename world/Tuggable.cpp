@@ -1,5 +1,6 @@
 #include "world/Tuggable.h"
 
+#include "core/Tags.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
@@ -73,10 +74,10 @@ void Tuggable::ImpulseFollow(float distance, engine::Vec3 direction) {
                      engine::ForceMode::Impulse);
 }
 
-// The character is the object tagged "Player" (its collider's object); the
+// The character is the object tagged kPlayerTag (its collider's object); the
 // lookup walks the scene, so it is kept until that object is destroyed.
 engine::Object* Tuggable::Character() {
-  if (!character_) character_ = GetRuntime().FindWithTag("Player");
+  if (!character_) character_ = GetRuntime().FindWithTag(kPlayerTag);
   return character_.Get();
 }
 

@@ -1,4 +1,4 @@
-#include "character/ThirdPersonCamera.h"
+#include "character/camera/ThirdPersonCamera.h"
 
 namespace vorn {
 

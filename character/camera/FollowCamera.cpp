@@ -1,4 +1,4 @@
-#include "character/FollowCamera.h"
+#include "character/camera/FollowCamera.h"
 
 #include "engine/render/DrawPoses.h"
 #include "engine/scene/Runtime.h"

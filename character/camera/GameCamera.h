@@ -4,8 +4,8 @@
 // ToggleCameraType). The same setting picks the character's steering scheme,
 // so the toggle writes it back to the shared settings in memory.
 
-#include "character/ThirdPersonCamera.h"
-#include "character/TopDownCamera.h"
+#include "character/camera/ThirdPersonCamera.h"
+#include "character/camera/TopDownCamera.h"
 #include "core/SceneSingleton.h"
 #include "engine/scene/Ref.h"
 

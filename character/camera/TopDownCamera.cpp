@@ -1,4 +1,4 @@
-#include "character/TopDownCamera.h"
+#include "character/camera/TopDownCamera.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 // Follows the target from an offset in the target's own axes, so the goal
 // turns with it: behind and above for a negative z and a positive y.
 
-#include "character/FollowCamera.h"
+#include "character/camera/FollowCamera.h"
 
 namespace vorn {
 

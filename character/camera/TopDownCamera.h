@@ -2,7 +2,7 @@
 // Follows the target from a fixed world offset: the goal does not turn with
 // the target.
 
-#include "character/FollowCamera.h"
+#include "character/camera/FollowCamera.h"
 
 namespace vorn {
 

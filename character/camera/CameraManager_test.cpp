@@ -1,7 +1,7 @@
 // The camera manager against the real camera brain: when a switch counts as
 // finished, and what it does to the four cameras.
 
-#include "character/CameraManager.h"
+#include "character/camera/CameraManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "character/CameraManager.h"
+#include "character/camera/CameraManager.h"
 
 #include "core/GameEvents.h"
 #include "engine/camera/CameraBrain.h"

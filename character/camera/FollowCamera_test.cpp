@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "character/GameCamera.h"
-#include "character/ThirdPersonCamera.h"
-#include "character/TopDownCamera.h"
+#include "character/camera/GameCamera.h"
+#include "character/camera/ThirdPersonCamera.h"
+#include "character/camera/TopDownCamera.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -1,4 +1,4 @@
-#include "character/GameCamera.h"
+#include "character/camera/GameCamera.h"
 
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
