@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UiTypes.h"
+#include "flow/ControlClock.h"
 #include "flow/FPSCounter.h"
 #include "flow/GameFlowStates.h"
 #include "flow/GameLostState.h"
@@ -190,6 +191,7 @@ void RegisterFlow(engine::TypeRegistry& reg) {
       .Method("Startup", &LoadingScreenController::Startup);
   reg.Component<FPSCounter>().Field("fpsText", &FPSCounter::fpsText);
   reg.Component<AnalyticsManager>();
+  reg.Component<ControlClock>();
 }
 
 void RegisterDevCodes(engine::TypeRegistry& reg) {

@@ -17,6 +17,7 @@
 #include "core/SaveDataManager.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObject.h"
+#include "economy/DissolveChunk.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/PrintableObjectTrigger.h"
 #include "economy/UnlockableLand.h"
@@ -139,6 +140,14 @@ int32_t PlotId(const UnlockableLand& plot) {
 
 std::string PlotName(const UnlockableLand& plot) {
   return "plot " + std::to_string(PlotId(plot)) + " (" + plot.GetObject().Name() + ")";
+}
+
+// The point still takes blocks of a type the character carries.
+bool TakesFrom(const ResourceHandInPoint& point, const Character& character) {
+  const ResourceCollection& price = point.resourceRequirements;
+  const ResourceCollection& paid = point.resourcesPaid;
+  return (price.Wood > paid.Wood && character.CurrentWoodAmount() > 0) ||
+         (price.Rock > paid.Rock && character.CurrentRockAmount() > 0);
 }
 
 bool PricePaid(const ResourceHandInPoint& point) {
@@ -305,6 +314,8 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   held_ = onStick_ = airborne_ = false;
   groundedFrames_ = 0;
   watchedTarget_.clear();
+  lastSeen_.reset();
+  idleSeconds_ = 0;
 }
 
 // The first touch counts once the main menu is in place; the finger stays
@@ -345,6 +356,7 @@ AutoplayBot::Outcome AutoplayBot::PlayFrame(const engine::Runtime& rt, engine::I
   const Waypoint target = NextTarget(rt, *player);
   cause_ = target.name;
   TrackProgress(rt, *player, target);
+  WatchIdle(rt, *player);
   const double now = rt.GetTime().time;
   if (target.source && now - lastProgress_ > kBlockedSeconds) {
     // Held back on the way to a source by something the way does not see
@@ -911,8 +923,7 @@ AutoplayBot::Waypoint AutoplayBot::HandInTarget(const engine::Runtime& rt,
       OxygenFor(player, RouteDistance(here, pay)) + HandInSeconds() * loss + after + kOxygenMargin;
   // At the point with something it still takes: hand that in first, as it
   // frees room in the backpack and the tank may not allow another visit.
-  const bool takes = (price.Wood > paid.Wood && player.CurrentWoodAmount() > 0) ||
-                     (price.Rock > paid.Rock && player.CurrentRockAmount() > 0);
+  const bool takes = TakesFrom(point, player);
   const bool atPoint = Flat(here, pay) < kPayFirstDistance;
   if ((wood <= 0 && rock <= 0) || player.FreeSpaceInBackpack() <= 0 || (takes && atPoint)) {
     return {pay, "paying at " + name, payOxygen};
@@ -1086,6 +1097,45 @@ void AutoplayBot::TrackProgress(const engine::Runtime& rt, const PlayerCharacter
     bestDistance_ = std::min(bestDistance_, distance);
     lastProgress_ = now;
   }
+}
+
+namespace {
+
+// Moving is taken as getting nearer: the bot only walks toward what it
+// needs, and round an obstacle the straight distance grows for a while.
+constexpr float kStillMetres = 0.005f;
+
+// Pulling a source apart: the character's search holds one, or a piece of
+// one is still on its way to the backpack.
+bool Gathering(const engine::Runtime& rt, const PlayerCharacter& player) {
+  if (player.isCollectingResources) return true;
+  const auto pieces = rt.FindObjectsOfType<DissolveChunk>();
+  return std::any_of(pieces.begin(), pieces.end(),
+                     [&player](const DissolveChunk* c) { return c->TargetCharacter() == &player; });
+}
+
+}  // namespace
+
+void AutoplayBot::WatchIdle(const engine::Runtime& rt, const PlayerCharacter& player) {
+  const engine::Time& time = rt.GetTime();
+  // Frames between physics steps move nothing: the span is judged at the
+  // next step.
+  if (lastSeen_ && time.fixedTime == lastSeen_->fixedTime) return;
+  const Seen seen{player.GetTransform().Position(),
+                  player.CurrentWoodAmount() + player.CurrentRockAmount() + player.Money(),
+                  player.CurrentOxygen(), time.time, time.fixedTime};
+  const std::optional<Seen> last = std::exchange(lastSeen_, seen);
+  if (!last) return;
+  if (Flat(seen.at, last->at) >= kStillMetres || seen.carried != last->carried ||
+      seen.oxygen > last->oxygen || Gathering(rt, player))
+    return;
+  const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>();
+  if (goal && TakesFrom(*goal, player)) return;
+  const std::vector<const UnlockableLand*> plots = PlotsOnTheWay(rt, line_);
+  if (std::any_of(plots.begin(), plots.end(),
+                  [&player](const UnlockableLand* p) { return TakesFrom(*p, player); }))
+    return;
+  idleSeconds_ += seen.time - last->time;
 }
 
 // --- the finger ---------------------------------------------------------------

@@ -73,6 +73,7 @@ void AutoplaySession::OnWon(engine::Runtime& rt) {
   std::fprintf(out_, "autoplay: level %d won in %s\n", level_, Elapsed(rt).c_str());
   std::fprintf(out_, "autoplay: level %d plots paid: %s\n", level_,
                PlotIds(bot_.UnlockedPlots()).c_str());
+  std::fprintf(out_, "autoplay: level %d idle for %.1f s\n", level_, bot_.IdleSeconds());
   if (won_ < levels_) {
     awaitingNext_ = true;
     bot_.RequestNextLevel();
