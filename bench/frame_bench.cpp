@@ -184,10 +184,8 @@ struct BareWorld : bench::BareBulletWorld {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape);
     o->setWorldTransform(Pose(c.GetTransform(), c.center));
-    int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    o->setCollisionFlags(flags);
-    world.addCollisionObject(o.get());
+    if (c.isTrigger) o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    BareBulletWorld::AddStatic(*o);
     objects.push_back(std::move(o));
     ++(c.isTrigger ? triggers : staticObjects);
   }
@@ -358,7 +356,8 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // Plays the same run again to `busy`'s busiest frame and compares from there.
-void ComparePhysics(const LevelFrames& busy) {
+// False when the bare world is not doing the game's work.
+bool ComparePhysics(const LevelFrames& busy) {
   Game game(busy.level);
   int frame = -1;
   while (!game.t->QuitRequested() && !game.session->Done()) {
@@ -378,12 +377,19 @@ void ComparePhysics(const LevelFrames& busy) {
   // fault) weighs no more than any other: the ratio is taken on medians.
   std::vector<double> engineUs, worldUs, bareUs;
   int steps = 0;
+  btCollisionWorld& engineWorld = game.t->GetModule<engine::PhysicsWorld>()->BulletWorld();
+  double engineAwake = 0, bareAwake = 0, engineContacts = 0, bareContacts = 0;
   game.end->afterStep = [&](Clock::duration engine, Clock::duration world) {
     engineUs.push_back(Microseconds(engine));
     worldUs.push_back(Microseconds(world));
     const auto b0 = Clock::now();
     bare.Step(dt);
     bareUs.push_back(Microseconds(Clock::now() - b0));
+    const bench::Census e = bench::Count(engineWorld), b = bench::Count(bare.world);
+    engineAwake += e.awake;
+    bareAwake += b.awake;
+    engineContacts += e.contactPoints;
+    bareContacts += b.contactPoints;
     ++steps;
   };
   while (steps < kComparedSteps && !game.t->QuitRequested() && !game.session->Done()) {
@@ -394,8 +400,16 @@ void ComparePhysics(const LevelFrames& busy) {
   game.end->afterStep = nullptr;
   if (steps == 0) {
     std::printf("physics: no step compared\n");
-    return;
+    return false;
   }
+  const double n = steps;
+  std::printf(
+      "per step: awake objects game %.1f, bare %.1f; contact points game %.1f, bare %.1f "
+      "(alike within 5 %%)\n",
+      engineAwake / n, bareAwake / n, engineContacts / n, bareContacts / n);
+  const bool fair =
+      bench::Alike(engineAwake, bareAwake) && bench::Alike(engineContacts, bareContacts);
+  if (!fair) std::printf("frame_bench: the bare world does not do the game's work\n");
   const auto mean = [](const std::vector<double>& v) {
     return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
   };
@@ -407,6 +421,7 @@ void ComparePhysics(const LevelFrames& busy) {
       "%.2f (target within 1.25); means: game %.1f us, bare Bullet %.1f us, ratio %.2f\n",
       steps, e, e - w, w, b, e / b, w / b, mean(engineUs), mean(bareUs),
       mean(engineUs) / mean(bareUs));
+  return fair;
 }
 
 }  // namespace
@@ -430,6 +445,5 @@ int main() {
     if (l.components > busiest->components) busiest = &l;
   }
   std::printf("busiest level: %d\n", busiest->level);
-  ComparePhysics(*busiest);
-  return 0;
+  return ComparePhysics(*busiest) ? 0 : 1;
 }
