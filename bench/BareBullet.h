@@ -20,12 +20,29 @@ struct BareBulletWorld {
   BareBulletWorld() { world.setForceUpdateAllAabbs(false); }
 
   // A static collision object as Bullet treats a mass-0 body: asleep, and in
-  // the static group, which never meets itself or a kinematic body.
+  // the static group, which never meets itself or a kinematic body. A static
+  // trigger meets bodies only (a kinematic one too), as the engine's do.
   void AddStatic(btCollisionObject& o) {
     o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-    world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    const bool trigger = !o.hasContactResponse();
+    const int all = btBroadphaseProxy::AllFilter, sensor = btBroadphaseProxy::SensorTrigger;
+    if (trigger) {
+      world.addCollisionObject(&o, sensor, all ^ sensor);
+    } else {
+      world.addCollisionObject(&o, btBroadphaseProxy::StaticFilter,
+                               all ^ btBroadphaseProxy::StaticFilter ^ sensor);
+    }
     o.setActivationState(ISLAND_SLEEPING);
+  }
+  // A trigger carried by a body: its own object, moved with the body, always
+  // awake, meeting everything but its body.
+  void AddFollower(btCollisionObject& o, btCollisionObject& body) {
+    o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o.setActivationState(DISABLE_DEACTIVATION);
+    o.setIgnoreCollisionCheck(&body, true);
+    body.setIgnoreCollisionCheck(&o, true);
+    world.addCollisionObject(&o, btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
   }
 };
 
@@ -40,11 +57,14 @@ struct Census {
 inline Census Count(btCollisionWorld& world) {
   Census c;
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  for (int i = 0; i < objects.size(); ++i)
+  for (int i = 0; i < objects.size(); ++i) {
     c.awake += objects[i]->isActive() ? 1 : 0;
+  }
   btDispatcher& d = *world.getDispatcher();
-  for (int i = 0; i < d.getNumManifolds(); ++i)
-    c.contactPoints += d.getManifoldByIndexInternal(i)->getNumContacts();
+  for (int i = 0; i < d.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    c.contactPoints += m->getNumContacts();
+  }
   return c;
 }
 

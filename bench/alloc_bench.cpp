@@ -1,13 +1,14 @@
 // Heap allocations in a frame of play: the bot plays the first five shipped
 // levels headless, from an empty data folder, with the modules the app adds
 // (the UI draw list filled as for a window), and every operator new and
-// malloc made inside this binary is counted. For levels 3 and 5, after each
-// level's first 600 frames (its build, first layouts and pools grown), it
-// prints the allocations per frame of the game's own frame (the runtime's
-// step) and of the bot's reading of the scene apart, and the canvas layouts
-// per frame. Target: 0 allocations in the game's frame. The run fails when
+// malloc made inside this binary is counted. For levels 3 and 5, from each
+// level's 600th frame (its build, first layouts and pools grown) until it is
+// won, it prints the allocations per frame of the game's own frame (the
+// runtime's step) and of the bot's reading of the scene apart, and the canvas
+// layouts per frame. Target: 0 allocations in the game's frame. The run fails when
 // the game's frame allocates.
 
+#include <execinfo.h>
 #include <malloc.h>
 
 #include <atomic>
@@ -33,9 +34,22 @@
 namespace {
 
 std::atomic<uint64_t> gAllocations{0};
+// With VORN_ALLOC_TRACE=n, the call stacks of the first n allocations made in
+// counted game frames go to stderr (for addr2line), to find what allocates.
+std::atomic<int> gTraceLeft{0};
+std::atomic<bool> gTracing{false};
+thread_local bool tInTrace = false;
 
-void Count() {
+[[maybe_unused]] void Count() {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (!gTracing.load(std::memory_order_relaxed) || tInTrace) return;
+  if (gTraceLeft.fetch_sub(1, std::memory_order_relaxed) <= 0) return;
+  tInTrace = true;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  backtrace_symbols_fd(frames, n, 2);
+  std::fputs("--\n", stderr);
+  tInTrace = false;
 }
 
 }  // namespace
@@ -80,6 +94,8 @@ int posix_memalign(void** out, size_t alignment, size_t n) {
 }
 
 // operator new goes straight to the C library: one count per allocation.
+// Freeing with free() is right here, the compiler cannot tell.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
   Count();
   if (void* p = __libc_malloc(n ? n : 1)) return p;
@@ -135,7 +151,7 @@ struct LevelCounts {
   int level = 0;
   int64_t frames = 0;  // counted frames, after the warm-up
   uint64_t game = 0, bot = 0;
-  int64_t layouts = 0;
+  int64_t layouts = 0, moved = 0;
   int64_t worstFrame = -1;  // frames since the level started
   uint64_t worst = 0;
 };
@@ -165,27 +181,37 @@ std::vector<LevelCounts> Play() {
 
   std::vector<LevelCounts> levels;
   int lastLevel = -1;
+  int wonBefore = 0;  // levels won when this one started
   int64_t frame = 0;
+  const char* trace = std::getenv("VORN_ALLOC_TRACE");
+  gTraceLeft = trace ? std::atoi(trace) : 0;
   while (!t->QuitRequested() && !session.Done()) {
     const uint64_t a0 = gAllocations.load(std::memory_order_relaxed);
     session.BeforeFrame(t.rt());
     const uint64_t a1 = gAllocations.load(std::memory_order_relaxed);
     if (session.InLevel() && session.Level() != lastLevel) {
       lastLevel = session.Level();
+      wonBefore = session.LevelsWon();
       frame = 0;
       if (Reported(lastLevel)) levels.push_back({lastLevel});
     }
-    const int64_t layoutsBefore = ui.CanvasLayouts();
-    t->Step(kFrameTime);
-    const uint64_t a2 = gAllocations.load(std::memory_order_relaxed);
     ++frame;
-    if (levels.empty() || levels.back().level != lastLevel || !session.InLevel()) continue;
-    if (frame <= kWarmUpFrames) continue;
+    // Play only: from the warm-up's end until the level is won (the frames
+    // after it save and build the next level).
+    const bool counted = !levels.empty() && levels.back().level == lastLevel && session.InLevel() &&
+                         session.LevelsWon() == wonBefore && frame > kWarmUpFrames;
+    const int64_t layoutsBefore = ui.CanvasLayouts(), movedBefore = ui.MovedLayouts();
+    gTracing = counted;
+    t->Step(kFrameTime);
+    gTracing = false;
+    const uint64_t a2 = gAllocations.load(std::memory_order_relaxed);
+    if (!counted) continue;
     LevelCounts& l = levels.back();
     ++l.frames;
     l.bot += a1 - a0;
     l.game += a2 - a1;
     l.layouts += ui.CanvasLayouts() - layoutsBefore;
+    l.moved += ui.MovedLayouts() - movedBefore;
     if (a2 - a1 > l.worst) {
       l.worst = a2 - a1;
       l.worstFrame = frame;
@@ -198,8 +224,9 @@ std::vector<LevelCounts> Play() {
 
 int main() {
   if (!kCounting) {
-    std::printf("alloc_bench: allocations are counted only in a build without the address "
-                "sanitizer\n");
+    std::printf(
+        "alloc_bench: allocations are counted only in a build without the address "
+        "sanitizer\n");
     return 0;
   }
   const std::vector<LevelCounts> levels = Play();
@@ -208,14 +235,17 @@ int main() {
     const double frames = static_cast<double>(std::max<int64_t>(l.frames, 1));
     std::printf(
         "level %d: %lld frames after the first %d: game frame %.2f allocations per frame "
-        "(%llu in all, at most %llu in frame %lld; target 0), bot %.2f per frame; %.3f canvas "
-        "layouts per frame\n",
+        "(%llu in all, at most %llu in frame %lld; target 0), bot %.2f per frame; %.3f whole "
+        "canvas "
+        "layouts and %.3f moved elements laid out per frame\n",
         l.level, static_cast<long long>(l.frames), kWarmUpFrames,
         static_cast<double>(l.game) / frames, static_cast<unsigned long long>(l.game),
         static_cast<unsigned long long>(l.worst), static_cast<long long>(l.worstFrame),
-        static_cast<double>(l.bot) / frames, static_cast<double>(l.layouts) / frames);
+        static_cast<double>(l.bot) / frames, static_cast<double>(l.layouts) / frames,
+        static_cast<double>(l.moved) / frames);
     if (l.game > 0 || l.frames == 0) clean = false;
   }
-  if (levels.size() != std::size(kReportedLevels)) std::printf("alloc_bench: a level was not played\n");
+  if (levels.size() != std::size(kReportedLevels))
+    std::printf("alloc_bench: a level was not played\n");
   return clean && levels.size() == std::size(kReportedLevels) ? 0 : 1;
 }

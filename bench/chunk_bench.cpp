@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BareBullet.h"
@@ -173,6 +174,8 @@ struct Storm {
         const bool active =
             p.object->ActiveInHierarchy() && p.object->GetComponent<engine::Rigidbody>();
         if (active != p.inWorld) (active ? joins : leaves).push_back(&p);
+        const auto* own = p.object->GetComponent<engine::Rigidbody>();
+        p.asleep = own && own->IsSleeping();
         const auto* chunk = p.object->GetComponent<vorn::DissolveChunk>();
         const engine::Rigidbody* body = chunk ? chunk->chunkBody.Get() : nullptr;
         if (!body) {
@@ -219,6 +222,16 @@ struct Storm {
         p->body->applyCentralForce(btVector3(0, -kExtraGravity, 0));
         p->body->activate(true);
       }
+      // Asleep where the engine's piece is (between flights it rests): a
+      // sleeping body costs the step nothing.
+      for (Piece& p : pieces) {
+        if (!p.inWorld || p.asleep == !p.body->isActive()) continue;
+        if (p.asleep) {
+          p.body->setActivationState(ISLAND_SLEEPING);
+        } else {
+          p.body->activate(true);
+        }
+      }
       world.stepSimulation(storm.w.t->GetTime().fixedDeltaTime, 0);
       readBack.clear();
       for (Piece* p : pulled)
@@ -232,6 +245,7 @@ struct Storm {
       std::unique_ptr<btRigidBody> body;
       bool inWorld = false;
       bool thrown = false;
+      bool asleep = false;  // the engine's piece, last frame
     };
     struct Throw {
       Piece* piece;
@@ -319,8 +333,13 @@ void BM_ChunkStorm(benchmark::State& state) {
   state.counters["bare_awake"] = bareAwake / n;
   state.counters["contacts"] = engineContacts / n;
   state.counters["bare_contacts"] = bareContacts / n;
-  if (!bench::Alike(engineAwake, bareAwake) || !bench::Alike(engineContacts, bareContacts))
-    state.SkipWithError("the bare world does not do the engine's work");
+  if (!bench::Alike(engineAwake, bareAwake) || !bench::Alike(engineContacts, bareContacts)) {
+    const std::string counts =
+        "the bare world does not do the engine's work: awake " + std::to_string(engineAwake / n) +
+        " against " + std::to_string(bareAwake / n) + ", contact points " +
+        std::to_string(engineContacts / n) + " against " + std::to_string(bareContacts / n);
+    state.SkipWithError(counts.c_str());
+  }
   if (!engine::Log::Errors().empty()) state.SkipWithError(engine::Log::Errors().front().c_str());
 }
 BENCHMARK(BM_ChunkStorm)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
