@@ -152,6 +152,7 @@ struct LevelCounts {
   int64_t frames = 0;  // counted frames, after the warm-up
   uint64_t game = 0, bot = 0;
   int64_t layouts = 0, moved = 0;
+  int64_t allocating = 0;   // frames whose game part allocated at all
   int64_t worstFrame = -1;  // frames since the level started
   uint64_t worst = 0;
 };
@@ -210,6 +211,7 @@ std::vector<LevelCounts> Play() {
     ++l.frames;
     l.bot += a1 - a0;
     l.game += a2 - a1;
+    l.allocating += a2 > a1 ? 1 : 0;
     l.layouts += ui.CanvasLayouts() - layoutsBefore;
     l.moved += ui.MovedLayouts() - movedBefore;
     if (a2 - a1 > l.worst) {
@@ -235,14 +237,13 @@ int main() {
     const double frames = static_cast<double>(std::max<int64_t>(l.frames, 1));
     std::printf(
         "level %d: %lld frames after the first %d: game frame %.2f allocations per frame "
-        "(%llu in all, at most %llu in frame %lld; target 0), bot %.2f per frame; %.3f whole "
-        "canvas "
-        "layouts and %.3f moved elements laid out per frame\n",
+        "(%llu in all, made in %lld frames, at most %llu in frame %lld; target 0), bot %.2f "
+        "per frame; %.3f whole canvas layouts and %.3f moved elements laid out per frame\n",
         l.level, static_cast<long long>(l.frames), kWarmUpFrames,
         static_cast<double>(l.game) / frames, static_cast<unsigned long long>(l.game),
-        static_cast<unsigned long long>(l.worst), static_cast<long long>(l.worstFrame),
-        static_cast<double>(l.bot) / frames, static_cast<double>(l.layouts) / frames,
-        static_cast<double>(l.moved) / frames);
+        static_cast<long long>(l.allocating), static_cast<unsigned long long>(l.worst),
+        static_cast<long long>(l.worstFrame), static_cast<double>(l.bot) / frames,
+        static_cast<double>(l.layouts) / frames, static_cast<double>(l.moved) / frames);
     if (l.game > 0 || l.frames == 0) clean = false;
   }
   if (levels.size() != std::size(kReportedLevels))
