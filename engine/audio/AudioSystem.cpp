@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // the device clock; the browser's OpenAL has no extensions header
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +51,9 @@ AudioSystem::AudioSystem(Options options)
   if (options_.openDevice) OpenDevice();
 }
 
-AudioSystem::~AudioSystem() { CloseDevice(); }
+AudioSystem::~AudioSystem() {
+  CloseDevice();
+}
 
 void AudioSystem::OpenDevice() {
   device_ = alcOpenDevice(nullptr);
@@ -120,8 +124,8 @@ void AudioSystem::Prepare(const AudioClip& clip, bool forMusic) {
   std::string error;
   const std::filesystem::path path = std::filesystem::path(options_.contentRoot) / clip.file;
   if (!SafeContentPath(clip.file) || !ReadContentFile(path, *bytes, error)) {
-    Log::Error("audio: content/" + clip.file + ": " + (error.empty() ? "not a content path" : error) +
-               "; it plays as silence");
+    Log::Error("audio: content/" + clip.file + ": " +
+               (error.empty() ? "not a content path" : error) + "; it plays as silence");
     entry.failed = true;
     return;
   }
@@ -256,16 +260,22 @@ void AudioSystem::SetPaused(bool paused) {
   lastTick_ = -1;  // no fade or duck runs on across the pause
 }
 
-void AudioSystem::OnApplicationPause(Runtime&, bool paused) { SetPaused(paused); }
+void AudioSystem::OnApplicationPause(Runtime&, bool paused) {
+  SetPaused(paused);
+}
 
 double AudioSystem::MixedSeconds() const {
+#ifdef __EMSCRIPTEN__
+  return -1;
+#else
   if (!device_ || !alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) return -1;
-  auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
-      alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
+  auto get =
+      reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
   if (!get) return -1;
   ALCint64SOFT ns = 0;
   get(device_, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
   return static_cast<double>(ns) * 1e-9;
+#endif
 }
 
 float AudioSystem::NextPitchJitter(float range) {

@@ -35,7 +35,6 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Runtime.h"
 
-
 namespace engine {
 
 class AudioClip;

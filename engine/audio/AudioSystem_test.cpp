@@ -26,7 +26,9 @@ using testing::WaveSamples;
 constexpr float kHeard = 0.02f;
 constexpr float kQuiet = 0.002f;
 
-std::string TestData() { return testing::SourceDir() + "/engine/audio/testdata"; }
+std::string TestData() {
+  return testing::SourceDir() + "/engine/audio/testdata";
+}
 
 std::shared_ptr<AudioClip> Clip(const std::string& file, bool loop = false) {
   auto c = std::make_shared<AudioClip>();
@@ -44,13 +46,7 @@ class WaveScene {
   }
   AudioSystem& Audio() { return *audio_; }
   Runtime& Rt() { return t_->rt(); }
-  void Run(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      t_->Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
-  }
+  void Run(double seconds) { testing::RunInRealTime(*t_, seconds); }
   // Closes the device (the file is complete then) and reads what it mixed.
   WaveSamples Finish() {
     t_.reset();

@@ -14,11 +14,17 @@ void MusicCue::OnEnable() {
   if (playOnEnable) Play();
 }
 
-void MusicCue::OnValidate() { ClampAuthored(fadeSeconds, 0, 10, *this, "fadeSeconds"); }
+void MusicCue::OnValidate() {
+  ClampAuthored(fadeSeconds, 0, 10, *this, "fadeSeconds");
+}
 
 void MusicCue::Play() {
   AudioSystem* audio = AudioSystem::Of(GetRuntime());
-  if (audio) audio->PlayMusic(clip.get(), fadeSeconds);
+  if (!audio) return;
+  // An event may name the cue before its own Awake ran (a listener raised
+  // during the scene's creation); preparing twice costs one lookup.
+  if (clip) audio->Prepare(*clip, true);
+  audio->PlayMusic(clip.get(), fadeSeconds);
 }
 
 void MusicCue::Stop() {

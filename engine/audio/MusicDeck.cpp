@@ -21,8 +21,8 @@ MusicDeck::~MusicDeck() {
   alDeleteBuffers(kBuffers, buffers_);
 }
 
-bool MusicDeck::Start(std::shared_ptr<const std::string> bytes, const std::string& file,
-                      bool loop, float volume, std::string& error) {
+bool MusicDeck::Start(std::shared_ptr<const std::string> bytes, const std::string& file, bool loop,
+                      float volume, std::string& error) {
   Stop();
   if (!stream_.Open(std::move(bytes), error)) return false;
   if (stream_.Channels() < 1 || stream_.Channels() > 2) {
@@ -97,6 +97,8 @@ void MusicDeck::Resume() {
   alSourcePlay(source_);
 }
 
-void MusicDeck::ApplyGain(float scale) { alSourcef(source_, AL_GAIN, gain * volume_ * scale); }
+void MusicDeck::ApplyGain(float scale) {
+  alSourcef(source_, AL_GAIN, gain * volume_ * scale);
+}
 
 }  // namespace engine

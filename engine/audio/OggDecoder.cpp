@@ -30,7 +30,9 @@
 namespace engine {
 namespace {
 
-std::string VorbisError(int code) { return "not a readable Ogg Vorbis file (code " + std::to_string(code) + ")"; }
+std::string VorbisError(int code) {
+  return "not a readable Ogg Vorbis file (code " + std::to_string(code) + ")";
+}
 
 const unsigned char* Bytes(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
@@ -41,7 +43,8 @@ const unsigned char* Bytes(const std::string& s) {
 DecodedAudio DecodeOgg(const std::string& bytes, std::string& error) {
   DecodedAudio out;
   int code = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(Bytes(bytes), static_cast<int>(bytes.size()), &code, nullptr);
+  stb_vorbis* v =
+      stb_vorbis_open_memory(Bytes(bytes), static_cast<int>(bytes.size()), &code, nullptr);
   if (!v) {
     error = VorbisError(code);
     return out;
@@ -61,7 +64,9 @@ DecodedAudio DecodeOgg(const std::string& bytes, std::string& error) {
   return out;
 }
 
-OggStream::~OggStream() { Close(); }
+OggStream::~OggStream() {
+  Close();
+}
 
 bool OggStream::Open(std::shared_ptr<const std::string> bytes, std::string& error) {
   Close();

@@ -1,12 +1,16 @@
 #include "engine/testing/WaveRecording.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
+
+#include "engine/testing/TestRuntime.h"
 
 namespace engine::testing {
 namespace {
@@ -14,9 +18,19 @@ namespace {
 uint32_t Le32(const unsigned char* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Le16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 }  // namespace
+
+void RunInRealTime(TestRuntime& t, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    t.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+}
 
 WaveRecording::WaveRecording(const std::filesystem::path& folder) {
   file_ = folder / "mix.wav";

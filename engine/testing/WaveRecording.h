@@ -11,6 +11,12 @@
 
 namespace engine::testing {
 
+class TestRuntime;
+
+// Steps `t` for `seconds` of wall-clock time, a frame about every 16 ms: the
+// wave backend mixes in real time, so a recorded scene keeps to its pace.
+void RunInRealTime(TestRuntime& t, double seconds);
+
 struct WaveSamples {
   std::vector<float> samples;  // interleaved, -1..1
   int channels = 0;
