@@ -44,8 +44,10 @@ constexpr float kMusicHeard = 0.008f;
 // RMS in 50 ms steps around `at`, for a failure's message.
 std::string Profile(const WaveSamples& w, double at) {
   std::string out = "\nRMS from 0.5 s before, in 50 ms steps:";
-  for (double s = at - 0.5; s < at + 0.2; s += 0.05)
-    out += " " + std::to_string(w.Rms(s, s + 0.05)).substr(0, 6);
+  for (int step = -10; step < 4; ++step) {
+    const double from = at + 0.05 * step;
+    out += " " + std::to_string(w.Rms(from, from + 0.05)).substr(0, 6);
+  }
   return out;
 }
 

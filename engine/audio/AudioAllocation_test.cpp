@@ -24,6 +24,7 @@ thread_local bool t_counting = false;
 thread_local long t_allocations = 0;
 }  // namespace
 
+// NOLINTBEGIN(cppcoreguidelines-owning-memory): the allocator itself
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 // Every form is replaced, so no allocation meets a delete of another family
@@ -33,7 +34,9 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n) {
+  return operator new(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   if (t_counting) ++t_allocations;
   return std::malloc(n ? n : 1);
@@ -47,18 +50,41 @@ void* operator new(std::size_t n, std::align_val_t a) {
   if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return operator new(n, a);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 #pragma GCC diagnostic pop
+// NOLINTEND(cppcoreguidelines-owning-memory)
 
 namespace engine {
 namespace {
@@ -74,8 +100,8 @@ TEST(AudioAllocation, FramesThatPlaySoundsAndStreamMusicAllocateNothingOnTheFram
   TempFolder folder{"vorn-audio-alloc"};
   testing::WaveRecording recording(folder.Path());
   testing::TestRuntime t;
-  AudioSystem& audio =
-      t->AddModule<AudioSystem>(AudioSystem::Options{testing::SourceDir() + "/engine/audio/testdata"});
+  AudioSystem& audio = t->AddModule<AudioSystem>(
+      AudioSystem::Options{testing::SourceDir() + "/engine/audio/testdata"});
   ASSERT_TRUE(audio.HasDevice());
   std::vector<AudioSource*> sources;
   for (int i = 0; i < 8; ++i) {
@@ -99,7 +125,8 @@ TEST(AudioAllocation, FramesThatPlaySoundsAndStreamMusicAllocateNothingOnTheFram
     for (int frame = 0; frame < 60; ++frame) {
       // Eight sounds a frame soon outnumber the voices: the pool gives way.
       if (play)
-        for (AudioSource* s : sources) s->Play();
+        for (AudioSource* s : sources)
+          s->Play();
       t.Frame();
     }
     t_counting = false;

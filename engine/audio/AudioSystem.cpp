@@ -6,8 +6,13 @@
 #include <AL/alext.h>  // the device clock; the browser's OpenAL has no extensions header
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
@@ -44,6 +49,26 @@ void SetAlVector(ALuint source, ALenum param, const Vec3& v) {
   alSource3f(source, param, v.x, v.y, -v.z);
 }
 
+#ifdef __EMSCRIPTEN__
+// Browsers hold a page's audio until the player acts, and only some events
+// count as acting: a touch's end, a click, a key, not a touch's start. The
+// toolchain's OpenAL resumes its context on touchstart, which phones refuse,
+// so the page resumes it on each of these until it runs.
+EM_JS(void, vorn_audio_unlock_on_first_touch, (), {
+  const events = [ 'touchend', 'pointerup', 'mouseup', 'click', 'keydown' ];
+  const resume = () = > {
+    const ctx = AL.currentCtx && AL.currentCtx.audioCtx;
+    if (!ctx) return;
+    if (ctx.state == = 'running') {
+      events.forEach((e) = > document.removeEventListener(e, resume, true));
+      return;
+    }
+    ctx.resume();
+  };
+  events.forEach((e) = > document.addEventListener(e, resume, true));
+});
+#endif
+
 }  // namespace
 
 AudioSystem::AudioSystem(Options options)
@@ -56,6 +81,12 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::OpenDevice() {
+#ifndef __EMSCRIPTEN__
+  // A machine without a sound card is not an error: OpenAL Soft would print
+  // one per backend it tried. Our own info line says it (ALSOFT_LOGLEVEL set
+  // by the user wins).
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+#endif
   device_ = alcOpenDevice(nullptr);
   if (!device_) {
     Log::Info("audio: no audio device; playing silently");
@@ -70,6 +101,9 @@ void AudioSystem::OpenDevice() {
     device_ = nullptr;
     return;
   }
+#ifdef __EMSCRIPTEN__
+  vorn_audio_unlock_on_first_touch();
+#endif
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   sources_.resize(pool_.Size());
   alGenSources(static_cast<ALsizei>(sources_.size()), sources_.data());
@@ -151,8 +185,8 @@ void AudioSystem::Prepare(const AudioClip& clip, bool forMusic) {
   alBufferData(entry.buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
                pcm.samples.data(), static_cast<ALsizei>(pcm.samples.size() * sizeof(int16_t)),
                pcm.sampleRate);
-  entry.seconds = static_cast<float>(pcm.samples.size() / static_cast<size_t>(pcm.channels)) /
-                  static_cast<float>(pcm.sampleRate);
+  const size_t frames = pcm.samples.size() / static_cast<size_t>(pcm.channels);
+  entry.seconds = static_cast<float>(frames) / static_cast<float>(pcm.sampleRate);
 }
 
 bool AudioSystem::Sounding(size_t voice) const {

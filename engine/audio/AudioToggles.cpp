@@ -50,7 +50,8 @@ void SetAudioToggles(Runtime& rt, const AudioToggles& toggles) {
 }
 
 void ApplyStoredAudioToggles(Runtime& rt) {
-  if (AudioSystem* audio = AudioSystem::Of(rt)) Apply(*audio, LoadAudioToggles(Persistence::Of(rt).Store()));
+  if (AudioSystem* audio = AudioSystem::Of(rt))
+    Apply(*audio, LoadAudioToggles(Persistence::Of(rt).Store()));
 }
 
 }  // namespace engine

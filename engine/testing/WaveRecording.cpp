@@ -101,7 +101,8 @@ namespace {
 
 // The interleaved index range of [from, to) seconds, clamped to the data.
 std::pair<size_t, size_t> Span(const WaveSamples& w, double from, double to) {
-  const auto frames = static_cast<double>(w.samples.size() / static_cast<size_t>(w.channels));
+  const size_t frameCount = w.samples.size() / static_cast<size_t>(w.channels);
+  const auto frames = static_cast<double>(frameCount);
   const auto clampFrame = [&](double t) {
     return static_cast<size_t>(std::clamp(t * w.rate, 0.0, frames)) *
            static_cast<size_t>(w.channels);
