@@ -9,6 +9,9 @@
 // browser refuses audio) plays silently: one info line at start, every call
 // below still works and does nothing audible.
 //
+// In the browser the page's audio is held until the player's first touch
+// ends (the browser's unlock rule): until then nothing is heard.
+//
 // Threads: OpenAL mixes on its own thread. Music is decoded a few thousand
 // frames ahead into a few queued buffers; on the desktop a streaming thread
 // of this module does that, in the browser (no threads there) the frame
