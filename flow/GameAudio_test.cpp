@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "economy/DissolvableObject.h"
 #include "economy/UnlockableLand.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OggDecoder.h"
 #include "engine/log/Log.h"
 #include "engine/persist/Persistence.h"
 #include "engine/persist/TempFolder.h"
@@ -132,6 +136,29 @@ TEST(GameAudio, EveryActionOfLevelOneIsHeardAtOnceAndTheMusicFollowsTheScreens) 
   }
   for (const std::string& line : engine::Log::Errors())
     EXPECT_EQ(line.find("audio"), std::string::npos) << line;
+}
+
+// A phone downloads every sound before the first frame.
+TEST(GameAudio, TheShippedSoundsDecodeAndStayWithinTheirBudget) {
+  constexpr uintmax_t kBudget = 400 * 1024;
+  const std::filesystem::path folder =
+      std::filesystem::path(engine::testing::ContentRoot()) / "audio";
+  uintmax_t total = 0;
+  int sounds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    total += entry.file_size();
+    if (entry.path().extension() != ".ogg") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const engine::DecodedAudio pcm = engine::DecodeOgg(bytes, error);
+    EXPECT_FALSE(pcm.Empty()) << error;
+    EXPECT_TRUE(pcm.channels == 1 || pcm.channels == 2) << pcm.channels;
+    ++sounds;
+  }
+  EXPECT_GE(sounds, 15);
+  EXPECT_LE(total, kBudget) << "content/audio holds " << total << " bytes";
 }
 
 }  // namespace
