@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,7 +141,7 @@ TEST(GameAudio, EveryActionOfLevelOneIsHeardAtOnceAndTheMusicFollowsTheScreens) 
 
 // A phone downloads every sound before the first frame.
 TEST(GameAudio, TheShippedSoundsDecodeAndStayWithinTheirBudget) {
-  constexpr uintmax_t kBudget = 400 * 1024;
+  constexpr uintmax_t kBudget = uintmax_t{400} * 1024;
   const std::filesystem::path folder =
       std::filesystem::path(engine::testing::ContentRoot()) / "audio";
   uintmax_t total = 0;

@@ -8,6 +8,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <dlfcn.h>
 #endif
 
 #include <algorithm>
@@ -49,6 +51,24 @@ void SetAlVector(ALuint source, ALenum param, const Vec3& v) {
   alSource3f(source, param, v.x, v.y, -v.z);
 }
 
+#ifndef __EMSCRIPTEN__
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft asks ALSA for a card, and ALSA prints a page of errors to
+// stderr when there is none. A machine without a sound card is not an
+// error (our own info line says it), so ALSA's messages go nowhere. The
+// handle is kept open while the device is, so the setting stays.
+void* QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return nullptr;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&QuietAlsa);
+  return alsa;
+}
+#endif
+
 #ifdef __EMSCRIPTEN__
 // Browsers hold a page's audio until the player acts, and only some events
 // count as acting: a touch's end, a click, a key, not a touch's start. The
@@ -86,6 +106,7 @@ void AudioSystem::OpenDevice() {
   // one per backend it tried. Our own info line says it (ALSOFT_LOGLEVEL set
   // by the user wins).
   setenv("ALSOFT_LOGLEVEL", "0", 0);
+  alsa_ = QuietenAlsa();
 #endif
   device_ = alcOpenDevice(nullptr);
   if (!device_) {

@@ -154,6 +154,7 @@ class AudioSystem : public RuntimeModule {
   void MusicThread();
 
   Options options_;
+  void* alsa_ = nullptr;  // ALSA, held open while its errors are silenced
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   std::map<std::string, Clip, std::less<>> clips_;
