@@ -74,19 +74,21 @@ void* QuietenAlsa() {
 // count as acting: a touch's end, a click, a key, not a touch's start. The
 // toolchain's OpenAL resumes its context on touchstart, which phones refuse,
 // so the page resumes it on each of these until it runs.
+// clang-format off
 EM_JS(void, vorn_audio_unlock_on_first_touch, (), {
-  const events = [ 'touchend', 'pointerup', 'mouseup', 'click', 'keydown' ];
-  const resume = () = > {
-    const ctx = AL.currentCtx && AL.currentCtx.audioCtx;
+  var events = ['touchend', 'pointerup', 'mouseup', 'click', 'keydown'];
+  function resume() {
+    var ctx = AL.currentCtx && AL.currentCtx.audioCtx;
     if (!ctx) return;
-    if (ctx.state == = 'running') {
-      events.forEach((e) = > document.removeEventListener(e, resume, true));
+    if (ctx.state == 'running') {
+      events.forEach(function(e) { document.removeEventListener(e, resume, true); });
       return;
     }
     ctx.resume();
-  };
-  events.forEach((e) = > document.addEventListener(e, resume, true));
+  }
+  events.forEach(function(e) { document.addEventListener(e, resume, true); });
 });
+// clang-format on
 #endif
 
 }  // namespace
