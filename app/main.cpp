@@ -10,6 +10,8 @@
 #include "app/ContentRoot.h"
 #include "app/autoplay/AutoplaySession.h"
 #include "engine/app/App.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioToggles.h"
 #include "engine/content/BuildList.h"
 #include "engine/draw/UiDrawList.h"
 #include "engine/log/Log.h"
@@ -109,6 +111,11 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
   runtime.AddModule<engine::UiModule>();
   runtime.AddModule<engine::ParticleModule>();
   runtime.AddModule<engine::Persistence>(options.dataDir);
+  // Headless runs have no one to listen: no device, every sound a no-op.
+  engine::AudioSystem& audio =
+      runtime.AddModule<engine::AudioSystem>(engine::AudioSystem::Options{root, !options.headless});
+  engine::ApplyStoredAudioToggles(runtime);
+  audio.SetMuted(options.mute);
   InstallScenes(runtime, root);
   runtime.LoadSceneNow(0);
 

@@ -20,6 +20,7 @@
 #include "economy/PrintableObject.h"
 #include "economy/ResourceHandInPoint.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/particles/ParticleTypes.h"
@@ -231,6 +232,7 @@ std::shared_ptr<engine::TypeRegistry> BuildTypeRegistry() {
   engine::RegisterParticleTypes(*registry);
   engine::RegisterPhysicsTypes(*registry);
   engine::RegisterUiTypes(*registry);
+  engine::RegisterAudioTypes(*registry);
   RegisterCoreTypes(*registry);
   RegisterEconomyTypes(*registry);
   RegisterWorldTypes(*registry);

@@ -16,6 +16,8 @@ target_link_options(vorn PRIVATE
   # Debian has no HTML minifier; the page is small.
   -sMINIFY_HTML=0
   -lidbfs.js
+  # Sound: emscripten's own OpenAL over Web Audio (engine/audio).
+  -lopenal
   "SHELL:--js-library ${vorn_persist_dir}/BrowserStorage.js"
   "SHELL:--pre-js ${vorn_persist_dir}/BrowserStorage.pre.js"
   "SHELL:--shell-file ${vorn_shell}"
