@@ -66,7 +66,7 @@ ensure_source_entry() {
 
 ensure_packages() {
   local packages=(emscripten chromium dpkg-dev tcl python3 cmake ninja-build
-    libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core)
+    libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core llvm)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -129,6 +129,9 @@ build_game() {
   quiet cmake --preset web
   cmake --build --preset web -j"$jobs"
   step "game"
+  # The machine code, not the flags, decides: no tail call may reach into a
+  # stack frame its caller has already released.
+  python3 tools/check_tail_calls.py "$root/build/web"
   report_sizes
 }
 
