@@ -14,7 +14,9 @@ coroutine resumption must make; this check reads the machine code to prove it:
 1. tools/testdata/tail_call_frame.cpp, compiled without the guard flag, must
    be rejected (the check still sees the fault);
 2. the same file compiled with the build's own flags must pass;
-3. every object under BUILD_DIR must pass.
+3. every wasm object under BUILD_DIR must pass, and so must the linked
+   app/index.wasm: with link-time optimisation the objects are LLVM bitcode
+   and the machine code exists only there.
 
 Disassembly is Debian's `llvm-objdump -d`. Within one straight run of code it
 looks for `global.set` of the stack pointer that is not the frame's
@@ -163,6 +165,11 @@ def check_objects(tool, paths, jobs=6):
     return len(paths), framed, tails, bad
 
 
+def is_wasm(path):
+    with open(path, "rb") as f:
+        return f.read(4) == b"\0asm"
+
+
 def build_flags(build_dir):
     """The C++ flags the build compiles the game with, from its CMake cache."""
     flags = {}
@@ -176,6 +183,8 @@ def build_flags(build_dir):
 
 
 def compile_planted(compiler, flags, out):
+    # A wasm object, not bitcode, whatever the build links with.
+    flags = [f for f in flags if not f.startswith("-flto")]
     cmd = [compiler, "-std=c++20", "-O3", *flags, "-c", PLANTED, "-o", out]
     r = subprocess.run(cmd, capture_output=True, text=True)
     if r.returncode != 0:
@@ -202,14 +211,15 @@ def main():
                      "(tools/testdata/tail_call_frame.cpp)")
 
     objects = sorted(os.path.join(d, f) for d, _, files in os.walk(build_dir) for f in files
-                     if f.endswith(".o"))
+                     if f.endswith(".o") or f == "index.wasm")
+    objects = [o for o in objects if is_wasm(o)]
     if not objects:
         sys.exit(f"tail-call check: no objects under {build_dir}")
     count, framed, tails, bad = check_objects(tool, objects)
     for file, name in bad:
         print(f"tail-call check: {os.path.relpath(file, build_dir)}: {name} tail-calls into "
               "the stack frame it has released", file=sys.stderr)
-    print(f"web: tail-call check: {count} objects, {framed} functions with a stack frame, "
+    print(f"web: tail-call check: {count} wasm files, {framed} functions with a stack frame, "
           f"{tails} tail calls, {len(bad)} into a released frame; the planted fault is caught")
     return 1 if bad else 0
 

@@ -32,3 +32,8 @@ string(APPEND vorn_web_flags " -include ${CMAKE_CURRENT_LIST_DIR}/LibcxxCompat.h
 set(CMAKE_C_FLAGS_INIT "-isystem ${VORN_WEB_DEPS}/include -fexceptions")
 set(CMAKE_CXX_FLAGS_INIT "${vorn_web_flags}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-mtail-call -fexceptions")
+# A phone downloads the code before the first frame: it is built for size,
+# which costs a little frame time (see README, "Play on a phone").
+set(CMAKE_C_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-Oz")

@@ -3,6 +3,7 @@
 // The browser's window; the desktop build uses engine/app/Window.cpp.
 #ifdef __EMSCRIPTEN__
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -18,6 +19,24 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxPixelRatio = 2.0;
 
 using Kind = BrowserWindow::PointerEvent::Kind;
+
+// How far into the canvas the screen's notches reach from one edge (0 left,
+// 1 bottom, 2 right, 3 top), in CSS pixels. The page's #safe element is padded
+// by env(safe-area-inset-*); the canvas may be narrower than the screen.
+EM_JS(double, SafeInsetCss, (int side), {
+  var safe = document.getElementById('safe');
+  var canvas = document.getElementById('canvas');
+  if (!safe || !canvas) return 0;
+  var style = getComputedStyle(safe);
+  var c = canvas.getBoundingClientRect();
+  var inset = [
+    parseFloat(style.paddingLeft) - c.left,
+    c.bottom - (innerHeight - parseFloat(style.paddingBottom)),
+    c.right - (innerWidth - parseFloat(style.paddingRight)),
+    parseFloat(style.paddingTop) - c.top,
+  ][side];
+  return inset > 0 ? inset : 0;
+});
 
 BrowserWindow* Self(void* userData) {
   return static_cast<BrowserWindow*>(userData);
@@ -107,6 +126,9 @@ void BrowserWindow::UpdateScreenSize() {
   height_ = std::max(1, static_cast<int>(cssHeight_ * ratio + 0.5));
   emscripten_set_canvas_element_size(kCanvas, width_, height_);
   rt_->GetInput().SetScreenSize(width_, height_);
+  const Vec2 perCss(width_ / cssWidth_, height_ / cssHeight_);
+  rt_->GetInput().SetSafeInsets(Vec2(SafeInsetCss(0), SafeInsetCss(1)) * perCss,
+                                Vec2(SafeInsetCss(2), SafeInsetCss(3)) * perCss);
 }
 
 Vec2 BrowserWindow::ToScreen(double cssX, double cssY) const {

@@ -46,6 +46,10 @@ class BrowserWindow {
   void QueuePointer(const PointerEvent& event) { events_.push_back(event); }
   void SetHidden(bool hidden);
   void UpdateScreenSize();
+  // CSS pixels per screen pixel, on each axis.
+  Vec2 CssPerPixel() const {
+    return {static_cast<float>(cssWidth_ / width_), static_cast<float>(cssHeight_ / height_)};
+  }
 
  private:
   explicit BrowserWindow(Runtime& rt);

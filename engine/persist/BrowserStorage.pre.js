@@ -14,4 +14,9 @@ Module['preRun'].push(function () {
     if (error) err('progress store: the browser storage cannot be read (' + error + '); progress is kept only until the page closes');
     removeRunDependency('vorn-data');
   });
+  // The page going away (a reload, a closed tab) copies what is not yet in
+  // IndexedDB; the game has already stored its progress when the page was hidden.
+  addEventListener('pagehide', function () {
+    FS.syncfs(false, function () {});
+  });
 });
