@@ -154,9 +154,9 @@ kb() { echo $((($1 + 512) / 1024)); }
 # wrote a gzip copy): the wasm within 1.0 MB, everything within 1.5 MB.
 report_sizes() {
   local wasm_budget=$((1024 * 1024)) first_budget=$((3 * 512 * 1024)) first=0 f size
-  for f in index.html index.js index.wasm index.data sw.js manifest.webmanifest icons/*.png; do
-    size=$(stat -c %s "$out/$f")
-    [ -f "$out/$f.gz" ] && size=$(stat -c %s "$out/$f.gz")
+  for f in "$out"/index.{html,js,wasm,data} "$out"/sw.js "$out"/manifest.webmanifest "$out"/icons/*.png; do
+    size=$(stat -c %s "$f")
+    [ -f "$f.gz" ] && size=$(stat -c %s "$f.gz")
     first=$((first + size))
   done
   printf 'web: index.wasm %d KB (%d KB gzip), index.data %d KB (%d KB gzip), index.js %d KB (%d KB gzip)\n' \

@@ -34,7 +34,10 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  const file = url.pathname.endsWith('/') ? 'index.html' : url.pathname.split('/').pop();
+  // The file's path inside the game's folder, where the worker lives.
+  const scope = new URL(self.registration.scope).pathname;
+  if (!url.pathname.startsWith(scope)) return;
+  const file = url.pathname.slice(scope.length) || 'index.html';
   if (!FILES.includes(file)) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);

@@ -33,7 +33,8 @@ set(CMAKE_C_FLAGS_INIT "-isystem ${VORN_WEB_DEPS}/include -fexceptions")
 set(CMAKE_CXX_FLAGS_INIT "${vorn_web_flags}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-mtail-call -fexceptions")
 # A phone downloads the code before the first frame: it is built for size,
-# which costs a little frame time (see README, "Play on a phone").
-set(CMAKE_C_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-Oz")
+# which costs a little frame time (see README, "Play on a phone"). Set in the
+# cache, since CMake would append its own -O3 to an initial value.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "Release C flags of the browser build")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "Release C++ flags of the browser build")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "Release link flags of the browser build")

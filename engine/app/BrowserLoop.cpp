@@ -110,8 +110,10 @@ int App::RunWindowed(Runtime& rt, const AppConfig& config) {
   loop->config = config;
   loop->lastMs = emscripten_get_now();
   Loop() = std::move(loop);
-  // Frames at the display's rate; this call does not return, and the caller's
-  // stack (which holds the runtime) stays as it is.
+  // Frames at the display's rate. This call does not return: it unwinds to
+  // the page's event loop, and the stack it unwinds may be given back (the
+  // exception-handling glue restores the stack pointer), so the runtime and
+  // everything the frames use must live on the heap.
   emscripten_set_main_loop_arg(Frame, Loop().get(), 0, EM_TRUE);
   return kExitOk;
 }
@@ -132,6 +134,13 @@ EMSCRIPTEN_KEEPALIVE void vorn_store_set(const char* key, int value) {
   const auto& loop = engine::Loop();
   if (!loop || !key) return;
   engine::Persistence::Of(*loop->rt).Store().SetInt(key, value);
+}
+
+// The page is going away (pagehide): the game pauses and stores its progress
+// now, while the page can still keep it.
+EMSCRIPTEN_KEEPALIVE void vorn_page_hide() {
+  const auto& loop = engine::Loop();
+  if (loop) loop->window->SetHidden(true);
 }
 
 // Where a tagged object is, one axis at a time (NaN when no active object

@@ -13,13 +13,13 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // A phone in portrait, one finger.
 export const PHONE = { width: 360, height: 640 };
 
-export async function launchBrowser() {
+export async function launchBrowser(extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), 'vorn-browser-'));
   const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--disable-dev-shm-usage',
     `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-    `--window-size=${PHONE.width},${PHONE.height}`, 'about:blank'];
+    `--window-size=${PHONE.width},${PHONE.height}`, ...extraArgs, 'about:blank'];
   // Chromium refuses to start as root with its sandbox; users are not root.
   if (process.getuid?.() === 0) args.unshift('--no-sandbox');
   const proc = spawn(process.env.CHROMIUM ?? 'chromium', args, { stdio: 'ignore' });

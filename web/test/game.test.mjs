@@ -60,10 +60,10 @@ async function waitForStill(page, band, ms = 30000) {
 }
 
 const synced = (page) => page.eval('Module.vornStorageSynced ?? 0');
-// Two copies to IndexedDB after `before`: the second one began after
-// everything written until now.
+// A copy to IndexedDB made after `before`, and none still to come.
 const waitForStorage = (page, before) =>
-  page.waitFor(`(Module.vornStorageSynced ?? 0) > ${before + 1}`, 'the browser storage to be written');
+  page.waitFor(`(Module.vornStorageSynced ?? 0) > ${before} && !Module.vornStorageBusy`,
+               'the browser storage to be written');
 
 const stored = async (page) => {
   const out = {};
@@ -149,53 +149,34 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
     console.log(`wood earned by touch: ${(await hud(page)).wood}`);
   });
 
-  await t.test('10 s of walking: frame time and main-thread work per frame', async () => {
-    await client.Performance.enable({ timeDomain: 'threadTicks' });
-    const task = async () => (await client.Performance.getMetrics()).metrics
-      .find((m) => m.name === 'TaskDuration').value;
-    await page.eval(`(() => {
-      window.vornFrames = [];
-      let last = performance.now();
-      const tick = (now) => { window.vornFrames.push(now - last); last = now; requestAnimationFrame(tick); };
-      requestAnimationFrame(tick);
-    })()`);
-    const taskBefore = await task();
-    // Round in a circle: the stick turns a little every step.
-    let angle = 0;
-    await page.hold(stickFrom, async () => {
-      angle += 0.15;
-      return { x: stickFrom.x + Math.cos(angle) * stickReach, y: stickFrom.y - Math.sin(angle) * stickReach };
-    }, async () => false, { ms: 10000 });
-    const taskSeconds = (await task()) - taskBefore;
-    const frames = (await page.eval('window.vornFrames.splice(0)')).slice(1).sort((a, b) => a - b);
-    const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))];
-    console.log(`frames in 10 s of walking: ${frames.length}, median ${at(0.5).toFixed(1)} ms, ` +
-                `95th percentile ${at(0.95).toFixed(1)} ms; main thread ${
-                  (1000 * taskSeconds / frames.length).toFixed(2)} ms of work per frame`);
-    const control = page.lines.find((l) => /time to control/.test(l));
-    if (control) console.log(control);
-    assert.ok(frames.length > 0, 'frames were drawn');
+  let kept;
+  await t.test('a plain reload with the tab in front shows the progress in the HUD and the store', async () => {
+    // Chopping goes on a moment after the character stops.
+    let shown = await hud(page);
+    for (let same = 0; same < 8; await sleep(250)) {
+      const now = await hud(page);
+      same = JSON.stringify(now) === JSON.stringify(shown) ? same + 1 : 0;
+      shown = now;
+    }
+    assert.ok(Number(shown.wood) > 0, `the HUD shows wood: ${JSON.stringify(shown)}`);
+    // What was written so far is in IndexedDB already; the rest goes as the page closes.
+    await page.waitFor('!Module.vornStorageBusy', 'the browser storage to be idle');
+    await page.reload();
+    await page.waitForLine(/level 1 built/);
+    const store = await stored(page);
+    assert.deepEqual({ wood: store.wood, rock: store.rock, money: store.money },
+                     { wood: Number(shown.wood), rock: Number(shown.rock), money: Number(shown.money) });
+    await startLevel();
+    assert.deepEqual(await hud(page), shown);
+    kept = { hud: shown, store };
   });
 
-  let kept;
-  await t.test('hidden, the tab stores the progress; a reload shows it in the HUD and the store', async () => {
-    kept = { hud: await hud(page), store: await stored(page) };
-    assert.ok(kept.store.wood > 0, `the store holds the wood: ${JSON.stringify(kept.store)}`);
+  await t.test('hidden, the tab stores the progress; a reload finds it again', async () => {
     const before = await synced(page);
     await page.setHidden(true);
     await waitForStorage(page, before);
     await page.setHidden(false);
     await page.load(URL);
-    await page.waitForLine(/level 1 built/);
-    assert.deepEqual(await stored(page), kept.store);
-    await startLevel();
-    assert.deepEqual(await hud(page), kept.hud);
-  });
-
-  await t.test('a plain reload with the tab in front keeps the progress too', async () => {
-    // Every durable write reaches IndexedDB on its own, without the tab hiding.
-    await waitForStorage(page, await synced(page));
-    await page.reload();
     await page.waitForLine(/level 1 built/);
     assert.deepEqual(await stored(page), kept.store);
     await startLevel();
@@ -290,7 +271,50 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
     assert.ok(flat(rest, await where(page)) < 0.05, 'the character stops when the finger lifts');
   });
 
+  await t.test('10 s of walking: frame time and main-thread work per frame', async () => {
+    await client.Performance.enable({ timeDomain: 'threadTicks' });
+    const task = async () => (await client.Performance.getMetrics()).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    await page.eval(`(() => {
+      window.vornFrames = [];
+      let last = performance.now();
+      const tick = (now) => { window.vornFrames.push(now - last); last = now; requestAnimationFrame(tick); };
+      requestAnimationFrame(tick);
+    })()`);
+    const taskBefore = await task();
+    // To and fro, left and right every half second, never far from the start.
+    let step = 0;
+    await page.hold(stickFrom, async () => {
+      step += 1;
+      const side = Math.floor(step / 5) % 2 ? 1 : -1;
+      return { x: stickFrom.x + side * stickReach, y: stickFrom.y };
+    }, async () => false, { ms: 10000 });
+    const taskSeconds = (await task()) - taskBefore;
+    const frames = (await page.eval('window.vornFrames.splice(0)')).slice(1).sort((a, b) => a - b);
+    const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))];
+    console.log(`frames in 10 s of walking: ${frames.length}, median ${at(0.5).toFixed(1)} ms, ` +
+                `95th percentile ${at(0.95).toFixed(1)} ms; main thread ${
+                  (1000 * taskSeconds / frames.length).toFixed(2)} ms of work per frame`);
+    const control = page.lines.find((l) => /time to control/.test(l));
+    if (control) console.log(control);
+    assert.ok(frames.length > 0, 'frames were drawn');
+  });
+
   await t.test('no console error and no touch intervention the whole time', () => {
     assert.deepEqual(page.faults, []);
   });
+});
+
+test('a browser without WebGL2 gets its message before the game is downloaded', async (t) => {
+  const { client, close } = await launchBrowser(['--disable-3d-apis']);
+  t.after(close);
+  const page = await openPhonePage(client);
+  const requested = [];
+  await client.Network.enable();
+  client.Network.requestWillBeSent(({ request }) => requested.push(request.url));
+  await page.load(URL);
+  await page.waitFor(`/cannot play Vorn/.test(document.getElementById('status').textContent)`,
+                     'the message for a browser that cannot play');
+  await sleep(1000);
+  assert.deepEqual(requested.filter((u) => /index\.(data|wasm|js)$/.test(u)), []);
 });
