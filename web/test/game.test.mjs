@@ -199,7 +199,8 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
       } catch {
         notches = false;  // an older browser: the insets stay 0
       }
-      await sleep(400);
+      // The game looks at the insets twice a second.
+      await sleep(1200);
       const area = await page.eval(`(() => {
         const c = document.getElementById('canvas').getBoundingClientRect();
         const p = getComputedStyle(document.getElementById('safe'));
@@ -208,6 +209,10 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
                  right: Math.min(c.width, innerWidth - parseFloat(p.paddingRight) - c.left),
                  bottom: Math.min(c.height, innerHeight - parseFloat(p.paddingBottom) - c.top) };
       })()`);
+      if (notches && s.notch) {
+        assert.ok(area.top >= s.notch.top - 0.5 && area.bottom <= s.height - s.notch.bottom + 0.5,
+                  `the page sees the notch: ${JSON.stringify(area)}`);
+      }
       const rects = await page.eval(`Module.vornUiRects('${HUD.split('/').slice(0, 3).join('/')}')`);
       assert.ok(rects.some((r) => r.path === `${HUD}/Wood`), `the HUD is laid out at ${s.width}x${s.height}`);
       const outside = rects.filter((r) => r.width * r.height > 0 &&
