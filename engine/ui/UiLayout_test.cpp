@@ -159,6 +159,38 @@ TEST(UiLayout, ScreenCanvasScalesFromTheReferenceResolution) {
   }
 }
 
+TEST(UiLayout, ScreenCanvasStaysClearOfTheScreensNotches) {
+  struct Case {
+    const char* name;
+    Vec2 lowerLeft, upperRight;  // insets in pixels
+    ScreenRect area;             // where the canvas goes
+  };
+  // A 540x1170 screen: the 540-wide reference fits its width at scale 1
+  // unless insets narrow it.
+  const Case cases[] = {
+      {"no notch", {0, 0}, {0, 0}, {0, 0, 540, 1170}},
+      {"notch on top, home bar below", {0, 34}, {0, 47}, {0, 34, 540, 1089}},
+      {"held sideways, notch on the left", {54, 0}, {0, 0}, {54, 0, 486, 1170}},
+      {"insets that leave nothing give the whole screen", {300, 0}, {300, 0}, {0, 0, 540, 1170}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRuntime t;
+    Ui ui(t, {540, 1170});
+    ui.canvas->matchWidthOrHeight = 0;
+    UiRect& bar = ui.Add(*ui.root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0, 0}, {0, 100});
+    UiRect& corner = ui.Add(*ui.root, {0, 0}, {0, 0}, {0, 0}, {0, 0, 0}, {10, 10});
+    t.Frame();
+    // Insets that arrive later (a rotation, a resize) lay the canvas out again.
+    t->GetInput().SetSafeInsets(c.lowerLeft, c.upperRight);
+    t.Frame();
+    const float scale = c.area.width / 540;
+    ExpectRect(bar.Rect(),
+               {c.area.x, c.area.y + c.area.height - 100 * scale, c.area.width, 100 * scale});
+    ExpectRect(corner.Rect(), {c.area.x, c.area.y, 10 * scale, 10 * scale});
+  }
+}
+
 TEST(UiLayout, ChildrenLayOutInTheirParentsTurnedAndScaledRectangle) {
   TestRuntime t;
   Ui ui(t);

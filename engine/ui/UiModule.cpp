@@ -87,9 +87,10 @@ UiModule::Pass& UiModule::PassFor(Canvas& canvas, size_t& index) {
 }
 
 void UiModule::LayOut(Runtime& rt) {
-  const Vec2 screen(rt.GetInput().ScreenWidth(), rt.GetInput().ScreenHeight());
-  const bool resized = screen != screenSize_;
-  screenSize_ = screen;
+  // Screen canvases lay out in the part of the screen clear of notches.
+  const ScreenArea screen{rt.GetInput().SafeAreaMin(), rt.GetInput().SafeAreaMax()};
+  const bool resized = screen.min != screenArea_.min || screen.max != screenArea_.max;
+  screenArea_ = screen;
   // A slider's value may have been written directly; its fill follows.
   rt.ForEachOfType<UiSlider>([](UiSlider& s) { s.ApplyFill(); });
   // Passes of canvases that went away, were disabled or now sit in another
@@ -126,16 +127,17 @@ void UiModule::LayOut(Runtime& rt) {
   }
 }
 
-void UiModule::LayOutCanvas(Canvas& canvas, Vec2 screen, Pass& pass) {
+void UiModule::LayOutCanvas(Canvas& canvas, const ScreenArea& screen, Pass& pass) {
   ++canvasLayouts_;
   pass.canvas = &canvas;
   pass.onScreen = canvas.renderMode == Canvas::RenderMode::ScreenSpace;
   pass.elements.clear();
   UiFrame root;
   if (pass.onScreen) {
-    const float scale = canvas.ScaleFactor(screen);
-    root.toTarget = glm::scale(Mat4(1), Vec3(scale, scale, 1));
-    root.size = screen / scale;
+    const Vec2 size = screen.max - screen.min;
+    const float scale = canvas.ScaleFactor(size);
+    root.toTarget = glm::scale(glm::translate(Mat4(1), Vec3(screen.min, 0)), Vec3(scale, scale, 1));
+    root.size = size / scale;
   } else {
     root.size = canvas.size;
     root.pivot = canvas.pivot;

@@ -47,6 +47,11 @@ class UiModule : public RuntimeModule {
     Ref<Object> object;
     UiFrame frame;
   };
+  // Where screen canvases go, in pixels from the bottom-left.
+  struct ScreenArea {
+    Vec2 min{0};
+    Vec2 max{-1};
+  };
   // The layout of one root canvas, kept until it changes.
   struct Pass {
     Ref<Canvas> canvas;  // none: free for another canvas
@@ -56,7 +61,7 @@ class UiModule : public RuntimeModule {
   };
 
   Pass& PassFor(Canvas& canvas, size_t& index);
-  void LayOutCanvas(Canvas& canvas, Vec2 screen, Pass& pass);
+  void LayOutCanvas(Canvas& canvas, const ScreenArea& screen, Pass& pass);
   bool LayOutMoved(Canvas& canvas, Pass& pass);
   static void ForgetMoved(Canvas& canvas);
   bool Visit(Object& o, const UiFrame& parent, Pass& pass, size_t& next);
@@ -67,7 +72,7 @@ class UiModule : public RuntimeModule {
   std::vector<Pass> passes_;
   std::vector<size_t> screenOrder_;  // passes drawn on screen, by sortOrder
   std::vector<size_t> worldOrder_;
-  Vec2 screenSize_{-1};
+  ScreenArea screenArea_;
   int64_t canvasLayouts_ = 0;
   int64_t movedLayouts_ = 0;
   Ref<Object> pressed_;
