@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -462,6 +464,15 @@ TEST_F(EmptyLevelListTest, WinSkipsTheCycleRule) {
   Win();
   EXPECT_EQ(Save().CurrentLevel(), 2);
   EXPECT_EQ(Save().UnlockedLand(), std::vector<int32_t>{9 << 15});
+}
+
+TEST_F(LevelFlowTest, WinningTheLastIntLevelStaysThere) {
+  Boot();
+  Save().SetCurrentLevel(std::numeric_limits<int>::max());
+  Reload();
+  PlayUntilGame();
+  Win();
+  EXPECT_EQ(Save().CurrentLevel(), std::numeric_limits<int>::max());
 }
 
 TEST(AnalyticsManagerTest, OneInstanceLivesAcrossLoadsOfTheGameScene) {
