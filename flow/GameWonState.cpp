@@ -3,6 +3,7 @@
 #include "character/Character.h"
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
+#include "core/Saturating.h"
 #include "core/SaveDataManager.h"
 #include "flow/GameState.h"
 #include "ui/GameUIController.h"
@@ -24,7 +25,7 @@ engine::Routine GameWonState::Won() {
   co_await engine::WaitSeconds{settings ? settings->GameWonScreenPopUpDelay() : 0.0f};
 
   if (SaveDataManager* save = SaveDataManager::SceneInstance()) {
-    save->SetCurrentLevel(save->CurrentLevel() + 1);
+    save->SetCurrentLevel(SaturatingAdd(save->CurrentLevel(), 1));
     int cycle = settings ? settings->Levels().CycleLength() : 0;
     // An empty level list has no cycle (the settings check reports it).
     if (cycle > 0 && save->CurrentLevel() % cycle == 1) save->WipeLevelData();
@@ -35,6 +36,8 @@ engine::Routine GameWonState::Won() {
     } else {
       save->SaveLandData();
     }
+    // A store lost later falls back to this moment rather than to level 1.
+    save->KeepLastGoodCopy();
   }
   if (GameEvents* events = GameEvents::SceneInstance()) events->onGameWonStateEntered.Invoke();
 }
