@@ -253,6 +253,16 @@ bool SaveDataManager::MatchLevel(const std::filesystem::path& path, int32_t land
     DropOutOfRangeValues();
     return CurrentLevel() == landLevel;
   }
+  // A win stores the next level, then rewrites the land file; ended in
+  // between, the file still holds the plots of the cycle, which go on
+  // unless the new level starts a cycle.
+  const GameSettings* settings = AssetAccessor::Settings();
+  const int cycle = settings ? settings->Levels().CycleLength() : 0;
+  if (landLevel == storeLevel - 1 && cycle > 0 && storeLevel % cycle != 1) {
+    engine::Log::Warning("Land data " + levels + ": the win of level " + std::to_string(landLevel) +
+                         " ended before the land was saved; its plots are kept");
+    return true;
+  }
   engine::Log::Error("Land data " + levels + "; no land of level " + std::to_string(storeLevel) +
                      " is unlocked");
   return false;

@@ -14,6 +14,7 @@
 
 #include "core/SceneSingleton.h"
 #include "engine/math/Math.h"
+#include "engine/persist/KeyValueStore.h"
 
 namespace engine {
 class KeyValueStore;
@@ -95,6 +96,10 @@ class SaveDataManager : public SceneSingleton<SaveDataManager> {
 
   void SaveLandData();
   void LoadLandData();
+  // Values set while the returned moment lives reach the disk together.
+  [[nodiscard]] engine::KeyValueStore::Moment BeginMoment() const {
+    return engine::KeyValueStore::Moment(Store());
+  }
   // Keeps a copy of the store to fall back on, as it is after a level won.
   void KeepLastGoodCopy();
   void WipeLevelData();

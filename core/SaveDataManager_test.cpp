@@ -46,6 +46,13 @@ struct SaveDataTest : ::testing::Test {
     return o.AddComponent<Plot>();
   }
   std::filesystem::path LandFile() { return world.folder.Path() / "CurrentLevel.dat"; }
+  // The land file of `save` as if written at `level`.
+  static void WriteLandOfLevel(int level, SaveDataManager& save) {
+    const int current = save.CurrentLevel();
+    save.SetCurrentLevel(level);
+    save.SaveLandData();
+    save.SetCurrentLevel(current);
+  }
 };
 
 TEST(LandIdTest, RoundsHalvesToEvenAndShiftsByTheLowFiveBitsOfZPlus15) {
@@ -143,6 +150,29 @@ TEST_F(SaveDataTest, LandDataRoundTripsForTheSameLevelOnly) {
   EXPECT_EQ(Log::Errors(), std::vector<std::string>{"Land data '" + LandFile().string() +
                                                     "' is of level 3 and the progress store of "
                                                     "level 4; no land of level 4 is unlocked"});
+}
+
+// A win stores the next level and then rewrites the land file: a land file
+// one level behind is that win ended in between. Inside a cycle its plots
+// carry on, with a warning; at a cycle start they do not.
+TEST_F(SaveDataTest, LandOneLevelBehindTheStoreIsKeptInsideACycle) {
+  world.settings->levels.fixedLevels.resize(5);
+  SaveDataManager& save = NewManager();
+  save.SetCurrentLevel(2);
+  save.UnlockLand(PlotAt({10, 0, 0}));
+  save.SaveLandData();
+  for (const auto& [storeLevel, kept] : {std::pair{3, true}, std::pair{6, false}}) {
+    SCOPED_TRACE(storeLevel);
+    WriteLandOfLevel(storeLevel - 1, save);
+    save.SetCurrentLevel(storeLevel);
+    Log::Clear();
+    SaveDataManager& again = NewManager();
+    EXPECT_EQ(again.UnlockedLand().size(), kept ? 1u : 0u);
+    EXPECT_EQ(Log::Contains("ended before the land was saved; its plots are kept",
+                            engine::LogLevel::Warning),
+              kept);
+    EXPECT_EQ(Log::Errors().empty(), kept);
+  }
 }
 
 TEST_F(SaveDataTest, UnreadableFileOrOneWithoutALandRecordIsOneErrorAndNoLand) {

@@ -531,10 +531,32 @@ bool KeyValueStore::WriteKey(std::string_view key) {
   }
   if (done) {
     pending_.erase(std::string(key));
+    if (inMoment_) inMomentKeys_.insert(std::string(key));
   } else {
     pending_.insert(std::string(key));
   }
   return done;
+}
+
+void KeyValueStore::BeginMoment() {
+  if (momentDepth_++ > 0 || !db_) return;
+  // Immediate: the write lock is taken now, or the moment's writes fail
+  // one by one (and are retried) exactly as they would alone.
+  inMoment_ = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void KeyValueStore::EndMoment() {
+  if (momentDepth_ == 0 || --momentDepth_ > 0 || !inMoment_) return;
+  inMoment_ = false;
+  std::set<std::string> written = std::move(inMomentKeys_);
+  inMomentKeys_.clear();
+  const int rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return;
+  Log::Error("progress store: cannot save a moment's " + std::to_string(written.size()) +
+             " value(s) in '" + path_.string() + "': " + Message(db_.get(), rc) +
+             "; they are written again with the next save");
+  sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  pending_.insert(written.begin(), written.end());
 }
 
 void KeyValueStore::RetryPending() {

@@ -59,6 +59,20 @@ class KeyValueStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // The writes of one moment (a win, a loss, going to the background) reach
+  // the disk together or not at all: from the first Moment made to the end
+  // of the last, they are one transaction, committed and synced at its end.
+  class Moment {
+   public:
+    explicit Moment(KeyValueStore& store) : store_(store) { store_.BeginMoment(); }
+    ~Moment() { store_.EndMoment(); }
+    Moment(const Moment&) = delete;
+    Moment& operator=(const Moment&) = delete;
+
+   private:
+    KeyValueStore& store_;
+  };
+
   // Copies the store, as it is on disk, to "<file>.last-good" (an error line
   // when it cannot). The game keeps one after each level won.
   bool KeepLastGoodCopy();
@@ -94,6 +108,8 @@ class KeyValueStore {
   bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
   // Writes the key's value in memory (or deletes it); false when refused.
   bool WriteKey(std::string_view key);
+  void BeginMoment();
+  void EndMoment();
   void RetryPending();
   // After `what` happened to the store as found: the last good copy, or
   // empty progress, with one line either way. True when the copy was used.
@@ -108,6 +124,9 @@ class KeyValueStore {
   Statement deleteAll_;
   std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> values_;
   std::set<std::string> pending_;
+  int momentDepth_ = 0;
+  bool inMoment_ = false;               // a transaction is open
+  std::set<std::string> inMomentKeys_;  // written in it: pending again if it fails
   // The size of the file as Open found it; -1 when there was none.
   int64_t foundBytes_ = -1;
 };

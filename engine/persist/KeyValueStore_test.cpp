@@ -115,6 +115,40 @@ TEST_F(KeyValueStoreTest, WriteSurvivesKilledProcess) {
   EXPECT_EQ(store.GetInt("Level"), 12);
 }
 
+// A process killed inside a moment leaves the store as before it; ended,
+// the moment's writes are all there: never some of one moment.
+TEST_F(KeyValueStoreTest, AMomentReachesTheDiskWholeOrNotAtAll) {
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(temp.Path()));
+    store.SetInt("Level", 2);
+    store.SetInt("Money", 10);
+  }
+  for (const bool ended : {false, true}) {
+    SCOPED_TRACE(ended);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KeyValueStore store;
+      store.Open(temp.Path());
+      {
+        KeyValueStore::Moment moment(store);
+        store.SetInt("Level", 3);
+        store.SetInt("Money", 61);
+        if (!ended) raise(SIGKILL);
+      }
+      raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(temp.Path()));
+    EXPECT_EQ(store.GetInt("Level"), ended ? 3 : 2);
+    EXPECT_EQ(store.GetInt("Money"), ended ? 61 : 10);
+  }
+}
+
 TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
   struct Case {
     const char* name;
