@@ -278,9 +278,12 @@ void SaveDataManager::WipeLevelData() {
 }
 
 void SaveDataManager::WipeSaveData() {
-  SetCurrentWood(0);
-  SetCurrentRock(0);
-  SetCurrentMoney(0);
+  {
+    auto moment = BeginMoment();
+    SetCurrentWood(0);
+    SetCurrentRock(0);
+    SetCurrentMoney(0);
+  }
   WipeLevelData();
 }
 
