@@ -26,6 +26,8 @@ last=1
 
 fail() {
   echo "killtest: after kill $kills ($1): $2" >&2
+  echo "killtest: the killed run's last lines:" >&2
+  grep -v "^info" "$work/played" | tail -5 >&2 || true
   exit 1
 }
 
@@ -63,12 +65,11 @@ check() {
   fi
 }
 
-play() {
-  "$vorn" --headless --autoplay --levels "$levels" --seed "$kills" --data-dir "$data"
-}
-
 for ((k = 0; k < random; ++k)); do
-  play >/dev/null 2>&1 &
+  # The game itself in the background (not a shell around it): the kill
+  # must reach the process that writes.
+  "$vorn" --headless --autoplay --levels "$levels" --seed "$kills" --data-dir "$data" \
+    >"$work/played" 2>&1 &
   pid=$!
   sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
   kill -9 "$pid" 2>/dev/null || true
@@ -89,7 +90,7 @@ for call in fsync fdatasync rename write; do
     last=1
     # In the background, so that the shell's "Killed" stays quiet.
     strace -f -qq -o /dev/null -e trace="$call" -e inject="$call":signal=KILL:when="$n" \
-      "$vorn" --headless --autoplay --levels 1 --seed 1 --data-dir "$data" >/dev/null 2>&1 &
+      "$vorn" --headless --autoplay --levels 1 --seed 1 --data-dir "$data" >"$work/played" 2>&1 &
     wait $! 2>/dev/null || true
     check "$call $n of $total"
   done

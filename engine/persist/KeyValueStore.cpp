@@ -20,6 +20,8 @@ namespace {
 // Marks the file as ours, so that another database dropped in its place is
 // reported instead of being written into. ("VoRn")
 constexpr int32_t kApplicationId = 0x566f526e;
+// How long closing waits for a lock another process holds.
+constexpr int kCloseWaitMs = 2000;
 
 std::string CreateSchemaSql() {
   return "BEGIN;"
@@ -127,6 +129,17 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::Close() {
+  if (db_ && !pending_.empty()) {
+    // Quitting is no frame: writes a lock refused may wait for it now,
+    // a while, rather than be lost with the process.
+    sqlite3_busy_timeout(db_.get(), kCloseWaitMs);
+    RetryPending();
+    if (!pending_.empty()) {
+      Log::Error("progress store: " + std::to_string(pending_.size()) +
+                 " value(s) could not be saved in '" + path_.string() + "' before closing");
+    }
+    pending_.clear();
+  }
   set_.reset();
   delete_.reset();
   deleteAll_.reset();

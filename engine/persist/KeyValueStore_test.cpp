@@ -231,10 +231,24 @@ TEST_F(KeyValueStoreTest, LockedStoreRefusesAtOnceAndWritesLater) {
   sqlite3_close(other);
 
   store.SetInt("Money", 7);
+  {
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.Open(temp.Path()));
+    EXPECT_EQ(reopened.GetInt("Level"), 5);
+    EXPECT_EQ(reopened.GetInt("Money"), 7);
+  }
+
+  // Refused until the end: closing waits for the lock a while rather than
+  // lose the write with the process.
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("Level", 6);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.Close();
   KeyValueStore reopened;
   ASSERT_TRUE(reopened.Open(temp.Path()));
-  EXPECT_EQ(reopened.GetInt("Level"), 5);
-  EXPECT_EQ(reopened.GetInt("Money"), 7);
+  EXPECT_EQ(reopened.GetInt("Level"), 6);
 }
 
 // The copy kept at a win stands in for a store found empty or unreadable,
