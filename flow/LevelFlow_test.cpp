@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -679,6 +680,15 @@ TEST_F(EmptyLevelListTest, WinSkipsTheCycleRule) {
   Win();
   EXPECT_EQ(Save().CurrentLevel(), 2);
   EXPECT_EQ(Save().UnlockedLand(), std::vector<int32_t>{9 << 15});
+}
+
+TEST_F(LevelFlowTest, WinningTheLastIntLevelStaysThere) {
+  Boot();
+  Save().SetCurrentLevel(std::numeric_limits<int>::max());
+  Reload();
+  PlayUntilGame();
+  Win();
+  EXPECT_EQ(Save().CurrentLevel(), std::numeric_limits<int>::max());
 }
 
 TEST(AnalyticsManagerTest, OneInstanceLivesAcrossLoadsOfTheGameScene) {

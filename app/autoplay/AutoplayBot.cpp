@@ -14,6 +14,7 @@
 #include "character/UIAnalogStick.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "core/Saturating.h"
 #include "core/SaveDataManager.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObject.h"
@@ -828,7 +829,14 @@ std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 ta
     for (size_t i = 1; i < kept.size(); ++i) {
       if (glm::length(kept[i] - from) < glm::length(kept[nearest] - from)) nearest = i;
     }
-    if (glm::length(kept[nearest] - from) < kOffTheWay) return AheadOn(kept, nearest);
+    // A source grown back (or a body come to rest) on the rest of the way
+    // makes it a way into a wall: find another.
+    const bool clear = std::none_of(
+        kept.begin() + static_cast<std::ptrdiff_t>(nearest), kept.end(), [&counted](Vec2 p) {
+          return std::any_of(counted.begin(), counted.end(),
+                             [p](const Obstacle* o) { return o->core.Contains(p); });
+        });
+    if (clear && glm::length(kept[nearest] - from) < kOffTheWay) return AheadOn(kept, nearest);
   }
   kept = GroundGrid(terrain, counted, from, to).Way(from, to);
   if (kept.size() < 2) {
@@ -1070,12 +1078,18 @@ std::optional<AutoplayBot::Waypoint> AutoplayBot::PlotErrand(const engine::Runti
     buildingPlot_.reset();
   }
   for (const UnlockableLand* plot : PlotsOnTheWay(rt, line_)) {
-    const int money = plot->resourceRequirements.Money - plot->resourcesPaid.Money;
+    const int money = SaturatingSub(plot->resourceRequirements.Money, plot->resourcesPaid.Money);
     if (money > player.Money() || !InTankReach(player, *plot, oxygen)) continue;
     payingPlot_ = PlotId(*plot);
     return HandInTarget(rt, player, *plot, PlotName(*plot), oxygen, false);
   }
   return std::nullopt;
+}
+
+// What the player holds, summed without wrapping near the int limit.
+static int Carried(const PlayerCharacter& player) {
+  return SaturatingAdd(SaturatingAdd(player.CurrentWoodAmount(), player.CurrentRockAmount()),
+                       player.Money());
 }
 
 void AutoplayBot::TrackProgress(const engine::Runtime& rt, const PlayerCharacter& player,
@@ -1084,14 +1098,14 @@ void AutoplayBot::TrackProgress(const engine::Runtime& rt, const PlayerCharacter
   const float distance = Flat(player.GetTransform().Position(), target.position);
   if (target.name != watchedTarget_) {
     watchedTarget_ = target.name;
-    carried_ = player.CurrentWoodAmount() + player.CurrentRockAmount() + player.Money();
+    carried_ = Carried(player);
     bestDistance_ = distance;
     lastProgress_ = now;
     return;
   }
   // Standing still where it should be (refilling, paying, gathering) is
   // progress too; the payment and gathering plans say so by their targets.
-  const int carried = player.CurrentWoodAmount() + player.CurrentRockAmount() + player.Money();
+  const int carried = Carried(player);
   if (distance < bestDistance_ - 0.25f || carried != carried_) {
     carried_ = carried;
     bestDistance_ = std::min(bestDistance_, distance);
