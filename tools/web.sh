@@ -139,7 +139,15 @@ link_headers() {
 }
 
 build_game() {
+  # The toolchain's flags count only when a build folder is first set up: a
+  # folder set up with another toolchain file is set up afresh.
+  local toolchain stamp=build/web/toolchain.sha256
+  toolchain=$(sha256sum cmake/web/Toolchain.cmake | cut -d' ' -f1)
+  if [ -f build/web/CMakeCache.txt ] && [ "$(cat "$stamp" 2>/dev/null)" != "$toolchain" ]; then
+    rm -f build/web/CMakeCache.txt
+  fi
   quiet cmake --preset web
+  echo "$toolchain" >"$stamp"
   cmake --build --preset web -j"$jobs"
   step "game"
   # The machine code, not the flags, decides: no tail call may reach into a

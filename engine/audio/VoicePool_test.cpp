@@ -21,6 +21,7 @@ TEST(VoicePool, ABurstStealsTheOldestEqualVoiceAndNeverAHigherOne) {
     EXPECT_EQ(play(0), static_cast<size_t>(i + 1));  // free voices first
   // Full: chunks take each other's voices in turn, oldest first.
   std::vector<size_t> stolen;
+  stolen.reserve(50);
   for (int i = 0; i < 50; ++i)
     stolen.push_back(*play(0));
   for (size_t i = 0; i < stolen.size(); ++i)
