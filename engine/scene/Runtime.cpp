@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <typeindex>
-#include <unordered_set>
 
 #include "engine/log/Log.h"
 
@@ -64,7 +63,6 @@ Runtime::~Runtime() {
     r->done = true;
   }
   routines_.clear();
-  routineIndex_.clear();
   std::vector<Ref<Object>> roots;
   for (auto& r : roots_)
     roots.emplace_back(r.get());
@@ -170,7 +168,16 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
                "' is inactive");
     return {};
   }
-  auto st = std::make_unique<RoutineState>();
+  std::unique_ptr<RoutineState> st;
+  if (spareRoutines_.empty()) {
+    st = std::make_unique<RoutineState>();
+  } else {
+    st = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+    std::vector<uint64_t> waiters = std::move(st->waiters);  // keeps its room
+    *st = RoutineState{};
+    st->waiters = std::move(waiters);
+  }
   RoutineState& r = *st;
   r.runtime = this;
   r.id = nextRoutineId_++;
@@ -178,7 +185,6 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
   r.handle.promise().state = &r;
   r.owner = &owner;
   r.ownerLife = owner.Life();
-  routineIndex_[r.id] = &r;
   routines_.push_back(std::move(st));
   Resume(r);
   return {r.id};
@@ -190,8 +196,9 @@ RoutineHandle Runtime::StartNested(Routine routine) {
 }
 
 RoutineState* Runtime::FindRoutine(uint64_t id) const {
-  auto it = routineIndex_.find(id);
-  return it == routineIndex_.end() ? nullptr : it->second;
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const auto& r, uint64_t v) { return r->id < v; });
+  return it != routines_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 bool Runtime::IsRunning(const RoutineHandle& handle) const {
@@ -238,12 +245,13 @@ void Runtime::FinishRoutine(RoutineState& r) {
     r.handle.destroy();
     r.handle = {};
   }
-  std::vector<uint64_t> waiters = std::move(r.waiters);
-  for (uint64_t id : waiters) {
-    RoutineState* w = FindRoutine(id);
+  // Resuming a waiter may start routines (and grow the list): by index.
+  for (size_t i = 0; i < r.waiters.size(); ++i) {
+    RoutineState* w = FindRoutine(r.waiters[i]);
     if (w && !w->done && !w->running && w->wait == WaitKind::Routine && w->awaited == r.id)
       Resume(*w);
   }
+  r.waiters.clear();
 }
 
 void Runtime::StopRoutine(const RoutineHandle& handle) {
@@ -259,17 +267,21 @@ void Runtime::StopAllRoutines(Component& owner) {
 
 void Runtime::StopRoutinesOf(const std::vector<Component*>& comps) {
   if (comps.empty() || routines_.empty()) return;
-  std::unordered_set<const Component*> set(comps.begin(), comps.end());
-  std::vector<RoutineState*> hit;
+  stopOwners_.assign(comps.begin(), comps.end());
+  std::sort(stopOwners_.begin(), stopOwners_.end());
+  const size_t first = stopHit_.size();
   for (auto& r : routines_) {
-    if (!r->done && set.count(r->owner)) {
+    if (!r->done && std::binary_search(stopOwners_.begin(), stopOwners_.end(), r->owner)) {
       r->stopRequested = true;
-      hit.push_back(r.get());
+      stopHit_.push_back(r.get());
     }
   }
-  for (RoutineState* r : hit) {
+  // Ending one may end others through nested calls: by index.
+  for (size_t i = first; i < stopHit_.size(); ++i) {
+    RoutineState* r = stopHit_[i];
     if (!r->running) FinishRoutine(*r);
   }
+  stopHit_.resize(first);
 }
 
 void Runtime::RunRoutines() {
@@ -298,12 +310,17 @@ void Runtime::RunRoutines() {
     }
     if (ready) Resume(r);
   }
-  auto dead = std::remove_if(routines_.begin(), routines_.end(), [this](const auto& r) {
-    if (!r->done) return false;
-    routineIndex_.erase(r->id);
-    return true;
-  });
-  routines_.erase(dead, routines_.end());
+  // Ended states go to the spares, the rest keep their order.
+  size_t kept = 0;
+  for (auto& r : routines_) {
+    if (r->done) {
+      r->ownerLife.reset();
+      spareRoutines_.push_back(std::move(r));
+    } else {
+      routines_[kept++] = std::move(r);
+    }
+  }
+  routines_.resize(kept);
 }
 
 // --- joining the scene -----------------------------------------------------------

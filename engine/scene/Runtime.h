@@ -374,8 +374,14 @@ class Runtime {
   std::unordered_map<std::type_index, RuntimeModule*> moduleIndex_;
   std::vector<std::pair<const std::type_info*, RuntimeModule*>> moduleTypes_;
 
+  // In the order started, so by id: found by a binary search.
   std::vector<std::unique_ptr<RoutineState>> routines_;
-  std::unordered_map<uint64_t, RoutineState*> routineIndex_;
+  // States of ended routines, ready for the next start.
+  std::vector<std::unique_ptr<RoutineState>> spareRoutines_;
+  // Scratch of StopRoutinesOf: the owners sorted, and the routines it ends
+  // (a nested call works past the end and gives back what it added).
+  std::vector<const Component*> stopOwners_;
+  std::vector<RoutineState*> stopHit_;
   uint64_t nextRoutineId_ = 1;
   RoutineState* current_ = nullptr;
 
