@@ -139,16 +139,17 @@ void Runtime::PhysicsSteps() {
 
 void Runtime::RunStarts() {
   while (!startQueue_.empty()) {
-    std::vector<Component*> batch;
+    Scratch<Component*> batch(componentLists_);
     for (auto& r : startQueue_) {
-      if (Component* c = r.Get()) batch.push_back(c);
+      if (Component* c = r.Get()) batch.list.push_back(c);
     }
     startQueue_.clear();
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    // Sequences are unique: the order is total and needs no stable sort.
+    std::sort(batch.list.begin(), batch.list.end(), [](const Component* a, const Component* b) {
       if (a->order_ != b->order_) return a->order_ < b->order_;
       return a->sequence_ < b->sequence_;
     });
-    for (Component* c : batch) {
+    for (Component* c : batch.list) {
       c->startQueued_ = false;
       if (c->started_ || !c->enabledNotified_ || c->dying_) continue;
       c->started_ = true;
@@ -262,10 +263,11 @@ void Runtime::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Runtime::StopAllRoutines(Component& owner) {
-  StopRoutinesOf({&owner});
+  Component* one[] = {&owner};
+  StopRoutinesOf(one);
 }
 
-void Runtime::StopRoutinesOf(const std::vector<Component*>& comps) {
+void Runtime::StopRoutinesOf(std::span<Component* const> comps) {
   if (comps.empty() || routines_.empty()) return;
   stopOwners_.assign(comps.begin(), comps.end());
   std::sort(stopOwners_.begin(), stopOwners_.end());
@@ -373,22 +375,25 @@ void Runtime::Join(const std::vector<Object*>& roots) {
     });
     CollectComponents(*root, batch, true);
   }
-  RunCreationBatch(std::move(batch));
+  RunCreationBatch(batch);
 }
 
 void Runtime::OnAttached(Object& o, Component& c) {
   Register(c);
-  if (o.activeInHierarchy_) RunCreationBatch({&c});
+  Component* one[] = {&c};
+  if (o.activeInHierarchy_) RunCreationBatch(one);
 }
 
-void Runtime::RunCreationBatch(std::vector<Component*> comps) {
+void Runtime::RunCreationBatch(std::span<Component*> comps) {
   // Findable from the moment they are on an active object: an Awake may look
   // for a component that is awakened later in the same batch.
   for (Component* c : comps) {
     if (!c->dying_ && c->object_->activeInHierarchy_) List(*c);
   }
-  std::stable_sort(comps.begin(), comps.end(),
-                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  // Most batches come in order already; sorting them would ask for a buffer.
+  if (!std::is_sorted(comps.begin(), comps.end(), byOrder))
+    std::stable_sort(comps.begin(), comps.end(), byOrder);
   for (Component* c : comps) {
     if (c->destroyQueued_ || c->dying_ || !c->object_->activeInHierarchy_) continue;
     if (!c->awakened_) {
@@ -426,37 +431,37 @@ void Runtime::NotifyDisabled(const std::vector<Component*>& comps) {
 }
 
 void Runtime::RefreshActive(Object& o) {
-  std::vector<Object*> activated;
-  std::vector<Object*> deactivated;
+  Scratch<Object*> activated(objectLists_);
+  Scratch<Object*> deactivated(objectLists_);
   // An object whose state does not change leaves its descendants unchanged.
   auto walk = [&](auto& self, Object& obj, bool parentActive) -> void {
     bool now = obj.activeSelf_ && parentActive;
     if (now == obj.activeInHierarchy_) return;
     obj.activeInHierarchy_ = now;
-    (now ? activated : deactivated).push_back(&obj);
+    (now ? activated : deactivated).list.push_back(&obj);
     for (auto& ch : obj.children_)
       self(self, *ch, now);
   };
   walk(walk, o, !o.parent_ || o.parent_->activeInHierarchy_);
 
-  if (!deactivated.empty()) {
-    std::vector<Component*> comps;
-    for (Object* obj : deactivated) {
+  if (!deactivated.list.empty()) {
+    Scratch<Component*> comps(componentLists_);
+    for (Object* obj : deactivated.list) {
       for (auto& c : obj->components_)
-        comps.push_back(c.get());
+        comps.list.push_back(c.get());
     }
-    for (Component* c : comps)
+    for (Component* c : comps.list)
       Unlist(*c);
-    NotifyDisabled(comps);
-    StopRoutinesOf(comps);
+    NotifyDisabled(comps.list);
+    StopRoutinesOf(comps.list);
   }
-  if (!activated.empty()) {
-    std::vector<Component*> comps;
-    for (Object* obj : activated) {
+  if (!activated.list.empty()) {
+    Scratch<Component*> comps(componentLists_);
+    for (Object* obj : activated.list) {
       for (auto& c : obj->components_)
-        comps.push_back(c.get());
+        comps.list.push_back(c.get());
     }
-    RunCreationBatch(std::move(comps));
+    RunCreationBatch(comps.list);
   }
 }
 
@@ -622,14 +627,15 @@ void Runtime::RunScheduledDestroys() {
 
 void Runtime::RunDestruction() {
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-    auto comps = std::move(destroyComponents_);
-    auto objs = std::move(destroyObjects_);
-    destroyComponents_.clear();
-    destroyObjects_.clear();
-    for (auto& r : comps) {
+    // The queues take the borrowed lists' room for what is queued meanwhile.
+    Scratch<Ref<Component>> comps(componentRefLists_);
+    Scratch<Ref<Object>> objs(objectRefLists_);
+    comps.list.swap(destroyComponents_);
+    objs.list.swap(destroyObjects_);
+    for (auto& r : comps.list) {
       if (Component* c = r.Get()) DestroyComponentNow(*c);
     }
-    for (auto& r : objs) {
+    for (auto& r : objs.list) {
       if (Object* o = r.Get()) DestroyNow(*o);
     }
   }
@@ -654,27 +660,27 @@ void Runtime::DestroyRoots(const std::vector<Ref<Object>>& roots) {
 }
 
 void Runtime::DestroyNow(Object& o, bool detach) {
-  std::vector<Object*> objs;
-  o.ForEachInTree([&objs](Object& x) { objs.push_back(&x); });
-  std::vector<Component*> comps;
-  for (Object* x : objs) {
+  Scratch<Object*> objs(objectLists_);
+  o.ForEachInTree([&objs](Object& x) { objs.list.push_back(&x); });
+  Scratch<Component*> comps(componentLists_);
+  for (Object* x : objs.list) {
     x->destroyQueued_ = true;
     for (auto& c : x->components_)
-      comps.push_back(c.get());
+      comps.list.push_back(c.get());
   }
-  for (Component* c : comps)
+  for (Component* c : comps.list)
     DisableComponent(*c);
-  for (Component* c : comps) {
+  for (Component* c : comps.list) {
     if (c->awakened_ && !c->dying_) Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
   }
-  StopRoutinesOf(comps);
-  for (Component* c : comps) {
+  StopRoutinesOf(comps.list);
+  for (Component* c : comps.list) {
     Unlist(*c);
     if (c->registered_ && !c->dying_) --componentCount_;
     c->dying_ = true;
     c->MarkDead();
   }
-  for (Object* x : objs) {
+  for (Object* x : objs.list) {
     if (x->IsAlive()) --objectCount_;
     x->MarkDead();
   }
@@ -687,7 +693,8 @@ void Runtime::DestroyComponentNow(Component& c) {
   if (c.dying_) return;
   DisableComponent(c);
   if (c.awakened_) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
-  StopRoutinesOf({&c});
+  Component* one[] = {&c};
+  StopRoutinesOf(one);
   Unlist(c);
   if (c.registered_) --componentCount_;
   c.dying_ = true;
