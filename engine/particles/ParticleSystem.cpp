@@ -43,33 +43,45 @@ void ParticleSystem::OnValidate() {
   }
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
-  if (!withChildren) return {this};
-  std::vector<ParticleSystem*> out = GetObject().GetComponentsInChildren<ParticleSystem>(true);
-  if (std::find(out.begin(), out.end(), this) == out.end()) out.insert(out.begin(), this);
-  return out;
+namespace {
+
+// This system, or (with children) every system of its object's tree, this
+// object first, depth-first: walked in place, so starting an effect
+// allocates nothing.
+template <class F>
+void ForTargets(ParticleSystem& self, bool withChildren, F&& f) {
+  if (!withChildren) {
+    f(self);
+    return;
+  }
+  self.GetObject().ForEachInTree([&f](Object& o) {
+    for (const auto& c : o.Components()) {
+      if (auto* s = As<ParticleSystem>(c.get())) f(*s);
+    }
+  });
 }
 
+}  // namespace
+
 void ParticleSystem::Play(bool withChildren) {
-  for (ParticleSystem* s : Targets(withChildren)) {
-    if (s->emitting_) continue;
-    s->emitting_ = true;
-    s->time_ = 0;
-    s->emitDebt_ = 0;
-  }
+  ForTargets(*this, withChildren, [](ParticleSystem& s) {
+    if (s.emitting_) return;
+    s.emitting_ = true;
+    s.time_ = 0;
+    s.emitDebt_ = 0;
+  });
 }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
-  for (ParticleSystem* s : Targets(withChildren)) {
-    s->emitting_ = false;
-    if (!s->enabledOnce_) s->stoppedBeforeWaking_ = true;
-    if (behavior == StopBehavior::StopEmittingAndClear) s->particles_.clear();
-  }
+  ForTargets(*this, withChildren, [behavior](ParticleSystem& s) {
+    s.emitting_ = false;
+    if (!s.enabledOnce_) s.stoppedBeforeWaking_ = true;
+    if (behavior == StopBehavior::StopEmittingAndClear) s.particles_.clear();
+  });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* s : Targets(withChildren))
-    s->particles_.clear();
+  ForTargets(*this, withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
 }
 
 void ParticleSystem::Emit(int count) {

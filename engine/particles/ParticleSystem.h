@@ -90,7 +90,6 @@ class ParticleSystem : public Component {
   Color CurrentColor(const Particle& p) const;
 
  private:
-  std::vector<ParticleSystem*> Targets(bool withChildren);
   void EmitOne();
   void RunEmission(float from, float to);
   int BurstCountBetween(float from, float to) const;

@@ -23,6 +23,7 @@
 // component or deactivating its object ends it: its locals are destroyed and
 // it never resumes. Disabling the component alone does not stop it.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -56,6 +57,11 @@ class Routine {
   struct promise_type {
     RoutineState* state = nullptr;
     std::exception_ptr error;
+
+    // Frames come from a pool by size: starting a routine reuses the frame
+    // of one that ended, so routines that come and go in play allocate nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() {
       return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));

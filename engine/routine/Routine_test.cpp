@@ -156,6 +156,34 @@ TEST(Routine, WaitingForAnotherRoutineResumesWhenItEnds) {
   EXPECT_EQ(trace.frames, (std::vector<int64_t>{0, 0, 1, 2, 2}));
 }
 
+TEST(Routine, RoutinesStartedAfterOthersEndedStartAsNew) {
+  // Ended routines hand their frames and states on: the next ones must not
+  // see an old handle as theirs nor wake an old waiter.
+  Trace trace;
+  TestRuntime t;
+  Host& h = t->CreateObject().AddComponent<Host>();
+  auto waiter = [](Runtime& rt, Trace& tr, RoutineHandle of, std::string name) -> Routine {
+    co_await of;
+    tr.Mark(rt, std::move(name));
+  };
+  RoutineHandle previous;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    trace = {};
+    RoutineHandle counter = h.StartRoutine(CountFrames(t.rt(), trace, 1));
+    EXPECT_NE(counter, previous);
+    h.StartRoutine(waiter(t.rt(), trace, counter, "waiter"));
+    t.Frames(2);
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"tick", "end", "waiter"}));
+    EXPECT_FALSE(t->IsRunning(counter));
+    h.StartRoutine(waiter(t.rt(), trace, counter, "late"));  // ended: no wait
+    EXPECT_EQ(trace.lines.back(), "late");
+    t.Frame();
+    EXPECT_EQ(t->RoutineCount(), 0u);
+    previous = counter;
+  }
+}
+
 TEST(Routine, ExceptionEndsTheRoutineWithOneErrorLine) {
   TestRuntime t;
   Host& h = t->CreateObject("Faulty").AddComponent<Host>();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <typeindex>
-#include <unordered_set>
 
 #include "engine/log/Log.h"
 
@@ -64,7 +63,6 @@ Runtime::~Runtime() {
     r->done = true;
   }
   routines_.clear();
-  routineIndex_.clear();
   std::vector<Ref<Object>> roots;
   for (auto& r : roots_)
     roots.emplace_back(r.get());
@@ -141,16 +139,17 @@ void Runtime::PhysicsSteps() {
 
 void Runtime::RunStarts() {
   while (!startQueue_.empty()) {
-    std::vector<Component*> batch;
+    Scratch<Component*> batch(componentLists_);
     for (auto& r : startQueue_) {
-      if (Component* c = r.Get()) batch.push_back(c);
+      if (Component* c = r.Get()) batch.list.push_back(c);
     }
     startQueue_.clear();
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    // Sequences are unique: the order is total and needs no stable sort.
+    std::sort(batch.list.begin(), batch.list.end(), [](const Component* a, const Component* b) {
       if (a->order_ != b->order_) return a->order_ < b->order_;
       return a->sequence_ < b->sequence_;
     });
-    for (Component* c : batch) {
+    for (Component* c : batch.list) {
       c->startQueued_ = false;
       if (c->started_ || !c->enabledNotified_ || c->dying_) continue;
       c->started_ = true;
@@ -170,7 +169,16 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
                "' is inactive");
     return {};
   }
-  auto st = std::make_unique<RoutineState>();
+  std::unique_ptr<RoutineState> st;
+  if (spareRoutines_.empty()) {
+    st = std::make_unique<RoutineState>();
+  } else {
+    st = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+    std::vector<uint64_t> waiters = std::move(st->waiters);  // keeps its room
+    *st = RoutineState{};
+    st->waiters = std::move(waiters);
+  }
   RoutineState& r = *st;
   r.runtime = this;
   r.id = nextRoutineId_++;
@@ -178,7 +186,6 @@ RoutineHandle Runtime::StartRoutine(Component& owner, Routine routine) {
   r.handle.promise().state = &r;
   r.owner = &owner;
   r.ownerLife = owner.Life();
-  routineIndex_[r.id] = &r;
   routines_.push_back(std::move(st));
   Resume(r);
   return {r.id};
@@ -190,8 +197,9 @@ RoutineHandle Runtime::StartNested(Routine routine) {
 }
 
 RoutineState* Runtime::FindRoutine(uint64_t id) const {
-  auto it = routineIndex_.find(id);
-  return it == routineIndex_.end() ? nullptr : it->second;
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const auto& r, uint64_t v) { return r->id < v; });
+  return it != routines_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 bool Runtime::IsRunning(const RoutineHandle& handle) const {
@@ -238,12 +246,13 @@ void Runtime::FinishRoutine(RoutineState& r) {
     r.handle.destroy();
     r.handle = {};
   }
-  std::vector<uint64_t> waiters = std::move(r.waiters);
-  for (uint64_t id : waiters) {
-    RoutineState* w = FindRoutine(id);
+  // Resuming a waiter may start routines (and grow the list): by index.
+  for (size_t i = 0; i < r.waiters.size(); ++i) {
+    RoutineState* w = FindRoutine(r.waiters[i]);
     if (w && !w->done && !w->running && w->wait == WaitKind::Routine && w->awaited == r.id)
       Resume(*w);
   }
+  r.waiters.clear();
 }
 
 void Runtime::StopRoutine(const RoutineHandle& handle) {
@@ -254,22 +263,27 @@ void Runtime::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Runtime::StopAllRoutines(Component& owner) {
-  StopRoutinesOf({&owner});
+  Component* one[] = {&owner};
+  StopRoutinesOf(one);
 }
 
-void Runtime::StopRoutinesOf(const std::vector<Component*>& comps) {
+void Runtime::StopRoutinesOf(std::span<Component* const> comps) {
   if (comps.empty() || routines_.empty()) return;
-  std::unordered_set<const Component*> set(comps.begin(), comps.end());
-  std::vector<RoutineState*> hit;
+  stopOwners_.assign(comps.begin(), comps.end());
+  std::sort(stopOwners_.begin(), stopOwners_.end());
+  const size_t first = stopHit_.size();
   for (auto& r : routines_) {
-    if (!r->done && set.count(r->owner)) {
+    if (!r->done && std::binary_search(stopOwners_.begin(), stopOwners_.end(), r->owner)) {
       r->stopRequested = true;
-      hit.push_back(r.get());
+      stopHit_.push_back(r.get());
     }
   }
-  for (RoutineState* r : hit) {
+  // Ending one may end others through nested calls: by index.
+  for (size_t i = first; i < stopHit_.size(); ++i) {
+    RoutineState* r = stopHit_[i];
     if (!r->running) FinishRoutine(*r);
   }
+  stopHit_.resize(first);
 }
 
 void Runtime::RunRoutines() {
@@ -298,12 +312,17 @@ void Runtime::RunRoutines() {
     }
     if (ready) Resume(r);
   }
-  auto dead = std::remove_if(routines_.begin(), routines_.end(), [this](const auto& r) {
-    if (!r->done) return false;
-    routineIndex_.erase(r->id);
-    return true;
-  });
-  routines_.erase(dead, routines_.end());
+  // Ended states go to the spares, the rest keep their order.
+  size_t kept = 0;
+  for (auto& r : routines_) {
+    if (r->done) {
+      r->ownerLife.reset();
+      spareRoutines_.push_back(std::move(r));
+    } else {
+      routines_[kept++] = std::move(r);
+    }
+  }
+  routines_.resize(kept);
 }
 
 // --- joining the scene -----------------------------------------------------------
@@ -356,22 +375,25 @@ void Runtime::Join(const std::vector<Object*>& roots) {
     });
     CollectComponents(*root, batch, true);
   }
-  RunCreationBatch(std::move(batch));
+  RunCreationBatch(batch);
 }
 
 void Runtime::OnAttached(Object& o, Component& c) {
   Register(c);
-  if (o.activeInHierarchy_) RunCreationBatch({&c});
+  Component* one[] = {&c};
+  if (o.activeInHierarchy_) RunCreationBatch(one);
 }
 
-void Runtime::RunCreationBatch(std::vector<Component*> comps) {
+void Runtime::RunCreationBatch(std::span<Component*> comps) {
   // Findable from the moment they are on an active object: an Awake may look
   // for a component that is awakened later in the same batch.
   for (Component* c : comps) {
     if (!c->dying_ && c->object_->activeInHierarchy_) List(*c);
   }
-  std::stable_sort(comps.begin(), comps.end(),
-                   [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  // Most batches come in order already; sorting them would ask for a buffer.
+  if (!std::is_sorted(comps.begin(), comps.end(), byOrder))
+    std::stable_sort(comps.begin(), comps.end(), byOrder);
   for (Component* c : comps) {
     if (c->destroyQueued_ || c->dying_ || !c->object_->activeInHierarchy_) continue;
     if (!c->awakened_) {
@@ -409,37 +431,37 @@ void Runtime::NotifyDisabled(const std::vector<Component*>& comps) {
 }
 
 void Runtime::RefreshActive(Object& o) {
-  std::vector<Object*> activated;
-  std::vector<Object*> deactivated;
+  Scratch<Object*> activated(objectLists_);
+  Scratch<Object*> deactivated(objectLists_);
   // An object whose state does not change leaves its descendants unchanged.
   auto walk = [&](auto& self, Object& obj, bool parentActive) -> void {
     bool now = obj.activeSelf_ && parentActive;
     if (now == obj.activeInHierarchy_) return;
     obj.activeInHierarchy_ = now;
-    (now ? activated : deactivated).push_back(&obj);
+    (now ? activated : deactivated).list.push_back(&obj);
     for (auto& ch : obj.children_)
       self(self, *ch, now);
   };
   walk(walk, o, !o.parent_ || o.parent_->activeInHierarchy_);
 
-  if (!deactivated.empty()) {
-    std::vector<Component*> comps;
-    for (Object* obj : deactivated) {
+  if (!deactivated.list.empty()) {
+    Scratch<Component*> comps(componentLists_);
+    for (Object* obj : deactivated.list) {
       for (auto& c : obj->components_)
-        comps.push_back(c.get());
+        comps.list.push_back(c.get());
     }
-    for (Component* c : comps)
+    for (Component* c : comps.list)
       Unlist(*c);
-    NotifyDisabled(comps);
-    StopRoutinesOf(comps);
+    NotifyDisabled(comps.list);
+    StopRoutinesOf(comps.list);
   }
-  if (!activated.empty()) {
-    std::vector<Component*> comps;
-    for (Object* obj : activated) {
+  if (!activated.list.empty()) {
+    Scratch<Component*> comps(componentLists_);
+    for (Object* obj : activated.list) {
       for (auto& c : obj->components_)
-        comps.push_back(c.get());
+        comps.list.push_back(c.get());
     }
-    RunCreationBatch(std::move(comps));
+    RunCreationBatch(comps.list);
   }
 }
 
@@ -605,14 +627,15 @@ void Runtime::RunScheduledDestroys() {
 
 void Runtime::RunDestruction() {
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-    auto comps = std::move(destroyComponents_);
-    auto objs = std::move(destroyObjects_);
-    destroyComponents_.clear();
-    destroyObjects_.clear();
-    for (auto& r : comps) {
+    // The queues take the borrowed lists' room for what is queued meanwhile.
+    Scratch<Ref<Component>> comps(componentRefLists_);
+    Scratch<Ref<Object>> objs(objectRefLists_);
+    comps.list.swap(destroyComponents_);
+    objs.list.swap(destroyObjects_);
+    for (auto& r : comps.list) {
       if (Component* c = r.Get()) DestroyComponentNow(*c);
     }
-    for (auto& r : objs) {
+    for (auto& r : objs.list) {
       if (Object* o = r.Get()) DestroyNow(*o);
     }
   }
@@ -637,27 +660,27 @@ void Runtime::DestroyRoots(const std::vector<Ref<Object>>& roots) {
 }
 
 void Runtime::DestroyNow(Object& o, bool detach) {
-  std::vector<Object*> objs;
-  o.ForEachInTree([&objs](Object& x) { objs.push_back(&x); });
-  std::vector<Component*> comps;
-  for (Object* x : objs) {
+  Scratch<Object*> objs(objectLists_);
+  o.ForEachInTree([&objs](Object& x) { objs.list.push_back(&x); });
+  Scratch<Component*> comps(componentLists_);
+  for (Object* x : objs.list) {
     x->destroyQueued_ = true;
     for (auto& c : x->components_)
-      comps.push_back(c.get());
+      comps.list.push_back(c.get());
   }
-  for (Component* c : comps)
+  for (Component* c : comps.list)
     DisableComponent(*c);
-  for (Component* c : comps) {
+  for (Component* c : comps.list) {
     if (c->awakened_ && !c->dying_) Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
   }
-  StopRoutinesOf(comps);
-  for (Component* c : comps) {
+  StopRoutinesOf(comps.list);
+  for (Component* c : comps.list) {
     Unlist(*c);
     if (c->registered_ && !c->dying_) --componentCount_;
     c->dying_ = true;
     c->MarkDead();
   }
-  for (Object* x : objs) {
+  for (Object* x : objs.list) {
     if (x->IsAlive()) --objectCount_;
     x->MarkDead();
   }
@@ -670,7 +693,8 @@ void Runtime::DestroyComponentNow(Component& c) {
   if (c.dying_) return;
   DisableComponent(c);
   if (c.awakened_) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
-  StopRoutinesOf({&c});
+  Component* one[] = {&c};
+  StopRoutinesOf(one);
   Unlist(c);
   if (c.registered_) --componentCount_;
   c.dying_ = true;

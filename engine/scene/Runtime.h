@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -297,12 +298,12 @@ class Runtime {
   // joining and leaving the scene
   void Join(const std::vector<Object*>& roots);
   void MergePending();
-  void StopRoutinesOf(const std::vector<Component*>& comps);
+  void StopRoutinesOf(std::span<Component* const> comps);
   static void CollectComponents(Object& o, std::vector<Component*>& out, bool activeOnly);
   void Register(Component& c);
   void OnAttached(Object& o, Component& c);
   void RefreshActive(Object& o);
-  void RunCreationBatch(std::vector<Component*> comps);
+  void RunCreationBatch(std::span<Component*> comps);
   void NotifyDisabled(const std::vector<Component*>& comps);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
@@ -376,8 +377,44 @@ class Runtime {
   std::unordered_map<std::type_index, RuntimeModule*> moduleIndex_;
   std::vector<std::pair<const std::type_info*, RuntimeModule*>> moduleTypes_;
 
+  // In the order started, so by id: found by a binary search.
   std::vector<std::unique_ptr<RoutineState>> routines_;
-  std::unordered_map<uint64_t, RoutineState*> routineIndex_;
+  // States of ended routines, ready for the next start.
+  std::vector<std::unique_ptr<RoutineState>> spareRoutines_;
+  // Scratch of StopRoutinesOf: the owners sorted, and the routines it ends
+  // (a nested call works past the end and gives back what it added).
+  std::vector<const Component*> stopOwners_;
+  std::vector<RoutineState*> stopHit_;
+
+  // A list borrowed for one call and given back with its room, so that the
+  // scene's changes in play allocate nothing once warm. Calls that nest (a
+  // callback that activates or destroys objects) each borrow their own.
+  template <class T>
+  class Scratch {
+   public:
+    explicit Scratch(std::vector<std::vector<T>>& pool) : pool_(pool) {
+      if (pool_.empty()) return;
+      list = std::move(pool_.back());
+      pool_.pop_back();
+    }
+    ~Scratch() {
+      list.clear();
+      try {
+        pool_.push_back(std::move(list));
+      } catch (...) {  // no room to keep it: it is freed
+      }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T> list;
+
+   private:
+    std::vector<std::vector<T>>& pool_;
+  };
+  std::vector<std::vector<Component*>> componentLists_;
+  std::vector<std::vector<Object*>> objectLists_;
+  std::vector<std::vector<Ref<Component>>> componentRefLists_;
+  std::vector<std::vector<Ref<Object>>> objectRefLists_;
   uint64_t nextRoutineId_ = 1;
   RoutineState* current_ = nullptr;
 
