@@ -53,8 +53,9 @@ SunShadowFit FitSunShadow(const SunShadowView& v) {
   SunShadowFit fit;
   const float nearDepth = std::max(v.lens.nearClipPlane, 1e-3f);
   const float farDepth = std::min(v.lens.farClipPlane, v.distance);
-  if (farDepth <= nearDepth || v.mapSize <= 0) return fit;
-  const std::vector<Vec3> region = CutBelowGround(ViewSlice(v, nearDepth, farDepth), v.groundHeight);
+  if (farDepth <= nearDepth || v.mapSize <= 2) return fit;
+  const std::vector<Vec3> region =
+      CutBelowGround(ViewSlice(v, nearDepth, farDepth), v.groundHeight);
   if (region.empty()) return fit;
 
   const Vec3 dir = math::Normalize(v.sunDirection);
@@ -68,16 +69,17 @@ SunShadowFit FitSunShadow(const SunShadowView& v) {
     hi = glm::max(hi, s);
   }
   // A square map over the region's widest side, moved in whole texels.
+  // (with a little room: a centre moved down to a texel corner still covers).
   const float side = std::max(hi.x - lo.x, hi.y - lo.y) * 1.02f + 1e-3f;
-  const float texel = side / static_cast<float>(v.mapSize);
+  const float texel = side / static_cast<float>(v.mapSize - 2);
   const Vec2 centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2);
   const Vec2 snapped(std::floor(centre.x / texel) * texel, std::floor(centre.y / texel) * texel);
-  const float half = side / 2 + texel;
+  const float half = texel * static_cast<float>(v.mapSize) / 2;
   // Eye space looks down -Z: the nearest point to the sun has the largest z.
   const Mat4 proj = glm::orthoRH_NO(snapped.x - half, snapped.x + half, snapped.y - half,
                                     snapped.y + half, -(hi.z + v.casterMargin), -lo.z + 1.0f);
   fit.viewProj = proj * sunView;
-  fit.texelSize = 2 * half / static_cast<float>(v.mapSize);
+  fit.texelSize = texel;
   fit.valid = true;
   return fit;
 }
