@@ -34,8 +34,8 @@ TEST(SunShadow, MapCoversTheGroundTheCameraSeesAndWhatStandsOnIt) {
   const SunShadowView v = FollowView();
   const SunShadowFit fit = FitSunShadow(v);
   ASSERT_TRUE(fit.valid);
-  const Mat4 camera =
-      RenderSpace::Projection(v.lens, v.aspect) * RenderSpace::View(v.cameraPosition, v.cameraRotation);
+  const Mat4 camera = RenderSpace::Projection(v.lens, v.aspect) *
+                      RenderSpace::View(v.cameraPosition, v.cameraRotation);
   int seen = 0;
   for (float x = -40; x <= 40; x += 1) {
     for (float z = -20; z <= 60; z += 1) {
