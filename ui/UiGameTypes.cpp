@@ -2,6 +2,7 @@
 
 #include "character/PlayerCharacter.h"
 #include "ui/BackpackFullUI.h"
+#include "ui/CameraPushIn.h"
 #include "ui/GameUIController.h"
 #include "ui/GameWonUIController.h"
 #include "ui/InteractButtonUI.h"
@@ -55,6 +56,9 @@ void RegisterHudTypes(engine::TypeRegistry& reg) {
       .Method("GoToWithPlayerScale", &S::GoToWithPlayerScale)
       .Method("GoToWithoutPlayerScale", &S::GoToWithoutPlayerScale);
   reg.Component<GameWonUIController>();
+  reg.Component<CameraPushIn>()
+      .Field("zoom", &CameraPushIn::zoom)
+      .Field("time", &CameraPushIn::time);
   reg.Component<WinConfetti>().Method("OnGameWonStateEntered", &WinConfetti::OnGameWonStateEntered);
 }
 

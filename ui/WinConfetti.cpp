@@ -18,7 +18,8 @@ void WinConfetti::Awake() {
 }
 
 void WinConfetti::OnGameWonStateEntered() {
-  for (engine::ParticleSystem* system : GetObject().GetComponentsInChildren<engine::ParticleSystem>())
+  for (engine::ParticleSystem* system :
+       GetObject().GetComponentsInChildren<engine::ParticleSystem>())
     system->Play(false);
 }
 

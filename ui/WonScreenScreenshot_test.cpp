@@ -43,8 +43,8 @@ TEST(WonScreenScreenshot, ConfettiShowsThroughTheWonScreen) {
   testing::SceneFlowStates().won->SetEnabled(true);
   auto* ui = t->FindObjectOfType<UIManager>();
   ASSERT_NE(ui, nullptr);
-  ASSERT_TRUE(t.RunUntil(
-      [&] { return ui->CurrentScreenType() == UIManager::ScreenType::GameWon; }, 600));
+  ASSERT_TRUE(
+      t.RunUntil([&] { return ui->CurrentScreenType() == UIManager::ScreenType::GameWon; }, 600));
   t.Frames(45);  // the camera's move to the won view is under way, the bursts in the air
 
   auto* confetti = t->FindObjectOfType<WinConfetti>();
