@@ -1,8 +1,8 @@
 // What the sun's shadows and multisampling cost a drawn frame, in one run:
 // the bot plays shipped level 3 in a 720x1280 window and, once the level is
-// under way, frames are drawn in alternating blocks with shadows and 4x
-// multisampling on and with both off, so both sides see the same stretch of
-// play. For each side it prints, per frame (the game's step, drawing and the
+// under way, frames are drawn in rotating blocks with shadows and 4x
+// multisampling both on, each alone and both off, so every side sees the
+// same stretch of play. For each side it prints, per frame (the game's step, drawing and the
 // buffer swap), the main thread's CPU time, the whole process's CPU time
 // (a software GL draws on threads of its own) and the wall time.
 // Target: the main thread's time with both on within 1.5x of both off.
@@ -40,6 +40,7 @@ constexpr int kWidth = 720, kHeight = 1280;
 constexpr int kWarmFrames = 120;  // after the level starts
 constexpr int kBlockFrames = 40;
 constexpr int kBlocks = 6;  // per side
+constexpr int kSides = 4;
 
 double Seconds(clockid_t clock) {
   timespec ts{};
@@ -49,7 +50,8 @@ double Seconds(clockid_t clock) {
 
 struct Side {
   const char* name;
-  bool on;
+  bool shadows;
+  int samples;
   std::vector<double> thread, process, wall;
 };
 
@@ -117,13 +119,19 @@ int main() {
     return 1;
   }
 
-  Side sides[2] = {{"shadows + 4x MSAA", true, {}, {}, {}}, {"both off", false, {}, {}, {}}};
+  // Both on and both off are the figures that matter; the two halves show
+  // where a difference comes from.
+  Side sides[kSides] = {{"shadows + 4x MSAA", true, 4, {}, {}, {}},
+                        {"shadows only", true, 1, {}, {}, {}},
+                        {"4x MSAA only", false, 4, {}, {}, {}},
+                        {"both off", false, 1, {}, {}, {}}};
   int samples = 0;
   bool shadows = false;
-  for (int block = 0; block < 2 * kBlocks && !session.Done(); ++block) {
-    Side& side = sides[block % 2];
-    renderer.SetShadows(side.on);
-    renderer.SetMsaaSamples(side.on ? 4 : 1);
+  for (int block = 0; block < kSides * kBlocks && !session.Done(); ++block) {
+    Side& side = sides[block % kSides];
+    const bool on = block % kSides == 0;
+    renderer.SetShadows(side.shadows);
+    renderer.SetMsaaSamples(side.samples);
     frame();  // settles the targets; not counted
     for (int i = 0; i < kBlockFrames; ++i) {
       const double th = Seconds(CLOCK_THREAD_CPUTIME_ID), pr = Seconds(CLOCK_PROCESS_CPUTIME_ID),
@@ -133,7 +141,7 @@ int main() {
       side.process.push_back(Seconds(CLOCK_PROCESS_CPUTIME_ID) - pr);
       side.wall.push_back(Seconds(CLOCK_MONOTONIC) - wa);
     }
-    if (side.on) {
+    if (on) {
       samples = renderer.MsaaSamples();
       shadows = renderer.ShadowsDrawn();
     }
@@ -151,8 +159,10 @@ int main() {
         s.name, Mean(s.thread) * 1e3, Median(s.thread) * 1e3, Mean(s.process) * 1e3,
         Mean(s.wall) * 1e3);
   }
-  const double ratio = Mean(sides[0].thread) / std::max(Mean(sides[1].thread), 1e-9);
+  const Side& on = sides[0];
+  const Side& off = sides[kSides - 1];
+  const double ratio = Mean(on.thread) / std::max(Mean(off.thread), 1e-9);
   std::printf("  main thread on / off: %.2fx (target <= 1.5x); process CPU on / off: %.2fx\n",
-              ratio, Mean(sides[0].process) / std::max(Mean(sides[1].process), 1e-9));
+              ratio, Mean(on.process) / std::max(Mean(off.process), 1e-9));
   return 0;
 }

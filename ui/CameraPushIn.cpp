@@ -42,7 +42,8 @@ engine::Routine CameraPushIn::PushIn() {
     live->lens.fieldOfView = authoredFieldOfView_ * engine::math::Lerp(1.0f, zoom, eased);
     co_await engine::WaitFrame{};
   }
-  if (engine::VirtualCamera* live = camera_.Get()) live->lens.fieldOfView = authoredFieldOfView_ * zoom;
+  if (engine::VirtualCamera* live = camera_.Get())
+    live->lens.fieldOfView = authoredFieldOfView_ * zoom;
 }
 
 }  // namespace vorn

@@ -464,16 +464,19 @@ struct Renderer::Gpu {
     depth.Set("uViewProj", fit.viewProj);
     for (const auto* draws : {&opaque, &transparent}) {
       for (const MeshDraw& d : *draws)
-        DrawCaster(d);
+        DrawCaster(d, fit);
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
   }
 
-  void DrawCaster(const MeshDraw& d) {
+  void DrawCaster(const MeshDraw& d, const SunShadowFit& fit) {
     const Material& m = *d.material;
     if (!d.renderer->castShadows || m.shader == ShaderKind::Water) return;
+    // Most of a long level lies outside the map: its vertices need not be
+    // transformed a second time.
+    if (!ReachesShadowMap(fit, d.model, d.mesh->Bounds())) return;
     GpuMesh* g = Upload(d.mesh);
     depth.Set("uModel", d.model);
     depth.Set("uCut", m.shader == ShaderKind::Printable ? 1 : 0);

@@ -30,7 +30,7 @@ class Renderer : public RuntimeModule {
     std::string contentRoot = "content";
     // The sun's shadows, and the size of their map in texels.
     bool shadows = true;
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
     // Samples per pixel of the desktop frame (at most what the driver
     // offers); 1 or less: drawn straight into the window.
     int msaaSamples = 4;

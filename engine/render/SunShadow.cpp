@@ -84,4 +84,19 @@ SunShadowFit FitSunShadow(const SunShadowView& v) {
   return fit;
 }
 
+bool ReachesShadowMap(const SunShadowFit& fit, const Mat4& model, const Bounds& local) {
+  if (!fit.valid) return false;
+  // The map's projection is orthographic, so the box maps to a box: its
+  // centre, and half-extents from the absolute linear part.
+  const Mat4 m = fit.viewProj * model;
+  const Vec3 centre = math::TransformPoint(m, local.center);
+  for (int row = 0; row < 3; ++row) {
+    float reach = 0;
+    for (int col = 0; col < 3; ++col)
+      reach += std::abs(m[col][row]) * local.extents[col];
+    if (centre[row] - reach > 1 || centre[row] + reach < -1) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

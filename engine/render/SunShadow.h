@@ -9,6 +9,7 @@
 // The fit moves in whole shadow-map texels, so a camera that glides across
 // the island does not make shadow edges crawl.
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 
@@ -39,5 +40,10 @@ struct SunShadowFit {
 };
 
 SunShadowFit FitSunShadow(const SunShadowView& view);
+
+// Whether a box (`local` bounds under `model`) reaches into the fitted map. A
+// caster wholly beside the map, or wholly outside its depth range, casts
+// nothing the camera sees and need not be drawn into it.
+bool ReachesShadowMap(const SunShadowFit& fit, const Mat4& model, const Bounds& local);
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/render/RenderSpace.h"
 
 namespace engine {
@@ -71,6 +74,44 @@ TEST(SunShadow, MapMovesInWholeTexels) {
     EXPECT_NEAR(shift.x, std::round(shift.x), 0.02f) << dx;
     EXPECT_NEAR(shift.y, std::round(shift.y), 0.02f) << dx;
   }
+}
+
+// Casters are left out of the map only when no part of them can reach it:
+// a box that pokes in by a corner, turned or scaled, still casts.
+TEST(SunShadow, OnlyCastersWhollyOutsideTheMapAreLeftOut) {
+  const SunShadowView v = FollowView();
+  const SunShadowFit fit = FitSunShadow(v);
+  ASSERT_TRUE(fit.valid);
+  const Bounds unit{Vec3(0), Vec3(0.5f)};
+  const Vec3 inView(3, 0, 10);
+  // Find how far along the map's x axis the map ends, through the point in view.
+  const Vec3 across = math::Normalize(Vec3(glm::inverse(fit.viewProj) * glm::vec4(1, 0, 0, 0)));
+  float edge = 0;
+  while (std::abs(ToMap(fit, inView + across * edge).x) < 1)
+    edge += 0.05f;
+  struct Case {
+    const char* what;
+    Mat4 model;
+    bool reaches;
+  } cases[] = {
+      {"in view", glm::translate(Mat4(1), inView), true},
+      {"a tree top up the sun's ray", glm::translate(Mat4(1), inView - v.sunDirection * 20.0f),
+       true},
+      {"just past the edge, poking in by its half-width",
+       glm::translate(Mat4(1), inView + across * (edge + 0.3f)), true},
+      {"turned so its corner pokes in",
+       glm::translate(Mat4(1), inView + across * (edge + 0.6f)) *
+           glm::mat4_cast(math::Euler(0, 45, 45)),
+       true},
+      {"stretched into the map",
+       glm::scale(glm::translate(Mat4(1), inView + across * (edge + 4)), Vec3(12, 1, 12)), true},
+      {"well past the edge", glm::translate(Mat4(1), inView + across * (edge + 2)), false},
+      {"far behind the camera", glm::translate(Mat4(1), Vec3(3, 0, -200)), false},
+      {"deep below the ground", glm::translate(Mat4(1), inView + Vec3(0, -200, 0)), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReachesShadowMap(fit, c.model, unit), c.reaches) << c.what;
+  EXPECT_FALSE(ReachesShadowMap(SunShadowFit{}, Mat4(1), unit)) << "no map";
 }
 
 TEST(SunShadow, NothingToCoverWhenAllTheCameraSeesIsBelowTheGround) {
