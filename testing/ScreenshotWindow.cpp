@@ -9,11 +9,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSpace.h"
 #include "engine/testing/GlDriver.h"
+#include "engine/ui/UiModule.h"
 
 namespace vorn::testing {
 
 ScreenshotWindow::ScreenshotWindow(engine::Runtime& rt, const std::filesystem::path& dataFolder,
-                                   int width, int height)
+                                   int width, int height, bool withUi)
     : rt_(rt) {
   window_ = engine::Window::Open({width, height, "vorn test", false}, rt, error_);
   if (!window_) return;
@@ -21,6 +22,7 @@ ScreenshotWindow::ScreenshotWindow(engine::Runtime& rt, const std::filesystem::p
   rt.AddModule<engine::PhysicsWorld>();
   rt.AddModule<engine::UiDrawListModule>();
   rt.AddModule<engine::RenderSettings>();
+  if (withUi) rt.AddModule<engine::UiModule>();
   rt.AddModule<engine::ParticleModule>();
   rt.AddModule<engine::Persistence>(dataFolder);
   renderer_ = &rt.AddModule<engine::Renderer>(engine::Renderer::Options{});

@@ -2,9 +2,10 @@
 // Screenshot tests of the shipped game under a display (e.g. Xvfb): a window
 // on the test's runtime with the GL driver pinned, and the modules the game
 // draws and plays with (physics, the UI draw list, render settings,
-// particles, a store in the given data folder, the renderer). The renderer
-// is shut down before the window closes; the runtime and the folder outlive
-// it.
+// particles, a store in the given data folder, the renderer; with `withUi`
+// also the interface, so the screens are drawn and take touches). The
+// renderer is shut down before the window closes; the runtime and the folder
+// outlive it.
 
 #include <cmath>
 #include <filesystem>
@@ -22,7 +23,7 @@ namespace vorn::testing {
 class ScreenshotWindow {
  public:
   ScreenshotWindow(engine::Runtime& rt, const std::filesystem::path& dataFolder, int width,
-                   int height);
+                   int height, bool withUi = false);
   ~ScreenshotWindow();
   ScreenshotWindow(const ScreenshotWindow&) = delete;
   ScreenshotWindow& operator=(const ScreenshotWindow&) = delete;

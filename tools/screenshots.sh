@@ -7,6 +7,10 @@
 #   level_K_menu.png     the main menu of level K, the island behind it
 #   level_K_play_P.png   the bot playing level K, P percent of the way in, for
 #                        each P of SHARES (default "25 50 75")
+#   level_K_won.png      the won screen of level K, confetti and all (the
+#                        bot's run ends on the frame the screen is in place;
+#                        pictures every few frames around where that can be
+#                        give the last one before it)
 #
 # ONLY="3 5" takes the pictures of those levels alone (the headless runs
 # still play every level before them). The levels' window runs go side by
@@ -90,6 +94,11 @@ shoot_level() {  # k progress-dir frames
   [ -n "$frames" ] && [ -n "$shares" ] || return 0
   # The level's clock starts once its menu is up; the menu frames come first.
   for share in $shares; do at+=($((menu_frames + frames * share / 100))); done
+  # The level starts within the menu frames, so the run ends somewhere in
+  # [frames, frames + menu_frames].
+  local won_from=$((frames - 10)) won_step=5 won_at=()
+  for ((f = won_from; f <= frames + menu_frames; f += won_step)); do won_at+=("$f"); done
+  at+=("${won_at[@]}")
   list=$(IFS=,; echo "${at[*]}")
   local last=${at[0]}
   for f in "${at[@]}"; do
@@ -104,6 +113,13 @@ shoot_level() {  # k progress-dir frames
     cp "$png" "$dest"
     echo "screenshots: $dest"
   done
+  local won="" f
+  for f in "${won_at[@]}"; do
+    if [ -s "$work/shot_${k}_${f}.png" ]; then won="$work/shot_${k}_${f}.png"; fi
+  done
+  [ -n "$won" ] || { echo "screenshots: no won picture for level $k" >&2; return 1; }
+  cp "$won" "$out/level_${k}_won.png"
+  echo "screenshots: $out/level_${k}_won.png"
 }
 
 running=0

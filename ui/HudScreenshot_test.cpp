@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -64,6 +65,14 @@ int Ink(const Image& img, const engine::ScreenRect& r) {
   return ink;
 }
 
+float Brightest(const Image& img, const engine::ScreenRect& r) {
+  float most = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+      most = std::max(most, Brightness(img.GetPixel(x, y)));
+  return most;
+}
+
 TEST(HudScreenshot, CountersGaugeAndTheStickUnderTheFingerAreDrawn) {
   if (!engine::App::DisplayAvailable()) GTEST_SKIP() << "no display; run under xvfb-run";
   testing::TestWorld world(0.02f);
@@ -116,6 +125,17 @@ TEST(HudScreenshot, CountersGaugeAndTheStickUnderTheFingerAreDrawn) {
       << "coin icon";
   for (const char* counter : {"TopBar/Wood", "TopBar/Rock", "TopBar/Money", "TopBar/LevelNumber"})
     EXPECT_GT(Ink(idle, RectOf(*hud, counter)), 8) << counter;
+  // The small "LEVEL" caption reaches full white (a see-through white
+  // over the band stays grey).
+  EXPECT_GT(Brightest(idle, RectOf(*hud, "TopBar/LevelCaption")), 0.95f);
+
+  // The band is opaque enough that the world (price panels and all) does
+  // not read through: along its empty bottom strip it keeps its own colour.
+  const engine::ScreenRect band = RectOf(*hud, "TopBar");
+  for (float share : {0.05f, 0.3f, 0.5f, 0.7f, 0.95f}) {
+    const Vec2 p{band.x + band.width * share, band.y + 4};
+    EXPECT_TRUE(Near(At(idle, p), Hex(0x14202b), 0.06f)) << "band at " << share;
+  }
 
   // The gauge at about a half: fill on its left quarter, none on its right.
   const engine::ScreenRect gauge = RectOf(*hud, "TopBar/Oxygen");

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/AssetAccessor.h"
@@ -113,6 +114,9 @@ engine::Routine UIManager::PerformTransition(ScreenDatum screen, ScreenTransitio
   engine::UiRect* rect = screen.screenRect.Get();
   if (!rect) co_return;
   rect->GetObject().SetActive(true);
+  const bool fades = data.startAlpha != 1 || data.endAlpha != 1;
+  // The first frame shows the start alpha, not the screen at full opacity.
+  if (fades) SetScreenAlpha(*rect, data.startAlpha);
   float elapsed = 0;
   while (elapsed < data.time) {
     elapsed += GetRuntime().GetTime().deltaTime;
@@ -123,7 +127,26 @@ engine::Routine UIManager::PerformTransition(ScreenDatum screen, ScreenTransitio
         engine::math::Lerp(data.startAnchoredPosition, data.endAnchoredPosition, t));
     rect->SetLocalEulerAngles(engine::math::Lerp(data.startRotation, data.endRotation, t));
     rect->SetLocalScale(engine::math::Lerp(data.startScale, data.endScale, t));
+    if (fades) SetScreenAlpha(*rect, engine::math::Lerp(data.startAlpha, data.endAlpha, t));
     co_await engine::WaitFrame{};
+  }
+  // A zero-time animation still ends at its end alpha.
+  rect = screen.screenRect.Get();
+  if (fades && rect) SetScreenAlpha(*rect, data.endAlpha);
+}
+
+void UIManager::SetScreenAlpha(engine::UiRect& screen, float alpha) {
+  alpha = engine::math::Clamp01(alpha);
+  for (engine::UiGraphic* graphic :
+       screen.GetObject().GetComponentsInChildren<engine::UiGraphic>(true)) {
+    auto known = std::find_if(authoredColors_.begin(), authoredColors_.end(),
+                              [&](const auto& entry) { return entry.first.Get() == graphic; });
+    if (known == authoredColors_.end()) {
+      authoredColors_.emplace_back(graphic, graphic->color);
+      known = authoredColors_.end() - 1;
+    }
+    graphic->color = known->second;
+    graphic->color.a *= alpha;
   }
 }
 

@@ -8,8 +8,13 @@
 //
 // Each screen is a rectangle element on the interface canvas whose object is
 // active exactly while the screen is shown or animating.
+//
+// An animation may also fade the screen: every image and label in it is drawn
+// at its own authored opacity times the animation's alpha (1 to 1, the
+// default, leaves the colours alone).
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/EventWrapper.h"
@@ -18,6 +23,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRect.h"
 
@@ -51,6 +57,8 @@ class UIManager : public engine::Component {
     engine::Vec3 endAnchoredPosition{0};
     engine::Vec3 endRotation{0};
     engine::Vec3 endScale{1};
+    float startAlpha = 1;
+    float endAlpha = 1;
     float time = 0;
   };
 
@@ -110,6 +118,12 @@ class UIManager : public engine::Component {
  private:
   void SwitchToScreen(ScreenType screenType);
   void FinishTransition(const ScreenDatum& from, const ScreenDatum& to);
+  // Draws every graphic of `screen` at `alpha` times its authored opacity.
+  void SetScreenAlpha(engine::UiRect& screen, float alpha);
+
+  // The authored colour of each graphic a fade has touched, so fades never
+  // compound.
+  std::vector<std::pair<engine::Ref<engine::UiGraphic>, engine::Color>> authoredColors_;
 };
 
 }  // namespace vorn

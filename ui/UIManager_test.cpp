@@ -14,6 +14,8 @@
 #include "core/GameSettings.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLabel.h"
 
 namespace vorn {
 namespace {
@@ -230,6 +232,42 @@ TEST_F(ScreensFixture, ZeroTimeAnimationOnlyShowsTheScreenAndTheSwitchEndsAtOnce
   EXPECT_EQ(Completed(), std::vector<Screen>{Screen::Loading});
   EXPECT_TRUE(Shown(Screen::Loading));
   EXPECT_EQ(Rect(Screen::Loading).anchoredPosition, engine::Vec3(7, 8, 9));
+}
+
+TEST_F(ScreensFixture, FadeScalesEveryGraphicsOwnOpacityAndRepeatedFadesDoNotCompound) {
+  configure = [](UIManager& m) {
+    m.defaultTransition.fromScreenTransition.time = 0.5f;
+    m.defaultTransition.fromScreenTransition.endAlpha = 0;
+    m.defaultTransition.toScreenTransition.time = 0.5f;
+    m.defaultTransition.toScreenTransition.startAlpha = 0;
+  };
+  Build();
+  // A half-see-through backdrop on the lost screen and an opaque label in
+  // an inactive child: both fade.
+  engine::Object& lost = Rect(Screen::GameLost).GetObject();
+  auto& backdrop = lost.AddComponent<engine::UiImage>();
+  backdrop.color = {0.3f, 0.1f, 0.1f, 0.6f};
+  engine::Object& heading = lost.AddChild("Heading");
+  heading.SetActive(false);
+  auto& label = heading.AddComponent<engine::UiLabel>();
+  label.color = {1, 1, 1, 1};
+  ReachMainMenu();
+  events->onMainMenuFirstTouchReceived.Invoke();
+  FramesToComplete();
+  heading.SetActive(true);
+
+  for (int round = 0; round < 2; ++round) {
+    events->onGameLost.Invoke();
+    // The outgoing screen (the game, then the lost screen itself) fades
+    // out first; then the lost screen is halfway in.
+    t.Frames(30 + 15);
+    EXPECT_NEAR(backdrop.color.a, 0.3f, 0.04f) << "round " << round;
+    EXPECT_NEAR(label.color.a, 0.5f, 0.06f) << "round " << round;
+    EXPECT_EQ(backdrop.color.r, 0.3f);  // only the opacity changes
+    FramesToComplete();
+    EXPECT_FLOAT_EQ(backdrop.color.a, 0.6f) << "round " << round;
+    EXPECT_FLOAT_EQ(label.color.a, 1) << "round " << round;
+  }
 }
 
 TEST_F(ScreensFixture, ValidationKeepsFiveScreensInOrderAndTheirObjects) {

@@ -2,11 +2,13 @@
 
 #include "character/PlayerCharacter.h"
 #include "ui/BackpackFullUI.h"
+#include "ui/CameraPushIn.h"
 #include "ui/GameUIController.h"
 #include "ui/GameWonUIController.h"
 #include "ui/InteractButtonUI.h"
 #include "ui/OxygenWarningUI.h"
 #include "ui/UIManager.h"
+#include "ui/WinConfetti.h"
 #include "ui/WorldUIScaler.h"
 
 namespace vorn {
@@ -54,6 +56,10 @@ void RegisterHudTypes(engine::TypeRegistry& reg) {
       .Method("GoToWithPlayerScale", &S::GoToWithPlayerScale)
       .Method("GoToWithoutPlayerScale", &S::GoToWithoutPlayerScale);
   reg.Component<GameWonUIController>();
+  reg.Component<CameraPushIn>()
+      .Field("zoom", &CameraPushIn::zoom)
+      .Field("time", &CameraPushIn::time);
+  reg.Component<WinConfetti>().Method("OnGameWonStateEntered", &WinConfetti::OnGameWonStateEntered);
 }
 
 }  // namespace
@@ -76,6 +82,8 @@ void RegisterUiGameTypes(engine::TypeRegistry& reg) {
       .Field("endAnchoredPosition", &M::ScreenTransitionData::endAnchoredPosition)
       .Field("endRotation", &M::ScreenTransitionData::endRotation)
       .Field("endScale", &M::ScreenTransitionData::endScale)
+      .Field("startAlpha", &M::ScreenTransitionData::startAlpha)
+      .Field("endAlpha", &M::ScreenTransitionData::endAlpha)
       .Field("time", &M::ScreenTransitionData::time);
   reg.Record<M::ScreenPairTransitionData>("UIManager.ScreenPairTransitionData")
       .Field("fromScreenTransition", &M::ScreenPairTransitionData::fromScreenTransition)

@@ -36,7 +36,9 @@ class MeshRenderer : public Component {
   // mesh.
   engine::Bounds Bounds() const;
 
-  // Kept for authored content; this renderer draws no shadows.
+  // Whether it shows in the sun's shadow map, and whether the sun's shadows
+  // darken it. A water material never casts (its waves move in its own
+  // shader); lines, particles and canvases take no part in shadows.
   bool castShadows = true;
   bool receiveShadows = true;
 

@@ -60,7 +60,9 @@ void RegisterRenderTypes(TypeRegistry& reg) {
       .Field("type", &Light::type)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
-      .Field("range", &Light::range);
+      .Field("range", &Light::range)
+      .Field("shadowStrength", &Light::shadowStrength)
+      .Field("shadowDistance", &Light::shadowDistance);
   reg.Component<SceneLighting>()
       .Field("ambientColor", &SceneLighting::ambientColor)
       .Field("fog", &SceneLighting::fog)

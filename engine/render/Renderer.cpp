@@ -21,13 +21,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSpace.h"
+#include "engine/render/RenderTargets.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/SunShadow.h"
 
 namespace engine {
 namespace {
 
 enum SceneMode { kModeLit = 0, kModePrintable = 1, kModeUnlit = 2 };
 enum TextureMode { kNoTexture = 0, kColorTexture = 1, kAlphaTexture = 2 };
+// The shadow map's texture unit; unit 0 carries sprites and glyphs.
+constexpr int kShadowUnit = 1;
 
 struct QuadVertex {
   Vec3 position;
@@ -43,8 +47,11 @@ struct GpuMesh {
 };
 
 struct Lighting {
+  bool haveSun = false;
   Vec3 sunDirection{0, -1, 0};
   Vec3 sunColor{0};
+  float shadowStrength = 0;
+  float shadowDistance = 0;
   Vec3 ambient{0.4f};
   int pointCount = 0;
   Vec3 pointPosition[Light::kMaxPointLights];
@@ -74,7 +81,12 @@ void AppendQuad(std::vector<QuadVertex>& out, const Vec3 corners[4], const Vec2 
 
 struct Renderer::Gpu {
   Options options;
-  GlProgram scene, water, quad;
+  GlProgram scene, water, quad, depth;
+  ShadowTarget shadow;
+  bool shadowFailed = false;
+  MsaaTarget msaa;
+  int msaaInUse = 0;
+  bool shadowDrawn = false;
   GLuint quadVao = 0, quadVbo = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::map<std::string, GLuint, std::less<>> sprites;  // 0: failed to load
@@ -108,6 +120,7 @@ struct Renderer::Gpu {
     ready = scene.Compile("scene", shaders::kSceneVertex, shaders::kSceneFragment);
     ready = water.Compile("water", shaders::kWaterVertex, shaders::kWaterFragment) && ready;
     ready = quad.Compile("quad", shaders::kQuadVertex, shaders::kQuadFragment) && ready;
+    ready = depth.Compile("depth", shaders::kDepthVertex, shaders::kDepthFragment) && ready;
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadVbo);
     glBindVertexArray(quadVao);
@@ -301,16 +314,17 @@ struct Renderer::Gpu {
     l.fog = s->fog;
     l.fogColor = Rgb(s->fogColor);
     l.fogRange = {s->fogStartDistance, s->fogEndDistance};
-    bool haveSun = false;
     std::vector<Light*> points;
     for (Light* light : rt.FindObjectsOfType<Light>()) {
       if (!light->IsActiveAndEnabled()) continue;
       if (light->type == LightType::Point) {
         points.push_back(light);
-      } else if (!haveSun) {
-        haveSun = true;
+      } else if (!l.haveSun) {
+        l.haveSun = true;
         l.sunDirection = math::Normalize(light->GetTransform().Forward());
         l.sunColor = Rgb(light->color) * light->intensity;
+        l.shadowStrength = math::Clamp(light->shadowStrength, 0.0f, 1.0f);
+        l.shadowDistance = light->shadowDistance;
       }
     }
     std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
@@ -327,7 +341,15 @@ struct Renderer::Gpu {
     return l;
   }
 
-  static void ApplyLighting(GlProgram& p, const Lighting& l, const Vec3& cameraPosition) {
+  // The uniforms every mesh of the frame shares, set once per program.
+  static void ApplyFrame(GlProgram& p, const Mat4& viewProj, const Lighting& l,
+                         const Vec3& cameraPosition, const SunShadowFit& fit) {
+    p.Use();
+    p.Set("uViewProj", viewProj);
+    p.Set("uShadowMatrix", fit.viewProj);
+    p.Set("uShadowTexel", fit.texelSize);
+    p.Set("uShadowStrength", l.shadowStrength);
+    p.Set("uShadowMap", kShadowUnit);
     p.Set("uSunDirection", l.sunDirection);
     p.Set("uSunColor", l.sunColor);
     p.Set("uAmbient", l.ambient);
@@ -351,17 +373,15 @@ struct Renderer::Gpu {
     float distance;
   };
 
-  void DrawMesh(const MeshDraw& d, const Mat4& viewProj, const Lighting& l, const Vec3& camPos,
-                const Vec3& sky, float time) {
+  void DrawMesh(const MeshDraw& d, const Vec3& sky, float time) {
     GpuMesh* g = Upload(d.mesh);
     const Material& m = *d.material;
     const Color color = m.MainColor();
     GlProgram& p = m.shader == ShaderKind::Water ? water : scene;
     p.Use();
     p.Set("uModel", d.model);
-    p.Set("uViewProj", viewProj);
     p.Set("uColor", color.ToVec4());
-    ApplyLighting(p, l, camPos);
+    p.Set("uShadows", shadowDrawn && d.renderer->receiveShadows ? 1 : 0);
     if (m.shader == ShaderKind::Water) {
       p.Set("uSkyColor", sky);
       p.Set("uTime", time);
@@ -420,6 +440,65 @@ struct Renderer::Gpu {
     DrawQuads(verts, viewProj, 0, kNoTexture);
   }
 
+  // --- the frame -------------------------------------------------------------
+
+  // Draws what casts into the sun's shadow map; false when nothing was drawn
+  // (no sun, shadows off, a driver without depth targets).
+  bool DrawShadowMap(const std::vector<MeshDraw>& opaque, const std::vector<MeshDraw>& transparent,
+                     const SunShadowFit& fit) {
+    if (!fit.valid) return false;
+    if (!shadow.Valid() && !shadowFailed) shadowFailed = !shadow.Create(options.shadowMapSize);
+    if (!shadow.Valid()) return false;
+    shadow.Begin();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both sides cast: planes and cut-open prints have no back to stand in.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    // Depth slopes away from the sun on surfaces it grazes; pushing the
+    // stored depth back by the slope keeps lit surfaces clear of their own
+    // shadow without lifting shadows off their casters.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth.Use();
+    depth.Set("uViewProj", fit.viewProj);
+    for (const auto* draws : {&opaque, &transparent}) {
+      for (const MeshDraw& d : *draws)
+        DrawCaster(d, fit);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+  }
+
+  void DrawCaster(const MeshDraw& d, const SunShadowFit& fit) {
+    const Material& m = *d.material;
+    if (!d.renderer->castShadows || m.shader == ShaderKind::Water) return;
+    // Most of a long level lies outside the map: its vertices need not be
+    // transformed a second time.
+    if (!ReachesShadowMap(fit, d.model, d.mesh->Bounds())) return;
+    GpuMesh* g = Upload(d.mesh);
+    depth.Set("uModel", d.model);
+    depth.Set("uCut", m.shader == ShaderKind::Printable ? 1 : 0);
+    depth.Set("uPrintHeight", m.PrintHeight());
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+
+  // Binds what the frame is drawn into (the multisampled target or the
+  // window) and clears it.
+  void BeginFrame(const Color& background) {
+    if (msaaInUse) {
+      msaa.Begin();
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(background.r, background.g, background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
   void DrawScene(Runtime& rt, const Camera& camera, const UiDrawList* list) {
     const Transform& ct = camera.GetTransform();
     const Vec3 camPos = ct.Position();
@@ -444,6 +523,26 @@ struct Renderer::Gpu {
       (m->IsTransparent() ? transparent : opaque).push_back(std::move(d));
     }
 
+    SunShadowFit fit;
+    if (options.shadows && lights.haveSun && lights.shadowStrength > 0) {
+      SunShadowView view;
+      view.cameraPosition = camPos;
+      view.cameraRotation = camRot;
+      view.lens = camera.lens;
+      view.aspect = aspect;
+      view.sunDirection = lights.sunDirection;
+      view.distance = lights.shadowDistance;
+      view.mapSize = options.shadowMapSize;
+      fit = FitSunShadow(view);
+    }
+    shadowDrawn = DrawShadowMap(opaque, transparent, fit);
+    BeginFrame(camera.backgroundColor);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow.Valid() ? shadow.Texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    ApplyFrame(scene, viewProj, lights, camPos, fit);
+    ApplyFrame(water, viewProj, lights, camPos, fit);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -452,7 +551,7 @@ struct Renderer::Gpu {
     RenderSpace::ApplyFrontFace();
     glDisable(GL_BLEND);
     for (const MeshDraw& d : opaque)
-      DrawMesh(d, viewProj, lights, camPos, sky, time);
+      DrawMesh(d, sky, time);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -460,7 +559,7 @@ struct Renderer::Gpu {
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
     for (const MeshDraw& d : transparent)
-      DrawMesh(d, viewProj, lights, camPos, sky, time);
+      DrawMesh(d, sky, time);
 
     glDisable(GL_CULL_FACE);
     DrawLines(rt, viewProj, camPos);
@@ -476,17 +575,22 @@ struct Renderer::Gpu {
   void Present(Runtime& rt) {
     width = std::max(rt.GetInput().ScreenWidth(), 1);
     height = std::max(rt.GetInput().ScreenHeight(), 1);
-    glViewport(0, 0, width, height);
+#ifdef __EMSCRIPTEN__
+    // The browser's context antialiases the canvas itself.
+    msaaInUse = 0;
+#else
+    msaaInUse = ready ? msaa.Ensure(width, height, options.msaaSamples) : 0;
+#endif
+    shadowDrawn = false;
     const Camera* camera = FindMainCamera(rt);
-    const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!ready) return;
     const UiDrawListModule* ui = rt.GetModule<UiDrawListModule>();
     const UiDrawList* list = ui ? &ui->list : nullptr;
-    if (camera) DrawScene(rt, *camera, list);
-    if (list) {
+    if (ready && camera) {
+      DrawScene(rt, *camera, list);
+    } else {
+      BeginFrame(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
+    }
+    if (ready && list) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glEnable(GL_BLEND);
@@ -494,6 +598,7 @@ struct Renderer::Gpu {
       DrawUiItems(list->screen,
                   RenderSpace::ScreenPixels(static_cast<float>(width), static_cast<float>(height)));
     }
+    if (msaaInUse) msaa.ResolveToWindow();
     PruneMeshes();
   }
 };
@@ -507,6 +612,22 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Ready() const {
   return gpu_ && gpu_->ready;
+}
+
+void Renderer::SetShadows(bool on) {
+  if (gpu_) gpu_->options.shadows = on;
+}
+
+void Renderer::SetMsaaSamples(int samples) {
+  if (gpu_) gpu_->options.msaaSamples = samples;
+}
+
+bool Renderer::ShadowsDrawn() const {
+  return gpu_ && gpu_->shadowDrawn;
+}
+
+int Renderer::MsaaSamples() const {
+  return gpu_ ? gpu_->msaaInUse : 0;
 }
 
 void Renderer::Shutdown() {

@@ -5,6 +5,10 @@
 //   the scene from the main camera (opaque meshes, lines, then transparent
 //   meshes and water, far to near), particle quads, world-space canvases,
 //   then the screen UI over everything.
+// Before the scene, what casts is drawn into the sun's shadow map (fitted as
+// engine/render/SunShadow.h says); the desktop window's frame is drawn into a
+// multisampled target and resolved into the window (engine/render/
+// RenderTargets.h), the browser's context antialiases by itself.
 // Meshes are placed where engine/render/DrawPoses.h says (bodies that
 // interpolate, and what they carry, between their last two step poses).
 // It needs a current OpenGL 3.3 core context (made by engine/app); headless
@@ -24,6 +28,12 @@ class Renderer : public RuntimeModule {
   struct Options {
     // Folder that sprite paths are relative to.
     std::string contentRoot = "content";
+    // The sun's shadows, and the size of their map in texels.
+    bool shadows = true;
+    int shadowMapSize = 1024;
+    // Samples per pixel of the desktop frame (at most what the driver
+    // offers); 1 or less: drawn straight into the window.
+    int msaaSamples = 4;
   };
   explicit Renderer(Options options);
   Renderer() : Renderer(Options{}) {}
@@ -38,6 +48,13 @@ class Renderer : public RuntimeModule {
   // The frame just drawn (before it is shown), bottom row first.
   Image Capture() const;
   bool SaveScreenshot(const std::string& path) const;
+  // Switched at run time (a benchmark compares the two).
+  void SetShadows(bool on);
+  void SetMsaaSamples(int samples);
+  // What the last frame used: shadows drawn, samples per pixel (0: none).
+  bool ShadowsDrawn() const;
+  int MsaaSamples() const;
+
   // False when a shader failed to build (the error line says which).
   bool Ready() const;
   // Frees every GPU object while the context is still current; from then on

@@ -313,5 +313,158 @@ TEST(RendererScreenshot, InterpolatingBodyAndWhatItCarriesAreDrawnBetweenSteps) 
   EXPECT_TRUE(Near(at({2, 2, 0}), sky)) << "nor its block";
 }
 
+// Where a world point lands on the screen, for a camera drawn with `lens`.
+struct ScreenProbe {
+  const Image& img;
+  Mat4 viewProj;
+  int w, h;
+  ScreenProbe(const Image& image, const Object& cam, const Lens& lens)
+      : img(image), w(image.Width()), h(image.Height()) {
+    viewProj = RenderSpace::Projection(lens, static_cast<float>(w) / static_cast<float>(h)) *
+               RenderSpace::View(cam.GetTransform().Position(), cam.GetTransform().Rotation());
+  }
+  Color operator()(Vec3 p) const {
+    const glm::vec4 clip = viewProj * glm::vec4(p, 1);
+    return img.GetPixel(static_cast<int>((clip.x / clip.w + 1) / 2 * static_cast<float>(w)),
+                        static_cast<int>((clip.y / clip.w + 1) / 2 * static_cast<float>(h)));
+  }
+};
+
+float Luminance(Color c) {
+  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+// A 2-unit box on a plane, seen from straight above, under a sun shining
+// down and along +Z at 45 degrees: its shadow covers the plane from the
+// box's +Z face out to two units past it, and nothing on the lit side.
+TEST(RendererScreenshot, BoxCastsItsShadowExactlyWhereTheSunPutsIt) {
+  if (!App::DisplayAvailable())
+    GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
+  testing::TestRuntime t;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open({200, 200, "vorn test", false}, t.rt(), error);
+  ASSERT_TRUE(window) << error;
+  testing::PinGlDriver();
+  t->AddModule<RenderSettings>();
+  Renderer& renderer = t->AddModule<Renderer>();
+  const ShutdownFirst guard{renderer};
+  ASSERT_TRUE(renderer.Ready());
+
+  Object& cam = t->CreateObject("Camera");
+  Camera& camera = cam.AddComponent<Camera>();
+  // Far and narrow: nearly straight down everywhere, so the box's top hides
+  // little more of the plane than its footprint.
+  camera.lens.fieldOfView = 20;
+  cam.GetTransform().SetPosition({0, 40, 0});
+  cam.GetTransform().SetRotation(math::Euler(90, 0, 0));  // +Z up on the screen
+  Object& sun = t->CreateObject("Sun");
+  sun.AddComponent<Light>().intensity = 0.5f;
+  sun.GetTransform().SetRotation(math::Euler(45, 0, 0));
+  auto lit = std::make_shared<Material>(ShaderKind::Lit);
+  Object& plane = AddMesh(t.rt(), "Ground", MeshBuilder::Plane(14, 14, 4, 4), lit, {0, 0, 0});
+  Object& box =
+      AddMesh(t.rt(), "Box", MeshBuilder::Box(Vec3(2), {0.9f, 0.2f, 0.2f, 1}), lit, {0, 1, 0});
+
+  // The picture without shadows: the plane's lit colour everywhere.
+  renderer.SetShadows(false);
+  t.Frame();
+  EXPECT_FALSE(renderer.ShadowsDrawn());
+  const Image plain = renderer.Capture();
+  const Color ground = ScreenProbe(plain, cam, camera.lens)({0, 0, -4});
+
+  struct Case {
+    const char* name;
+    bool shadows, boxCasts, groundReceives, wantShadow;
+  };
+  const Case cases[] = {
+      {"shadows on", true, true, true, true},
+      {"shadows off", false, true, true, false},
+      {"box casts none", true, false, true, false},
+      {"ground receives none", true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    renderer.SetShadows(c.shadows);
+    box.GetComponent<MeshRenderer>()->castShadows = c.boxCasts;
+    plane.GetComponent<MeshRenderer>()->receiveShadows = c.groundReceives;
+    t.Frame();
+    EXPECT_EQ(renderer.ShadowsDrawn(), c.shadows) << c.name;
+    const Image img = renderer.Capture();
+    const ScreenProbe at(img, cam, camera.lens);
+    // In the shadow: just past the box's +Z face (none lifted off its
+    // caster), the middle, and near its far edge.
+    for (float z : {1.15f, 2.0f, 2.8f}) {
+      for (float x : {-0.8f, 0.0f, 0.8f}) {
+        const float l = Luminance(at({x, 0, z}));
+        if (c.wantShadow) {
+          EXPECT_LT(l, Luminance(ground) * 0.8f) << c.name << ": shadow at " << x << ", " << z;
+        } else {
+          EXPECT_TRUE(Near(at({x, 0, z}), ground, 4.0f / 255))
+              << c.name << ": at " << x << ", " << z;
+        }
+      }
+    }
+    // Everywhere else on the plane it is lit as without shadows: the sun's
+    // side, both flanks, past the shadow's end; no speckles (acne) anywhere.
+    for (float z = -6; z <= 6; z += 0.5f) {
+      for (float x = -6; x <= 6; x += 0.5f) {
+        const bool underBox = std::abs(x) < 1.2f && std::abs(z) < 1.2f;
+        const bool inShadow = std::abs(x) < 1.2f && z > 0.8f && z < 3.2f;
+        if (underBox || inShadow) continue;
+        EXPECT_TRUE(Near(at({x, 0, z}), ground, 4.0f / 255))
+            << c.name << ": lit at " << x << ", " << z;
+      }
+    }
+    // The box's top faces the sun at 45 degrees and is never in its own shadow.
+    EXPECT_TRUE(Near(at({0, 2, 0}), ScreenProbe(plain, cam, camera.lens)({0, 2, 0}), 4.0f / 255))
+        << c.name << ": the box's lit top";
+  }
+}
+
+// Pixels along a dark slanted edge over a light background that are neither
+// background nor box: a stair-stepped edge has none, a multisampled one has
+// a blend in nearly every row it crosses.
+int BlendedEdgePixels(const Image& img) {
+  int blended = 0;
+  for (int y = 0; y < img.Height(); ++y) {
+    for (int x = 0; x < img.Width(); ++x) {
+      const float l = Luminance(img.GetPixel(x, y));
+      if (l > 0.1f && l < 0.9f) ++blended;
+    }
+  }
+  return blended;
+}
+
+TEST(RendererScreenshot, MultisamplingBlendsTheStairStepsOfASlantedEdge) {
+  if (!App::DisplayAvailable())
+    GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
+  testing::TestRuntime t;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open({128, 128, "vorn test", false}, t.rt(), error);
+  ASSERT_TRUE(window) << error;
+  testing::PinGlDriver();
+  Renderer& renderer = t->AddModule<Renderer>();
+  const ShutdownFirst guard{renderer};
+  ASSERT_TRUE(renderer.Ready());
+  Object& cam = t->CreateObject("Camera");
+  cam.AddComponent<Camera>().backgroundColor = {1, 1, 1, 1};
+  cam.GetTransform().SetPosition({0, 0, -6});
+  Object& box = AddMesh(t.rt(), "Box", MeshBuilder::Box(Vec3(2), {0, 0, 0, 1}),
+                        std::make_shared<Material>(ShaderKind::Unlit), {0, 0, 0});
+  box.GetTransform().SetRotation(math::Euler(0, 0, 17));
+
+  renderer.SetMsaaSamples(1);
+  t.Frame();
+  EXPECT_EQ(renderer.MsaaSamples(), 0);
+  const int stairs = BlendedEdgePixels(renderer.Capture());
+  renderer.SetMsaaSamples(4);
+  t.Frame();
+  ASSERT_EQ(renderer.MsaaSamples(), 4) << "the GL driver offers 4x multisampling";
+  const int smooth = BlendedEdgePixels(renderer.Capture());
+  std::cout << "blended edge pixels: " << stairs << " aliased, " << smooth << " at 4x\n";
+  // The box's four edges cross about 4 x 40 pixel rows or columns.
+  EXPECT_LT(stairs, 10);
+  EXPECT_GT(smooth, 80);
+}
+
 }  // namespace
 }  // namespace engine

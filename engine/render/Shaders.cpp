@@ -21,35 +21,63 @@ void main() {
 }
 )";
 
-// Shared by the scene and water fragment shaders.
-#define VORN_LIGHTING                                                                       \
-  "uniform vec3 uSunDirection;\n"                                                           \
-  "uniform vec3 uSunColor;\n"                                                               \
-  "uniform vec3 uAmbient;\n"                                                                \
-  "uniform int uPointCount;\n"                                                              \
-  "uniform vec3 uPointPosition[4];\n"                                                       \
-  "uniform vec3 uPointColor[4];\n"                                                          \
-  "uniform float uPointRange[4];\n"                                                         \
-  "uniform int uFog;\n"                                                                     \
-  "uniform vec3 uFogColor;\n"                                                               \
-  "uniform vec2 uFogRange;\n"                                                               \
-  "uniform vec3 uCameraPosition;\n"                                                         \
-  "vec3 Light(vec3 n, vec3 world) {\n"                                                      \
-  "  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);\n"               \
-  "  for (int i = 0; i < 4; ++i) {\n"                                                       \
-  "    if (i >= uPointCount) break;\n"                                                      \
-  "    vec3 d = uPointPosition[i] - world;\n"                                               \
-  "    float dist = length(d);\n"                                                           \
-  "    float fade = clamp(1.0 - dist / max(uPointRange[i], 0.0001), 0.0, 1.0);\n"           \
-  "    light += uPointColor[i] * fade * fade * max(dot(n, d / max(dist, 0.0001)), 0.0);\n"  \
+// How much of the sun reaches a point: the shadow map looked up a little off
+// the surface along its normal (more where the sun grazes it), so a lit
+// surface never shadows itself, with nine comparison taps around it for a
+// soft edge. Outside the map everything is lit.
+#define VORN_SHADOW                                                                         \
+  "uniform int uShadows;\n"                                                                 \
+  "uniform mat4 uShadowMatrix;\n"                                                           \
+  "uniform highp sampler2DShadow uShadowMap;\n"                                             \
+  "uniform float uShadowTexel;\n"                                                           \
+  "uniform float uShadowStrength;\n"                                                        \
+  "float SunVisibility(vec3 n, vec3 world) {\n"                                             \
+  "  if (uShadows == 0) return 1.0;\n"                                                      \
+  "  float facing = clamp(dot(n, -uSunDirection), 0.0, 1.0);\n"                             \
+  "  vec3 p = world + n * uShadowTexel * (1.0 + 2.0 * (1.0 - facing));\n"                   \
+  "  vec4 s = uShadowMatrix * vec4(p, 1.0);\n"                                              \
+  "  vec3 c = s.xyz / s.w * 0.5 + 0.5;\n"                                                   \
+  "  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;\n" \
+  "  float texel = 1.0 / float(textureSize(uShadowMap, 0).x);\n"                            \
+  "  float sum = 0.0;\n"                                                                    \
+  "  for (int y = -1; y <= 1; ++y) {\n"                                                     \
+  "    for (int x = -1; x <= 1; ++x) {\n"                                                   \
+  "      sum += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * texel, c.z));\n" \
+  "    }\n"                                                                                 \
   "  }\n"                                                                                   \
-  "  return light;\n"                                                                       \
-  "}\n"                                                                                     \
-  "vec3 Fog(vec3 rgb, vec3 world) {\n"                                                      \
-  "  if (uFog == 0) return rgb;\n"                                                          \
-  "  float span = max(uFogRange.y - uFogRange.x, 0.0001);\n"                                \
-  "  float f = clamp((distance(world, uCameraPosition) - uFogRange.x) / span, 0.0, 1.0);\n" \
-  "  return mix(rgb, uFogColor, f);\n"                                                      \
+  "  return mix(1.0, sum / 9.0, uShadowStrength);\n"                                        \
+  "}\n"
+
+// Shared by the scene and water fragment shaders.
+#define VORN_LIGHTING                                                                          \
+  "uniform vec3 uSunDirection;\n"                                                              \
+  "uniform vec3 uSunColor;\n"                                                                  \
+  "uniform vec3 uAmbient;\n"                                                                   \
+  "uniform int uPointCount;\n"                                                                 \
+  "uniform vec3 uPointPosition[4];\n"                                                          \
+  "uniform vec3 uPointColor[4];\n"                                                             \
+  "uniform float uPointRange[4];\n"                                                            \
+  "uniform int uFog;\n"                                                                        \
+  "uniform vec3 uFogColor;\n"                                                                  \
+  "uniform vec2 uFogRange;\n"                                                                  \
+  "uniform vec3 uCameraPosition;\n" VORN_SHADOW                                                \
+  "vec3 Light(vec3 n, vec3 world) {\n"                                                         \
+  "  float sun = max(dot(n, -uSunDirection), 0.0);\n"                                          \
+  "  vec3 light = uAmbient + uSunColor * sun * (sun > 0.0 ? SunVisibility(n, world) : 1.0);\n" \
+  "  for (int i = 0; i < 4; ++i) {\n"                                                          \
+  "    if (i >= uPointCount) break;\n"                                                         \
+  "    vec3 d = uPointPosition[i] - world;\n"                                                  \
+  "    float dist = length(d);\n"                                                              \
+  "    float fade = clamp(1.0 - dist / max(uPointRange[i], 0.0001), 0.0, 1.0);\n"              \
+  "    light += uPointColor[i] * fade * fade * max(dot(n, d / max(dist, 0.0001)), 0.0);\n"     \
+  "  }\n"                                                                                      \
+  "  return light;\n"                                                                          \
+  "}\n"                                                                                        \
+  "vec3 Fog(vec3 rgb, vec3 world) {\n"                                                         \
+  "  if (uFog == 0) return rgb;\n"                                                             \
+  "  float span = max(uFogRange.y - uFogRange.x, 0.0001);\n"                                   \
+  "  float f = clamp((distance(world, uCameraPosition) - uFogRange.x) / span, 0.0, 1.0);\n"    \
+  "  return mix(rgb, uFogColor, f);\n"                                                         \
   "}\n"
 
 const char* const kSceneFragment =
@@ -151,6 +179,30 @@ void main() {
 }
 )";
 
+// The sun's shadow map: depth only. A printable mesh casts only what is printed.
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out float vHeight;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vHeight = world.y;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kDepthFragment = R"(
+precision highp float;
+in float vHeight;
+uniform int uCut;
+uniform float uPrintHeight;
+void main() {
+  if (uCut == 1 && vHeight > uPrintHeight) discard;
+}
+)";
+
 #undef VORN_LIGHTING
+#undef VORN_SHADOW
 
 }  // namespace engine::shaders
