@@ -36,6 +36,8 @@ const menuShown = (png) =>
 const menuClosed = (png) => share(png, isGold, titleBand) < 0.001 && !buttonShown(png);
 
 const HUD = 'Game/UI/GameScreen/TopBar';
+// The one error line the test brings about itself, by changing the store's level.
+const landOfAnotherLevel = /CurrentLevel\.dat' is of level 1 and the progress store of level 3; no land of level 3 is unlocked/;
 const STORE_KEYS = { level: 'CurrentLevel', wood: 'CurrentWood', rock: 'CurrentRock', money: 'CurrentMoney' };
 const HUD_LABELS = { level: 'LevelNumber', wood: 'Wood', rock: 'Rock', money: 'Money' };
 
@@ -258,6 +260,9 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
     await page.load(URL);
     await page.waitForLine(/level 3 built from 'levels\/level_03\.json'/);
     await waitForScreen(page, menuShown, 'main menu of level 3');
+    // The store was changed behind the game's back: the land file of level 1
+    // no longer fits it, and the game must say so.
+    assert.ok(page.faults.some((f) => landOfAnotherLevel.test(f)), 'the land file of level 1 is reported');
   });
 
   await t.test('the stick moves the character, and it stops when the finger lifts', async () => {
@@ -306,7 +311,7 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
   });
 
   await t.test('no console error and no touch intervention the whole time', () => {
-    assert.deepEqual(page.faults, []);
+    assert.deepEqual(page.faults.filter((f) => !landOfAnotherLevel.test(f)), []);
   });
 });
 
