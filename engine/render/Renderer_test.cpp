@@ -405,8 +405,10 @@ TEST(RendererScreenshot, BoxCastsItsShadowExactlyWhereTheSunPutsIt) {
     }
     // Everywhere else on the plane it is lit as without shadows: the sun's
     // side, both flanks, past the shadow's end; no speckles (acne) anywhere.
-    for (float z = -6; z <= 6; z += 0.5f) {
-      for (float x = -6; x <= 6; x += 0.5f) {
+    for (int zi = -12; zi <= 12; ++zi) {
+      for (int xi = -12; xi <= 12; ++xi) {
+        const float x = 0.5f * static_cast<float>(xi);
+        const float z = 0.5f * static_cast<float>(zi);
         const bool underBox = std::abs(x) < 1.2f && std::abs(z) < 1.2f;
         const bool inShadow = std::abs(x) < 1.2f && z > 0.8f && z < 3.2f;
         if (underBox || inShadow) continue;

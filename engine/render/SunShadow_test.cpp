@@ -40,10 +40,10 @@ TEST(SunShadow, MapCoversTheGroundTheCameraSeesAndWhatStandsOnIt) {
   const Mat4 camera = RenderSpace::Projection(v.lens, v.aspect) *
                       RenderSpace::View(v.cameraPosition, v.cameraRotation);
   int seen = 0;
-  for (float x = -40; x <= 40; x += 1) {
-    for (float z = -20; z <= 60; z += 1) {
+  for (int x = -40; x <= 40; ++x) {
+    for (int z = -20; z <= 60; ++z) {
       for (float y : {0.0f, 3.0f}) {
-        const Vec3 p(x, y, z);
+        const Vec3 p(static_cast<float>(x), y, static_cast<float>(z));
         const glm::vec4 c = camera * glm::vec4(p, 1);
         const bool onScreen = c.w > 0 && std::abs(c.x) < c.w && std::abs(c.y) < c.w &&
                               math::Distance(p, v.cameraPosition) < v.distance * 0.9f;
