@@ -6,7 +6,6 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
-#include "engine/ui/UiRect.h"
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
 #include "flow/GameWonState.h"

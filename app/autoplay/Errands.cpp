@@ -16,7 +16,7 @@
 #include "economy/UnlockableLand.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Runtime.h"
-#include "engine/ui/UiModule.h"
+#include "engine/ui/Canvas.h"
 #include "flow/GameStateWinTrigger.h"
 
 namespace vorn::autoplay {

@@ -1,4 +1,5 @@
-// Which plots the bot pays on the way, in what order.
+// Which plots the bot pays on the way, in what order, and what it does for
+// the goal's price.
 
 #include "app/autoplay/Errands.h"
 
@@ -7,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/Route.h"
+#include "economy/DissolvableObjectRig.h"
+#include "economy/GameStateHandInTrigger.h"
 #include "economy/HandInTestWorld.h"
 #include "economy/UnlockableLand.h"
 
@@ -58,6 +62,51 @@ TEST(AutoplayPlots, LockedPlotsNearTheRouteAreTakenInRouteOrder) {
   ASSERT_TRUE(w.save->GetUnlockableLandState(parent));
   const std::vector<std::string> after{"early", "child", "late", "beside the bend"};
   EXPECT_EQ(Names(autoplay::Errands::PlotsOnTheWay(w.t.rt(), line)), after);
+}
+
+float Flat(const Vec3& a, const Vec3& b) {
+  return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
+
+// With no oxygen area in the level, the plan is the goal's price: pay what
+// is carried, else go to the nearest source of what is missing (one that
+// could not be got near is left for a while), else stand in the volume.
+TEST(AutoplayErrands, TheGoalIsPaidFromWhatIsCarriedOrGatheredFromTheNearestSource) {
+  struct Case {
+    const char* what;
+    int woodCarried;
+    bool tree;
+    bool treeBlocked;
+    std::string plan;
+  };
+  const Case cases[] = {
+      {"carried", 2, true, false, "paying at the goal"},
+      {"to gather", 0, true, false, "wood for the goal"},
+      {"nowhere to gather", 0, false, false,
+       "paying at the goal (no source of what it still needs)"},
+      {"its source blocked", 0, true, true,
+       "paying at the goal (no source of what it still needs)"},
+  };
+  for (const Case& k : cases) {
+    testing::HandInTestWorld w;
+    w.Point<GameStateHandInTrigger>({0, 0, 2});  // two wood
+    const Vec3 tree(-4, 0, 3);
+    if (k.tree) w.t->AddToScene(DissolvableObjectRig::Create(tree));
+    w.Carry(0, k.woodCarried, 0);
+    w.Steps(2);
+    autoplay::Errands errands;
+    if (k.treeBlocked) errands.BlockSource(tree, w.t->GetTime().time + 10);
+    const autoplay::Route route;
+    const autoplay::Errands::Waypoint plan = errands.NextTarget(w.t.rt(), *w.character, route, "");
+    EXPECT_EQ(plan.name, k.plan) << k.what;
+    if (k.plan == "wood for the goal") {
+      ASSERT_TRUE(plan.source.has_value());
+      EXPECT_LT(Flat(*plan.source, tree), 1e-3f);
+      EXPECT_EQ(plan.avoid, autoplay::kAvoidRock) << "wood is wanted on the way";
+    } else {
+      EXPECT_LT(Flat(plan.position, {testing::kPointX, 0, 0}), 1e-3f) << k.what;
+    }
+  }
 }
 
 }  // namespace
