@@ -40,6 +40,7 @@ std::string UsageText() {
          "                     with --screenshot FILE: a PNG after each frame of LIST\n"
          "                     (comma-separated, e.g. 600,1200), FILE_N.png for frame N\n"
          "  --seed N           seed the shared random generator (32-bit whole number)\n"
+         "  --mute             play without sound or music this run (the stored toggles stay)\n"
          "  --check-content    report every error in the content and exit 1 if any\n"
          "  --help             print this text\n";
 }
@@ -62,6 +63,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--mute") {
+      o.mute = true;
     } else if (a == "--check-content") {
       o.checkContent = true;
     } else if (a == "--help" || a == "-h") {

@@ -19,6 +19,7 @@ struct AppOptions {
   std::string screenshot;
   std::vector<int> screenshotFrames;  // empty: one picture after the last frame
   std::optional<int32_t> seed;
+  bool mute = false;  // silent this run, whatever the stored toggles say
   bool checkContent = false;
   bool help = false;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "app/ContentRoot.h"
 #include "app/autoplay/AutoplaySession.h"
 #include "engine/app/App.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioToggles.h"
 #include "engine/content/BuildList.h"
 #include "engine/draw/UiDrawList.h"
 #include "engine/log/Log.h"
@@ -100,7 +103,10 @@ int CheckContent(const std::string& root) {
 }
 
 int Play(const vorn::AppOptions& options, const std::string& root) {
-  engine::Runtime runtime;
+  // In the browser the frames run after this call's stack is given back (the
+  // page calls them from its event loop), so what they use lives on the heap.
+  auto owned = std::make_unique<engine::Runtime>();
+  engine::Runtime& runtime = *owned;
   if (options.seed) runtime.GetRandom().InitState(*options.seed);
   // Platform modules, in frame order; the app adds the renderer after them.
   runtime.AddModule<engine::PhysicsWorld>();
@@ -109,6 +115,11 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
   runtime.AddModule<engine::UiModule>();
   runtime.AddModule<engine::ParticleModule>();
   runtime.AddModule<engine::Persistence>(options.dataDir);
+  // Headless runs have no one to listen: no device, every sound a no-op.
+  engine::AudioSystem& audio =
+      runtime.AddModule<engine::AudioSystem>(engine::AudioSystem::Options{root, !options.headless});
+  engine::ApplyStoredAudioToggles(runtime);
+  audio.SetMuted(options.mute);
   InstallScenes(runtime, root);
   runtime.LoadSceneNow(0);
 
@@ -118,7 +129,8 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
   config.screenshot = options.screenshot;
   config.screenshotFrames = options.screenshotFrames;
   config.contentRoot = root;
-  vorn::AutoplaySession autoplay(options.levels, stdout);
+  auto ownedAutoplay = std::make_unique<vorn::AutoplaySession>(options.levels, stdout);
+  vorn::AutoplaySession& autoplay = *ownedAutoplay;
   if (options.autoplay) {
     // The bot's run ends at its outcome, on a fixed 1/60 s frame whatever the
     // settings' frame rate, so a seed always plays the same frames.

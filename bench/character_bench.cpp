@@ -4,8 +4,10 @@
 // shipped first level among 100 dissolvable objects' colliders, against the
 // two queries it makes done with bare Bullet calls on the same world (a
 // contactTest with the pickup sphere, a convexSweepTest with the ground-test
-// sphere), alternating call by call in one run. Reports both costs in
-// microseconds and their ratio. Target: within 1.5x.
+// sphere), alternating call by call in one run. The bare queries filter as
+// the character's do, before the narrow phase: the overlap sees sources with
+// pieces left, the cast neither triggers nor the character's own capsule.
+// Reports both costs in microseconds and their ratio. Target: within 1.25x.
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +17,10 @@
 #include <memory>
 #include <vector>
 
+#include "character/PlayerCharacter.h"
 #include "character/PlayerCharacterRig.h"
 #include "core/GameEvents.h"
+#include "economy/DissolvableObject.h"
 #include "economy/DissolvableObjectRig.h"
 #include "economy/DissolvableObjectSingleMesh.h"
 #include "engine/content/ContentProvider.h"
@@ -34,13 +38,41 @@ using vorn::testing::LevelTestWorld;
 
 constexpr int kDissolvables = 100;
 
+// The engine's collider behind a Bullet object that is not a body.
+const engine::Collider* ColliderOf(const btCollisionObject* o) {
+  if (btRigidBody::upcast(o)) return nullptr;
+  return static_cast<const engine::Collider*>(o->getUserPointer());
+}
+
+// The pickup overlap as the character filters it, at the broadphase: the
+// pickup layer, sources with pieces left.
 struct Collect : btCollisionWorld::ContactResultCallback {
   std::vector<const btCollisionObject*> found;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const engine::Collider* c = ColliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (!c || c->GetObject().Layer() != 0) return false;
+    const auto* mesh = c->GetObject().GetComponent<vorn::DissolvableObjectSingleMesh>();
+    const vorn::DissolvableObject* owner = mesh ? mesh->OwningDissolvableObject() : nullptr;
+    return owner && owner->NumberOfChunksLeft() > 0 && !owner->IsGrowing();
+  }
   btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     found.push_back(b->getCollisionObject());
     (void)a;
     return 0;
+  }
+};
+
+// The ground cast as the character asks it: triggers ignored, and not its
+// own capsule, which it starts inside.
+struct Ground : btCollisionWorld::ClosestConvexResultCallback {
+  Ground(const btVector3& from, const btVector3& to, const void* own)
+      : ClosestConvexResultCallback(from, to), self(own) {}
+  const void* self;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserPointer() == self || !o->hasContactResponse()) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy);
   }
 };
 
@@ -97,16 +129,19 @@ struct CharacterLevel {
     world.contactTest(&probe, near);
     benchmark::DoNotOptimize(near.found.data());
     const btTransform from(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
-    const btTransform to(btQuaternion::getIdentity(), btVector3(p.x, p.y - 10, p.z));
-    btCollisionWorld::ClosestConvexResultCallback ground(from.getOrigin(), to.getOrigin());
+    const float down = vorn::PlayerCharacter::kGroundTestDistance;
+    const btTransform to(btQuaternion::getIdentity(), btVector3(p.x, p.y - down, p.z));
+    Ground ground(from.getOrigin(), to.getOrigin(), character->CharacterRigidbody());
     world.convexSweepTest(&feet, from, to, ground);
     benchmark::DoNotOptimize(ground.hasHit());
+    found += static_cast<int64_t>(near.found.size());
   }
 
   LevelTestWorld w;
   vorn::PlayerCharacter* character = nullptr;
   btSphereShape pickup{2.5f};
   btSphereShape feet{vorn::PlayerCharacterRig::kRagdollRootRadius};
+  int64_t found = 0;  // the bare overlap's contacts, all calls
 };
 
 void BM_CharacterStepAgainstBareQueries(benchmark::State& state) {
@@ -116,6 +151,7 @@ void BM_CharacterStepAgainstBareQueries(benchmark::State& state) {
     return;
   }
   level.pickup.setUnscaledRadius(level.w.settings->pickupRadius);
+  level.feet.setUnscaledRadius(level.character->characterBounds.extents.z);
   using Clock = std::chrono::steady_clock;
   Clock::duration characterTime{}, bareTime{};
   int64_t calls = 0;
@@ -135,6 +171,7 @@ void BM_CharacterStepAgainstBareQueries(benchmark::State& state) {
   state.counters["character_us"] = us(characterTime);
   state.counters["bare_us"] = us(bareTime);
   state.counters["ratio"] = us(characterTime) / us(bareTime);
+  state.counters["bare_contacts"] = double(level.found) / double(calls);
 }
 BENCHMARK(BM_CharacterStepAgainstBareQueries)->Unit(benchmark::kMicrosecond);
 

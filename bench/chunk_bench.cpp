@@ -8,11 +8,14 @@
 // FixedUpdate: pushes, the Bullet step, write-back). Against it, a bare
 // Bullet world holding the same bodies (the floor, the trees' colliders, the
 // character's capsule and one body per piece with a body in the engine's
-// world, each with the engine's empty shape and meeting nothing) replays what
+// world, each with the engine's empty shape and meeting nothing; the statics
+// asleep, as Bullet keeps a mass-0 body) replays what
 // the engine did to its pieces frame by frame: joining and leaving the world,
 // thrown with the engine's velocities, pulled by the extra gravity, placed on
 // their flight path, stepped, read back. Both alternate frame by frame in one
-// run. Target: the engine's physics part within 1.25x of bare Bullet.
+// run. Both worlds' awake objects and contact points are counted after each
+// frame and must agree within 5 %. Target: the engine's physics part within
+// 1.25x of bare Bullet.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/BareBullet.h"
@@ -28,6 +32,7 @@
 #include "economy/DissolveChunk.h"
 #include "economy/DissolveTestWorld.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -131,12 +136,12 @@ struct Storm {
       world.setGravity(btVector3(0, -9.81f, 0));
       floor.setCollisionShape(&floorShape);
       floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-      world.addCollisionObject(&floor);
+      AddStatic(floor);
       for (vorn::DissolvableObject* tree : s.trees) {
         auto& o = treeColliders.emplace_back(std::make_unique<btCollisionObject>());
         o->setCollisionShape(&treeShape);
         o->setWorldTransform(Pose(tree->singleMesh->GetTransform()));
-        world.addCollisionObject(o.get());
+        AddStatic(*o);
         for (const auto& piece : tree->fracturedChunks) {
           Piece& p = pieces.emplace_back();
           p.object = piece.Get();
@@ -169,6 +174,8 @@ struct Storm {
         const bool active =
             p.object->ActiveInHierarchy() && p.object->GetComponent<engine::Rigidbody>();
         if (active != p.inWorld) (active ? joins : leaves).push_back(&p);
+        const auto* own = p.object->GetComponent<engine::Rigidbody>();
+        p.asleep = own && own->IsSleeping();
         const auto* chunk = p.object->GetComponent<vorn::DissolveChunk>();
         const engine::Rigidbody* body = chunk ? chunk->chunkBody.Get() : nullptr;
         if (!body) {
@@ -215,6 +222,16 @@ struct Storm {
         p->body->applyCentralForce(btVector3(0, -kExtraGravity, 0));
         p->body->activate(true);
       }
+      // Asleep where the engine's piece is (between flights it rests): a
+      // sleeping body costs the step nothing.
+      for (Piece& p : pieces) {
+        if (!p.inWorld || p.asleep == !p.body->isActive()) continue;
+        if (p.asleep) {
+          p.body->setActivationState(ISLAND_SLEEPING);
+        } else {
+          p.body->activate(true);
+        }
+      }
       world.stepSimulation(storm.w.t->GetTime().fixedDeltaTime, 0);
       readBack.clear();
       for (Piece* p : pulled)
@@ -228,6 +245,7 @@ struct Storm {
       std::unique_ptr<btRigidBody> body;
       bool inWorld = false;
       bool thrown = false;
+      bool asleep = false;  // the engine's piece, last frame
     };
     struct Throw {
       Piece* piece;
@@ -281,6 +299,8 @@ void BM_ChunkStorm(benchmark::State& state) {
   const Clock::duration physicsBefore = storm.end->spent;
   int64_t frames = 0;
   double inFlight = 0;
+  btCollisionWorld& engineWorld = storm.w.t->GetModule<engine::PhysicsWorld>()->BulletWorld();
+  double engineAwake = 0, bareAwake = 0, engineContacts = 0, bareContacts = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     storm.Frame();
@@ -291,6 +311,11 @@ void BM_ChunkStorm(benchmark::State& state) {
     const auto t3 = Clock::now();
     frameTime += t1 - t0;
     bareTime += t3 - t2;
+    const bench::Census e = bench::Count(engineWorld), b = bench::Count(storm.bare->world);
+    engineAwake += e.awake;
+    bareAwake += b.awake;
+    engineContacts += e.contactPoints;
+    bareContacts += b.contactPoints;
     inFlight += storm.flying;
     ++frames;
   }
@@ -303,6 +328,18 @@ void BM_ChunkStorm(benchmark::State& state) {
   state.counters["physics_us"] = physics;
   state.counters["bare_us"] = us(bareTime);
   state.counters["ratio"] = physics / us(bareTime);
+  const double n = double(frames);
+  state.counters["awake"] = engineAwake / n;
+  state.counters["bare_awake"] = bareAwake / n;
+  state.counters["contacts"] = engineContacts / n;
+  state.counters["bare_contacts"] = bareContacts / n;
+  if (!bench::Alike(engineAwake, bareAwake) || !bench::Alike(engineContacts, bareContacts)) {
+    const std::string counts =
+        "the bare world does not do the engine's work: awake " + std::to_string(engineAwake / n) +
+        " against " + std::to_string(bareAwake / n) + ", contact points " +
+        std::to_string(engineContacts / n) + " against " + std::to_string(bareContacts / n);
+    state.SkipWithError(counts.c_str());
+  }
   if (!engine::Log::Errors().empty()) state.SkipWithError(engine::Log::Errors().front().c_str());
 }
 BENCHMARK(BM_ChunkStorm)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);

@@ -8,11 +8,18 @@
 //   2. the same run is played again up to that level's busiest moment (the
 //      most awake moving bodies: pieces in flight, blocks flying to a
 //      monetizer), where a bare Bullet world is built from the same shapes,
-//      poses, masses and velocities. From there on every physics step of the
-//      game (every component's physics step, the world step and contact
-//      delivery) is timed, and the bare world is stepped once after it with
-//      bare calls that visit its contact manifolds once, as any user of
-//      Bullet must.
+//      poses, masses and velocities, as a hand-written Bullet program builds
+//      it: statics asleep in the static group, triggers on bodies as objects
+//      of their own that follow them, no forced bounding-box refresh. From
+//      there on every physics step of the game (every component's physics
+//      step, the world step and contact delivery) is timed, and the bare
+//      world is stepped once after it with bare calls that visit its contact
+//      manifolds once, as any user of Bullet must. The bare world is driven
+//      as the game drives its own (read untimed after the game's components
+//      ran): bodies that joined or left, the bodies' poses and velocities the
+//      game set, kinematic bodies and moved statics placed where the game put
+//      them. Both worlds' awake objects and contact points are counted after
+//      each step and must agree within 5 %, or the run fails.
 // Targets: the physics part within 1.25x of bare Bullet (median step against
 // median step; the means are printed beside it); the whole frame's mean under
 // 1 ms.
@@ -72,10 +79,18 @@ class StepStartProbe : public engine::Component {
 };
 
 // The first module: the components' physics steps are done.
+// What it reads for the bare world (`read`) is timed apart.
 class ComponentsDoneProbe : public engine::RuntimeModule {
  public:
-  void OnPhysicsStep(engine::Runtime&, float) override { at = Clock::now(); }
+  void OnPhysicsStep(engine::Runtime&, float) override {
+    const Clock::time_point before = Clock::now();
+    if (read) read();
+    at = Clock::now();
+    reading = at - before;
+  }
   Clock::time_point at;
+  Clock::duration reading{};
+  std::function<void()> read;
 };
 
 // The last module: the world step and contact delivery are done.
@@ -83,7 +98,7 @@ class StepEndProbe : public engine::RuntimeModule {
  public:
   void OnPhysicsStep(engine::Runtime&, float) override {
     const Clock::time_point now = Clock::now();
-    if (afterStep) afterStep(now - start, now - components->at);
+    if (afterStep) afterStep(now - start - components->reading, now - components->at);
   }
   Clock::time_point start;
   const ComponentsDoneProbe* components = nullptr;
@@ -178,26 +193,101 @@ struct BareWorld : bench::BareBulletWorld {
     return shapes.back().get();
   }
 
-  void AddStatic(const engine::Collider& c) {
+  // A static collider the game moves (awake in the game's world) is moved
+  // here too, to where the game put it, each step.
+  struct Moved {
+    engine::Ref<engine::Collider> game;
+    btCollisionObject* object;
+  };
+  std::vector<Moved> moved;
+
+  void AddStatic(const engine::Collider& c, bool movedByGame) {
     btCollisionShape* shape = Shape(c, false);
     if (!shape) return;
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape);
     o->setWorldTransform(Pose(c.GetTransform(), c.center));
-    int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    o->setCollisionFlags(flags);
-    world.addCollisionObject(o.get());
+    if (c.isTrigger) o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    BareBulletWorld::AddStatic(*o);
+    if (movedByGame) {
+      o->setActivationState(ACTIVE_TAG);
+      moved.push_back({engine::Ref<engine::Collider>(const_cast<engine::Collider*>(&c)), o.get()});
+    }
     objects.push_back(std::move(o));
     ++(c.isTrigger ? triggers : staticObjects);
   }
 
-  // A body with its colliders as one compound, as the engine builds them.
+  // A trigger on a body, where the body's pose puts it.
+  struct Follower {
+    btCollisionObject* object;
+    const btRigidBody* body;
+    btTransform offset;
+  };
+  std::vector<Follower> followers;
+  // Kinematic bodies are moved by the game: the bare world is told where to.
+  struct Kinematic {
+    engine::Ref<engine::Rigidbody> game;
+    btRigidBody* body;
+  };
+  std::vector<Kinematic> kinematics;
+  // Dynamic bodies are driven by the game too (thrown, pulled, woken): each
+  // step starts from the state the game's components left them in, read
+  // after they ran.
+  struct Driven {
+    engine::Ref<engine::Rigidbody> game;
+    btRigidBody* body;
+    btTransform pose;
+    btVector3 velocity, angularVelocity;
+    bool awake;
+    bool simulated = true;  // in the game's Bullet world (here: in this one)
+    bool added = true;
+  };
+  std::vector<Driven> driven;
+  std::vector<const void*> known;  // the game's bodies this world holds
+  // Bodies that joined the game's world since the last step join this one
+  // too (built here, untimed).
+  void JoinNewBodies(engine::Runtime& rt, const btCollisionObjectArray& objects, float dt) {
+    for (int i = 0; i < objects.size(); ++i) {
+      if (!btRigidBody::upcast(objects[i])) continue;
+      const auto* b = static_cast<const engine::Rigidbody*>(objects[i]->getUserPointer());
+      if (std::find(known.begin(), known.end(), b) != known.end()) continue;
+      std::vector<const engine::Collider*> colliders;
+      rt.ForEachOfType<engine::Collider>([&](const engine::Collider& c) {
+        if (c.IsActiveAndEnabled() && c.InSimulation() && c.AttachedRigidbody() == b)
+          colliders.push_back(&c);
+      });
+      AddBody(*b, colliders, dt);
+    }
+  }
+  void ReadGame(engine::Runtime& rt, btCollisionWorld& game, float dt) {
+    const btCollisionObjectArray& objects = game.getCollisionObjectArray();
+    JoinNewBodies(rt, objects, dt);
+    for (Driven& d : driven) {
+      const engine::Rigidbody* b = d.game.Get();
+      d.simulated = false;
+      if (!b) continue;
+      for (int i = 0; i < objects.size() && !d.simulated; ++i)
+        d.simulated = btRigidBody::upcast(objects[i]) && objects[i]->getUserPointer() == b;
+      d.pose = Pose(b->GetTransform());
+      d.velocity = Bt(b->Velocity());
+      d.angularVelocity = Bt(b->AngularVelocity());
+      d.awake = !b->IsSleeping();
+    }
+  }
+
+  // A body with its solid colliders as one compound, as the engine builds
+  // them; its triggers follow it as objects of their own.
   void AddBody(const engine::Rigidbody& b, const std::vector<const engine::Collider*>& colliders,
                float dt) {
+    known.push_back(&b);
     const btTransform pose = Pose(b.GetTransform());
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
+    std::vector<const engine::Collider*> carried;
     for (const engine::Collider* c : colliders) {
+      if (c->isTrigger) {
+        carried.push_back(c);
+        continue;
+      }
       btCollisionShape* shape = Shape(*c, !b.isKinematic);
       if (shape)
         compound->addChildShape(pose.inverse() * Pose(c->GetTransform(), c->center), shape);
@@ -207,6 +297,8 @@ struct BareWorld : bench::BareBulletWorld {
     body->setWorldTransform(pose);
     body->setSleepingThresholds(0.1f, 0.1f);
     if (b.isKinematic) {
+      kinematics.push_back(
+          {engine::Ref<engine::Rigidbody>(const_cast<engine::Rigidbody*>(&b)), body.get()});
       body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body->setActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -226,22 +318,44 @@ struct BareWorld : bench::BareBulletWorld {
       body->setLinearVelocity(Bt(b.Velocity()));
       body->setAngularVelocity(Bt(b.AngularVelocity()));
       ++dynamicBodies;
+      driven.push_back({engine::Ref<engine::Rigidbody>(const_cast<engine::Rigidbody*>(&b)),
+                        body.get(), pose, btVector3(0, 0, 0), btVector3(0, 0, 0), false});
     }
     shapes.push_back(std::move(compound));
     world.addRigidBody(body.get());
     body->setGravity(b.useGravity && !b.isKinematic ? btVector3(0, -9.81f, 0) : btVector3(0, 0, 0));
     if (!b.isKinematic && b.IsSleeping()) body->setActivationState(ISLAND_SLEEPING);
+    for (const engine::Collider* c : carried) {
+      btCollisionShape* shape = Shape(*c, false);
+      if (!shape) continue;
+      auto o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(shape);
+      const btTransform at = Pose(c->GetTransform(), c->center);
+      o->setWorldTransform(at);
+      AddFollower(*o, *body);
+      followers.push_back({o.get(), body.get(), pose.inverse() * at});
+      ++triggers;
+      objects.push_back(std::move(o));
+    }
     objects.push_back(std::move(body));
   }
 
-  BareWorld(const engine::Runtime& rt, float dt) {
+  BareWorld(engine::Runtime& rt, float dt) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    // The game's static colliders that are awake: the game has moved them.
+    std::vector<const void*> awake;
+    const btCollisionObjectArray& game =
+        rt.GetModule<engine::PhysicsWorld>()->BulletWorld().getCollisionObjectArray();
+    for (int i = 0; i < game.size(); ++i) {
+      if (!btRigidBody::upcast(game[i]) && game[i]->isStaticObject() && game[i]->isActive())
+        awake.push_back(game[i]->getUserPointer());
+    }
     std::vector<std::pair<const engine::Rigidbody*, std::vector<const engine::Collider*>>> bodies;
     for (const engine::Collider* c : rt.FindObjectsOfType<engine::Collider>()) {
       if (!c->IsActiveAndEnabled() || !c->InSimulation()) continue;
       const engine::Rigidbody* b = c->AttachedRigidbody();
       if (!b) {
-        AddStatic(*c);
+        AddStatic(*c, std::find(awake.begin(), awake.end(), c) != awake.end());
         continue;
       }
       auto it =
@@ -260,9 +374,62 @@ struct BareWorld : bench::BareBulletWorld {
     }
     for (const auto& [b, colliders] : bodies)
       AddBody(*b, colliders, dt);
+    // One step with every body awake, untimed: bodies the game left asleep
+    // on something keep the contact points they fell asleep with, as there.
+    for (const Driven& d : driven) {
+      if (!d.body->isActive()) d.body->activate(true);
+    }
+    world.stepSimulation(dt, 0, dt);
+    for (const Driven& d : driven) {
+      const engine::Rigidbody* b = d.game.Get();
+      d.body->setWorldTransform(Pose(b->GetTransform()));
+      d.body->setLinearVelocity(Bt(b->Velocity()));
+      d.body->setAngularVelocity(Bt(b->AngularVelocity()));
+      if (b->IsSleeping()) d.body->setActivationState(ISLAND_SLEEPING);
+    }
   }
 
   void Step(float dt) {
+    for (const Moved& m : moved) {
+      const engine::Collider* c = m.game.Get();
+      if (!c) continue;
+      m.object->setWorldTransform(Pose(c->GetTransform(), c->center));
+      world.updateSingleAabb(m.object);
+    }
+    for (Driven& d : driven) {
+      // Bodies leave and join the game's world (destroyed, rebuilt).
+      if (d.simulated != d.added) {
+        if (d.simulated) {
+          world.addRigidBody(d.body);
+        } else {
+          world.removeRigidBody(d.body);
+        }
+        d.added = d.simulated;
+      }
+      if (!d.simulated) continue;
+      // A body the game placed or pushed is woken, as the game's world wakes it.
+      const bool placed = !(d.body->getWorldTransform() == d.pose) ||
+                          d.body->getLinearVelocity() != d.velocity ||
+                          d.body->getAngularVelocity() != d.angularVelocity;
+      d.body->setWorldTransform(d.pose);
+      d.body->setInterpolationWorldTransform(d.pose);
+      d.body->setLinearVelocity(d.velocity);
+      d.body->setAngularVelocity(d.angularVelocity);
+      // Woken as the game woke it; an awake body keeps counting towards sleep.
+      if (d.awake && (placed || !d.body->isActive())) {
+        d.body->activate(true);
+      } else if (!d.awake && d.body->isActive()) {
+        d.body->setActivationState(ISLAND_SLEEPING);
+      }
+    }
+    for (const Kinematic& k : kinematics) {
+      if (const engine::Rigidbody* b = k.game.Get())
+        k.body->setWorldTransform(Pose(b->GetTransform()));
+    }
+    // Triggers on moving bodies are placed where their bodies went.
+    for (const Follower& f : followers) {
+      if (f.body->isActive()) f.object->setWorldTransform(f.body->getWorldTransform() * f.offset);
+    }
     world.stepSimulation(dt, 0, dt);
     // What contact delivery reads: every manifold and its points, once.
     const int n = dispatcher.getNumManifolds();
@@ -358,7 +525,8 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // Plays the same run again to `busy`'s busiest frame and compares from there.
-void ComparePhysics(const LevelFrames& busy) {
+// False when the bare world is not doing the game's work.
+bool ComparePhysics(const LevelFrames& busy) {
   Game game(busy.level);
   int frame = -1;
   while (!game.t->QuitRequested() && !game.session->Done()) {
@@ -378,12 +546,23 @@ void ComparePhysics(const LevelFrames& busy) {
   // fault) weighs no more than any other: the ratio is taken on medians.
   std::vector<double> engineUs, worldUs, bareUs;
   int steps = 0;
+  btCollisionWorld& engineWorld = game.t->GetModule<engine::PhysicsWorld>()->BulletWorld();
+  double engineAwake = 0, bareAwake = 0, engineContacts = 0, bareContacts = 0;
+  auto* componentsDone = game.t->GetModule<ComponentsDoneProbe>();
+  componentsDone->read = [&bare, &game, dt] {
+    bare.ReadGame(game.t.rt(), game.t->GetModule<engine::PhysicsWorld>()->BulletWorld(), dt);
+  };
   game.end->afterStep = [&](Clock::duration engine, Clock::duration world) {
     engineUs.push_back(Microseconds(engine));
     worldUs.push_back(Microseconds(world));
     const auto b0 = Clock::now();
     bare.Step(dt);
     bareUs.push_back(Microseconds(Clock::now() - b0));
+    const bench::Census e = bench::Count(engineWorld), b = bench::Count(bare.world);
+    engineAwake += e.awake;
+    bareAwake += b.awake;
+    engineContacts += e.contactPoints;
+    bareContacts += b.contactPoints;
     ++steps;
   };
   while (steps < kComparedSteps && !game.t->QuitRequested() && !game.session->Done()) {
@@ -392,10 +571,19 @@ void ComparePhysics(const LevelFrames& busy) {
     game.t->Step(kFrameTime);
   }
   game.end->afterStep = nullptr;
+  componentsDone->read = nullptr;
   if (steps == 0) {
     std::printf("physics: no step compared\n");
-    return;
+    return false;
   }
+  const double n = steps;
+  std::printf(
+      "per step: awake objects game %.1f, bare %.1f; contact points game %.1f, bare %.1f "
+      "(alike within 5 %%)\n",
+      engineAwake / n, bareAwake / n, engineContacts / n, bareContacts / n);
+  const bool fair =
+      bench::Alike(engineAwake, bareAwake) && bench::Alike(engineContacts, bareContacts);
+  if (!fair) std::printf("frame_bench: the bare world does not do the game's work\n");
   const auto mean = [](const std::vector<double>& v) {
     return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
   };
@@ -407,6 +595,7 @@ void ComparePhysics(const LevelFrames& busy) {
       "%.2f (target within 1.25); means: game %.1f us, bare Bullet %.1f us, ratio %.2f\n",
       steps, e, e - w, w, b, e / b, w / b, mean(engineUs), mean(bareUs),
       mean(engineUs) / mean(bareUs));
+  return fair;
 }
 
 }  // namespace
@@ -430,6 +619,5 @@ int main() {
     if (l.components > busiest->components) busiest = &l;
   }
   std::printf("busiest level: %d\n", busiest->level);
-  ComparePhysics(*busiest);
-  return 0;
+  return ComparePhysics(*busiest) ? 0 : 1;
 }

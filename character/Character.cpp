@@ -14,6 +14,7 @@
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
 #include "core/GameFlow.h"
+#include "core/Saturating.h"
 #include "core/SaveDataManager.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObjectSingleMesh.h"
@@ -53,7 +54,7 @@ int Character::Capacity() const {
 }
 
 int Character::FreeSpaceInBackpack() const {
-  return Capacity() - currentWoodAmount - currentRockAmount;
+  return SaturatingSub(SaturatingSub(Capacity(), currentWoodAmount), currentRockAmount);
 }
 
 float Character::CurrentSidewaysSpeedNormalized() const {
@@ -171,7 +172,7 @@ void Character::CollectResources(float step) {
     if (!camera || !camera->IsThirdPersonCameraEnabled())
       TurnToward(closestValid->GetTransform().Position(), step);
   } else if (closest && backpackFullUI) {
-    if (currentWoodAmount + currentRockAmount < Capacity()) {
+    if (SaturatingAdd(currentWoodAmount, currentRockAmount) < Capacity()) {
       backpackFullUI->Hide();
     } else {
       backpackFullUI->Show();
@@ -198,7 +199,7 @@ void Character::GetClosestDissolvableObjectsInRange(
   float best = std::numeric_limits<float>::max();
   float bestValid = std::numeric_limits<float>::max();
   const engine::Vec3 position = GetTransform().Position();
-  const bool hasRoom = currentWoodAmount + currentRockAmount < Capacity();
+  const bool hasRoom = SaturatingAdd(currentWoodAmount, currentRockAmount) < Capacity();
   // Only sources with pieces left reach the contact test: the ground and the
   // props in reach cost a bounds check each.
   physics->OverlapSphere(position, settings->pickupRadius, pickupHits_, kPickupLayerMask,
@@ -349,11 +350,12 @@ void Character::CharacterTriggerExit(engine::Collider& other) {
 // --- resources and money -------------------------------------------------------
 
 int Character::AddCapped(int& amount, int other, int toAdd) const {
-  const int capacity = Capacity();
-  int next = amount + toAdd;
-  if (next + other > capacity) next = capacity - other;
+  // In 64 bits: near the int limit a saturated sum would hide how far over
+  // the capacity it is.
+  const int64_t room = int64_t{Capacity()} - other;
+  const int64_t wanted = int64_t{amount} + toAdd;
   // A restored backpack may already be over-full: adding never takes away.
-  next = std::max(next, amount);
+  const int next = static_cast<int>(std::max<int64_t>(std::min(wanted, room), amount));
   const int added = next - amount;
   amount = next;
   return added;
@@ -368,13 +370,13 @@ void Character::AddRocks(int rocks) {
 }
 
 void Character::RemoveWood(int wood) {
-  if (currentWoodAmount - wood < 0) return;
+  if (wood < 0 || currentWoodAmount < wood) return;
   currentWoodAmount -= wood;
   onWoodRemoved.Invoke(wood);
 }
 
 void Character::RemoveRocks(int rocks) {
-  if (currentRockAmount - rocks < 0) return;
+  if (rocks < 0 || currentRockAmount < rocks) return;
   currentRockAmount -= rocks;
   onRocksRemoved.Invoke(rocks);
 }
@@ -385,20 +387,21 @@ void Character::RemoveAllResources() {
 }
 
 void Character::AddMoney(int moneyToAdd) {
-  money += moneyToAdd;
+  money = SaturatingAdd(money, moneyToAdd);
 }
 
 void Character::RemoveMoney(int moneyToRemove) {
-  money = std::max(money - moneyToRemove, 0);
+  money = std::max(SaturatingSub(money, moneyToRemove), 0);
 }
 
 void Character::UpgradeMaxNumberOfBackpackBlocks(int amountToAdd) {
   const GameSettings* settings = AssetAccessor::Settings();
   SaveDataManager* save = SaveDataManager::SceneInstance();
   if (!settings || !save) return;
-  if (money - settings->costPerBackpackUpgrade < 0) return;
-  save->SetMaxNumberOfBlocksInBackpack(save->MaxNumberOfBlocksInBackpack() + amountToAdd);
-  money -= settings->costPerBackpackUpgrade;
+  if (SaturatingSub(money, settings->costPerBackpackUpgrade) < 0) return;
+  save->SetMaxNumberOfBlocksInBackpack(
+      SaturatingAdd(save->MaxNumberOfBlocksInBackpack(), amountToAdd));
+  money = SaturatingSub(money, settings->costPerBackpackUpgrade);
 }
 
 void Character::UpgradeGunResourceMultiplier() {

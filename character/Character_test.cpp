@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,44 @@ TEST(CharacterAmounts, CapacityIsReadFromTheStoreAndUpgradesNeedMoney) {
   c.UpgradeGunResourceMultiplier();
   EXPECT_EQ(c.gunResourceMultiplier, 2);
   EXPECT_EQ(w.save->GunResourceMultiplier(), 2);
+}
+
+// Near the int limit every amount stops at the limit; none wraps into a debt.
+TEST(CharacterAmounts, AmountsNearTheIntLimitSaturate) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  CharacterTestWorld w;
+  Character& c = *w.character;
+  struct MoneyCase {
+    int start, add, remove, expected;
+  };
+  for (const MoneyCase k : {MoneyCase{kMax - 2, 5, 0, kMax}, MoneyCase{kMax, kMax, 0, kMax},
+                            MoneyCase{10, 0, kMin, kMax}, MoneyCase{0, 0, kMax, 0},
+                            MoneyCase{5, kMin, 0, 0}}) {  // removing leaves no debt
+    c.money = k.start;
+    c.AddMoney(k.add);
+    c.RemoveMoney(k.remove);
+    EXPECT_EQ(c.money, k.expected) << k.start << " + " << k.add << " - " << k.remove;
+  }
+
+  // A store holding the largest backpack and an over-full one.
+  w.save->SetMaxNumberOfBlocksInBackpack(kMax);
+  c.currentWoodAmount = kMax - 1;
+  c.currentRockAmount = 0;
+  c.AddWood(kMax);
+  EXPECT_EQ(c.currentWoodAmount, kMax);
+  c.AddRocks(kMax);
+  EXPECT_EQ(c.currentRockAmount, 0);
+  EXPECT_EQ(c.FreeSpaceInBackpack(), 0);
+  c.currentRockAmount = kMax;
+  EXPECT_EQ(c.FreeSpaceInBackpack(), kMin + 1);
+  c.RemoveWood(kMin);  // a negative removal adds nothing
+  EXPECT_EQ(c.currentWoodAmount, kMax);
+
+  c.money = kMax;
+  c.UpgradeMaxNumberOfBackpackBlocks(kMax);
+  EXPECT_EQ(w.save->MaxNumberOfBlocksInBackpack(), kMax);
+  EXPECT_EQ(c.money, kMax - 50);
 }
 
 // --- oxygen ----------------------------------------------------------------------

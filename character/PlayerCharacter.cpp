@@ -2,6 +2,7 @@
 
 #include "core/AssetAccessor.h"
 #include "core/GameEvents.h"
+#include "core/Saturating.h"
 #include "core/SaveDataManager.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -83,13 +84,13 @@ void PlayerCharacter::OnLevelGeneratioinComplete() {
 
 void PlayerCharacter::AddXP(int xpToAdd) {
   if (xpToAdd < 0) return;
-  currentXP += xpToAdd;
+  currentXP = SaturatingAdd(currentXP, xpToAdd);
   if (SaveDataManager* save = SaveDataManager::SceneInstance()) save->SetCurrentPlayerXP(currentXP);
   if (GameEvents* events = GameEvents::SceneInstance()) events->onPlayerXPUpdated.Invoke(currentXP);
 }
 
 void PlayerCharacter::AddXPFor(int count, int perUnit) {
-  AddXP(count * perUnit);
+  AddXP(SaturatingMul(count, perUnit));
 }
 
 void PlayerCharacter::OnWoodAdded(int woodAded) {

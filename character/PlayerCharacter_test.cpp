@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -216,6 +218,17 @@ TEST(Experience, BlocksBuildingsAndLandGiveItAndItIsStoredAtOnce) {
   w.events->onLandUnlocked.Invoke();       // 40
   EXPECT_EQ(totals, (std::vector<int>{6, 8, 38, 78}));
   EXPECT_EQ(w.save->CurrentPlayerXP(), 78);
+}
+
+TEST(Experience, StopsAtTheIntLimit) {
+  CharacterTestWorld w;
+  w.character->currentXP = std::numeric_limits<int>::max() - 10;
+  w.events->onLandUnlocked.Invoke();  // 40
+  EXPECT_EQ(w.character->currentXP, std::numeric_limits<int>::max());
+  w.character->currentXP = 0;
+  w.settings->playerXPPerResourceChunk = std::numeric_limits<int>::max();
+  w.character->AddWood(3);
+  EXPECT_EQ(w.save->CurrentPlayerXP(), std::numeric_limits<int>::max());
 }
 
 TEST(Experience, RestoredBlocksGiveExperienceAgainAtTheLevelStart) {

@@ -1,8 +1,54 @@
 #include "core/GameSettings.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "engine/log/Log.h"
 
 namespace vorn {
+
+namespace {
+
+// Longer than anyone waits for a loading screen: beyond it the screen
+// never ends as far as a player can tell.
+constexpr float kMaxLoadingScreenTime = 60.0f;
+
+std::string Number(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+  return buffer;
+}
+
+}  // namespace
+
+void GameSettings::Report(std::string_view field, const std::string& what) const {
+  engine::Log::Error(File() + ": /fields/" + std::string(field) + ": " + what);
+}
+
+void GameSettings::ValidateLimits() {
+  if (!std::isfinite(minimumLoadingScreenTime) || minimumLoadingScreenTime < 0 ||
+      minimumLoadingScreenTime > kMaxLoadingScreenTime) {
+    Report("minimumLoadingScreenTime", Number(minimumLoadingScreenTime) + " s is outside 0.." +
+                                           Number(kMaxLoadingScreenTime) + " s; using 0");
+    minimumLoadingScreenTime = 0;
+  }
+  if (!std::isfinite(playerMaxRunSpeed) || playerMaxRunSpeed < 0) {
+    Report("playerMaxRunSpeed", Number(playerMaxRunSpeed) + " is not a speed; using 0");
+    playerMaxRunSpeed = 0;
+  }
+  if (startingNumberOfBlocksInBackpack < 0) {
+    Report("startingNumberOfBlocksInBackpack",
+           std::to_string(startingNumberOfBlocksInBackpack) + " blocks is below 0; using 0");
+    startingNumberOfBlocksInBackpack = 0;
+  }
+  // Levels count from 1; an override below would play a level that is none.
+  if (levelOverrideEnabled && levelOverride < 1) {
+    Report("levelOverride",
+           "level " + std::to_string(levelOverride) + " is below level 1; the override is off");
+    levelOverrideEnabled = false;
+  }
+}
 
 int GameSettings::GetPlayerLevelForXP(int xp) const {
   for (const PlayerXPLevelDatum& row : playerXPLevelData) {
@@ -47,6 +93,7 @@ void GameSettings::OnValidate() {
     if (oxygenWarningData[k].percentLeft >= previous)
       oxygenWarningData[k].percentLeft = previous - 1;
   }
+  ValidateLimits();
   if (levels.CycleLength() == 0) {
     engine::Log::Error("GameSettings '" + Path() +
                        "': the level list is empty (no fixed and no random levels)");

@@ -3,8 +3,10 @@
 // through AssetAccessor::Instance()->GameSettings(). The game writes to it at
 // run time only through the camera type (flipped by the camera toggle).
 //
-// OnValidate keeps the experience table and the oxygen warnings consistent;
-// it runs whenever the asset is loaded or edited.
+// OnValidate keeps the experience table and the oxygen warnings consistent
+// and turns values the game cannot use (a negative speed, an endless loading
+// screen, a level override below 1) into safe ones with an error line; it
+// runs whenever the asset is loaded or edited.
 
 #include <memory>
 #include <optional>
@@ -159,6 +161,12 @@ class GameSettings : public engine::Asset {
   float GetProgressToNextLevel(int xp) const;
 
   void OnValidate() override;
+
+ private:
+  // An error line "<file>: /fields/<field>: <what>".
+  void Report(std::string_view field, const std::string& what) const;
+  // Values the game cannot use become safe ones, each with a line.
+  void ValidateLimits();
 };
 
 }  // namespace vorn

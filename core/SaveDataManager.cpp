@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
 
 #include "core/AssetAccessor.h"
@@ -17,11 +18,23 @@
 
 namespace vorn {
 
+LandIdSet::LandIdSet() : key_(NewKey()) {}
+
+uint64_t LandIdSet::NewKey() {
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
 size_t LandIdSet::Find(int32_t id) const {
-  // Land ids share their low bits (the shift leaves them zero): mix them all.
-  uint64_t hash = static_cast<uint32_t>(id) * 0x9E3779B97F4A7C15ull;
+  // A keyed mix of every bit: land ids share their low bits (the shift
+  // leaves them zero), and ids a file crafts to meet in one probe chain
+  // cannot know where this set's key sends them.
+  uint64_t hash = (static_cast<uint32_t>(id) ^ key_) + 0x9E3779B97F4A7C15ull;
+  hash = (hash ^ (hash >> 30)) * 0xBF58476D1CE4E5B9ull;
+  hash = (hash ^ (hash >> 27)) * 0x94D049BB133111EBull;
+  hash ^= hash >> 31;
   const size_t mask = slots_.size() - 1;
-  for (size_t slot = static_cast<size_t>(hash >> 32) & mask;; slot = (slot + 1) & mask) {
+  for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
     const uint32_t entry = slots_[slot];
     if (entry == 0 || ids_[entry - 1] == id) return slot;
   }
@@ -221,10 +234,42 @@ void SaveDataManager::LoadLandData() {
                        "; no land is unlocked");
     return;
   }
-  if (*level != CurrentLevel()) return;
+  if (*level != CurrentLevel() && !MatchLevel(path, *level)) return;
   unlockedLand.Reserve(ids->size());
   for (int32_t id : *ids)
     unlockedLand.Insert(id);
+}
+
+bool SaveDataManager::MatchLevel(const std::filesystem::path& path, int32_t landLevel) {
+  engine::KeyValueStore& store = Store();
+  const int storeLevel = CurrentLevel();
+  const std::string levels = "'" + path.string() + "' is of level " + std::to_string(landLevel) +
+                             " and the progress store of level " + std::to_string(storeLevel);
+  // The land file is written after the store: a store behind it lost its
+  // latest writes (a lost or cut journal). The copy kept at the last win
+  // may hold them.
+  if (landLevel > storeLevel && store.LastGoodValue(kCurrentLevelKey) == landLevel &&
+      store.RestoreLastGoodCopy("land data " + levels + ": the store lost its latest writes")) {
+    DropOutOfRangeValues();
+    return CurrentLevel() == landLevel;
+  }
+  // A win stores the next level, then rewrites the land file; ended in
+  // between, the file still holds the plots of the cycle, which go on
+  // unless the new level starts a cycle.
+  const GameSettings* settings = AssetAccessor::Settings();
+  const int cycle = settings ? settings->Levels().CycleLength() : 0;
+  if (landLevel == storeLevel - 1 && cycle > 0 && storeLevel % cycle != 1) {
+    engine::Log::Warning("Land data " + levels + ": the win of level " + std::to_string(landLevel) +
+                         " ended before the land was saved; its plots are kept");
+    return true;
+  }
+  engine::Log::Error("Land data " + levels + "; no land of level " + std::to_string(storeLevel) +
+                     " is unlocked");
+  return false;
+}
+
+void SaveDataManager::KeepLastGoodCopy() {
+  Store().KeepLastGoodCopy();
 }
 
 void SaveDataManager::WipeLevelData() {
@@ -233,9 +278,12 @@ void SaveDataManager::WipeLevelData() {
 }
 
 void SaveDataManager::WipeSaveData() {
-  SetCurrentWood(0);
-  SetCurrentRock(0);
-  SetCurrentMoney(0);
+  {
+    auto moment = BeginMoment();
+    SetCurrentWood(0);
+    SetCurrentRock(0);
+    SetCurrentMoney(0);
+  }
   WipeLevelData();
 }
 

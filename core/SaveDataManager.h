@@ -14,6 +14,7 @@
 
 #include "core/SceneSingleton.h"
 #include "engine/math/Math.h"
+#include "engine/persist/KeyValueStore.h"
 
 namespace engine {
 class KeyValueStore;
@@ -24,9 +25,11 @@ namespace vorn {
 // The unlocked land ids: a set that enumerates in unlock order (the order the
 // land-data file keeps), with constant-time lookups so that a file of a
 // million ids loads in milliseconds. The index is an open-addressing table of
-// positions in the id list: no allocation per id.
+// positions in the id list: no allocation per id. Its hash is keyed per set
+// (a random key), so ids crafted to collide cannot make a load quadratic.
 class LandIdSet {
  public:
+  LandIdSet();
   // False when the id was there already.
   bool Insert(int32_t id);
   bool Contains(int32_t id) const;
@@ -38,7 +41,9 @@ class LandIdSet {
   // The slot holding `id`, or the empty slot where it would go.
   size_t Find(int32_t id) const;
   void Rehash(size_t slots);
+  static uint64_t NewKey();
 
+  uint64_t key_;
   std::vector<int32_t> ids_;
   std::vector<uint32_t> slots_;  // 0: empty; else 1 + the id's position in ids_
 };
@@ -91,6 +96,12 @@ class SaveDataManager : public SceneSingleton<SaveDataManager> {
 
   void SaveLandData();
   void LoadLandData();
+  // Values set while the returned moment lives reach the disk together.
+  [[nodiscard]] engine::KeyValueStore::Moment BeginMoment() const {
+    return engine::KeyValueStore::Moment(Store());
+  }
+  // Keeps a copy of the store to fall back on, as it is after a level won.
+  void KeepLastGoodCopy();
   void WipeLevelData();
   // Money, rock and wood to 0, then WipeLevelData. Called by authored listeners.
   void WipeSaveData();
@@ -105,6 +116,10 @@ class SaveDataManager : public SceneSingleton<SaveDataManager> {
   LandIdSet unlockedLand;
 
  private:
+  // A land file of `landLevel` against the store's level: restores the
+  // store from its last good copy when that is the land's level, else says
+  // the land is dropped. True when the levels now match.
+  bool MatchLevel(const std::filesystem::path& path, int32_t landLevel);
   void DropOutOfRangeValues();
   engine::KeyValueStore& Store() const;
   int32_t GetLandIdByPosition(const engine::Component& land) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +46,13 @@ struct SaveDataTest : ::testing::Test {
     return o.AddComponent<Plot>();
   }
   std::filesystem::path LandFile() { return world.folder.Path() / "CurrentLevel.dat"; }
+  // The land file of `save` as if written at `level`.
+  static void WriteLandOfLevel(int level, SaveDataManager& save) {
+    const int current = save.CurrentLevel();
+    save.SetCurrentLevel(level);
+    save.SaveLandData();
+    save.SetCurrentLevel(current);
+  }
 };
 
 TEST(LandIdTest, RoundsHalvesToEvenAndShiftsByTheLowFiveBitsOfZPlus15) {
@@ -132,11 +140,39 @@ TEST_F(SaveDataTest, LandDataRoundTripsForTheSameLevelOnly) {
   SaveDataManager& again = NewManager();  // loads on creation
   EXPECT_EQ(again.UnlockedLand(), (std::vector<int32_t>{9 << 15, 4 << 16}));
 
+  EXPECT_TRUE(Log::Errors().empty());
+
+  // Another level's land unlocks nothing, and says so.
   save.SetCurrentLevel(4);
   SaveDataManager& otherLevel = NewManager();
   EXPECT_TRUE(otherLevel.UnlockedLand().empty());
   EXPECT_TRUE(std::filesystem::exists(LandFile()));  // left for the next save
-  EXPECT_TRUE(Log::Errors().empty());
+  EXPECT_EQ(Log::Errors(), std::vector<std::string>{"Land data '" + LandFile().string() +
+                                                    "' is of level 3 and the progress store of "
+                                                    "level 4; no land of level 4 is unlocked"});
+}
+
+// A win stores the next level and then rewrites the land file: a land file
+// one level behind is that win ended in between. Inside a cycle its plots
+// carry on, with a warning; at a cycle start they do not.
+TEST_F(SaveDataTest, LandOneLevelBehindTheStoreIsKeptInsideACycle) {
+  world.settings->levels.fixedLevels.resize(5);
+  SaveDataManager& save = NewManager();
+  save.SetCurrentLevel(2);
+  save.UnlockLand(PlotAt({10, 0, 0}));
+  save.SaveLandData();
+  for (const auto& [storeLevel, kept] : {std::pair{3, true}, std::pair{6, false}}) {
+    SCOPED_TRACE(storeLevel);
+    WriteLandOfLevel(storeLevel - 1, save);
+    save.SetCurrentLevel(storeLevel);
+    Log::Clear();
+    SaveDataManager& again = NewManager();
+    EXPECT_EQ(again.UnlockedLand().size(), kept ? 1u : 0u);
+    EXPECT_EQ(Log::Contains("ended before the land was saved; its plots are kept",
+                            engine::LogLevel::Warning),
+              kept);
+    EXPECT_EQ(Log::Errors().empty(), kept);
+  }
 }
 
 TEST_F(SaveDataTest, UnreadableFileOrOneWithoutALandRecordIsOneErrorAndNoLand) {
@@ -314,6 +350,43 @@ void SetStored(const fs::path& folder, std::string_view key, int value) {
   store.SetInt(key, value);
 }
 
+// A land file of `level` holding `ids`, as the game writes it.
+void WriteLand(const fs::path& folder, int32_t level, const std::vector<int32_t>& ids) {
+  engine::ClassRecord record;
+  record.className = SaveDataManager::kLandDataClassName;
+  record.libraryName = SaveDataManager::kLandDataLibraryName;
+  record.Add("Level", level);
+  record.Add("UnlockedLand", engine::ArrayValue(ids));
+  const std::vector<uint8_t> bytes = engine::ObjectGraphWriter::Write(record).Value();
+  Overwrite(folder / "CurrentLevel.dat", std::string(bytes.begin(), bytes.end()));
+}
+
+// An SQLite database with a header and nothing in it, as another program
+// leaves one.
+void EmptyForeignDatabase(const fs::path& path) {
+  fs::remove(path);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(path), 0u);
+}
+
+// The store a win kept a copy of, then lost its last writes (a deleted or
+// cut journal): the copy and the land file are of level 3, the store of 2.
+void StoreBehindItsLastWin(const fs::path& folder, const std::vector<int32_t>& land) {
+  const fs::path store = folder / engine::KeyValueStore::kFileName;
+  const std::string before = FileBytes(store);
+  {
+    engine::KeyValueStore kv;
+    ASSERT_TRUE(kv.Open(folder));
+    kv.SetInt("CurrentLevel", 3);
+    ASSERT_TRUE(kv.KeepLastGoodCopy());
+  }
+  WriteLand(folder, 3, land);
+  Overwrite(store, before);
+}
+
 // A player that is not root: root writes through any permission bits.
 bool AsUnprivilegedPlayer() {
   if (::geteuid() != 0) return true;
@@ -452,6 +525,78 @@ TEST(SaveDataFolderTest, BadDataFoldersEndInTheirLineAndARunningGameWithNothingE
        AsUnprivilegedPlayer,
        nullptr,
        "progress.sqlite' is read-only",
+       {},
+       true,
+       true},
+
+      // Changes the player did not make: each says what was kept.
+      {"store of 0 bytes", [&](const fs::path& f) { Overwrite(f / kStore, ""); }, nullptr, nullptr,
+       "progress.sqlite' was an empty file (0 bytes), starting with empty progress", defaults,
+       false, false},
+
+      {"store of 1 byte", [&](const fs::path& f) { Overwrite(f / kStore, "x"); }, nullptr, nullptr,
+       "a file of 1 byte(s) with no progress store in it); renamed to", defaults, false, false},
+
+      {"empty database of another program",
+       [&](const fs::path& f) { EmptyForeignDatabase(f / kStore); }, nullptr, nullptr,
+       "with no progress store in it); renamed to", defaults, false, false},
+
+      {"land file of a level with a flipped bit",
+       [&](const fs::path& f) { WriteLand(f, 2 | (1 << 20), savedLand); },
+       nullptr,
+       nullptr,
+       "CurrentLevel.dat' is of level 1048578 and the progress store of level 2; no land of "
+       "level 2 is unlocked",
+       {},
+       false,
+       false},
+
+      {"store that lost the writes of its last win",
+       [&](const fs::path& f) { StoreBehindItsLastWin(f, savedLand); },
+       nullptr,
+       nullptr,
+       "the store lost its latest writes; restored the last good copy",
+       {{"CurrentLevel", 3}},
+       true,
+       false},
+
+      {"unreadable store with a last good copy",
+       [&](const fs::path& f) {
+         {
+           engine::KeyValueStore kv;
+           ASSERT_TRUE(kv.Open(f));
+           ASSERT_TRUE(kv.KeepLastGoodCopy());
+         }
+         Overwrite(f / kStore, RandomBytes(fs::file_size(f / kStore)));
+       },
+       nullptr,
+       nullptr,
+       "; restored the last good copy",
+       {},
+       true,
+       false},
+
+      {"disk full at the start",  // a file-size limit stands in for it: same failing writes
+       nullptr,
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{1, 1};
+         return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+       },
+       nullptr,
+       "progress.sqlite' is read-only",
+       {},
+       true,
+       true},
+
+      {"file-size limit, the game's own handling",  // no SIG_IGN here: the game ignores it
+       nullptr,
+       nullptr,
+       [] {
+         rlimit limit{1, 1};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       "CurrentLevel.dat': cannot write",
        {},
        true,
        true},

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/Saturating.h"
+
 namespace vorn {
 
 class ResourceCollection {
@@ -13,7 +15,7 @@ class ResourceCollection {
   int32_t Rock = 0;
   int32_t Wood = 0;
 
-  int32_t Total() const { return Money + Rock + Wood; }
+  int32_t Total() const { return SaturatingAdd(SaturatingAdd(Money, Rock), Wood); }
   // Every amount at least the other's.
   bool Satisfies(const ResourceCollection& other) const {
     return Money >= other.Money && Wood >= other.Wood && Rock >= other.Rock;

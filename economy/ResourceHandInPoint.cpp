@@ -39,8 +39,7 @@ void ResourceHandInPoint::Awake() {
   }
   const GameSettings* settings = AssetAccessor::Settings();
   const float maxHandInTime = settings ? settings->MaxHandInTime() : 0;
-  resourcesTakenPerSecond =
-      static_cast<float>(price.Money + price.Rock + price.Wood) / maxHandInTime;
+  resourcesTakenPerSecond = static_cast<float>(price.Total()) / maxHandInTime;
 
   if (engine::Canvas* canvas = requirementUis.Canvas())
     baseUiScale = canvas->GetTransform().LocalScale();

@@ -96,47 +96,69 @@ std::string AuthoredWhere(const engine::CheckedContent& content, const LevelData
          "' in segment '" + segment.Name() + "'";
 }
 
-// Level `number` built headless as the game builds it, in a runtime of its
-// own with a throwaway data folder: its plots.
-std::vector<PlacedPlot> GeneratePlots(const engine::CheckedContent& content,
-                                      const std::shared_ptr<GameSettings>& settings, int number) {
-  engine::TempFolder folder("vorn-check");
-  engine::Runtime rt;
-  rt.GetTime().simulatedClock = true;
-  rt.AddModule<engine::Persistence>(folder.Path());
-  rt.AddModule<engine::PhysicsWorld>();
-  PackageSettings(rt, settings);
-  auto& save = rt.CreateObject("GameManager").AddComponent<SaveDataManager>();
-  engine::Object& water = rt.CreateObject("Water");
-  water.SetTag("Water");
-  water.AddComponent<engine::MeshRenderer>();
-  auto& generator = rt.CreateObject("Level").AddComponent<LevelGenerator>();
-  save.SetCurrentLevel(number);
-  const size_t mark = engine::Log::Lines().size();
-  generator.StartLevelGeneration();
-  rt.StepFrames(kGenerationFrames, 1.0f / 60.0f);
+// Levels built headless as the game builds them, one after another in one
+// runtime of the check's own with a throwaway data folder: a level list of
+// thousands costs the generation of each, not a runtime and a store each.
+class LevelBuilder {
+ public:
+  LevelBuilder(const engine::CheckedContent& content, const std::shared_ptr<GameSettings>& settings)
+      : content_(content), folder_("vorn-check") {
+    rt_.GetTime().simulatedClock = true;
+    rt_.AddModule<engine::Persistence>(folder_.Path()).KeepStoreInMemory();
+    rt_.AddModule<engine::PhysicsWorld>();
+    PackageSettings(rt_, settings);
+    save_ = &rt_.CreateObject("GameManager").AddComponent<SaveDataManager>();
+    engine::Object& water = rt_.CreateObject("Water");
+    water.SetTag("Water");
+    water.AddComponent<engine::MeshRenderer>();
+  }
 
-  std::vector<PlacedPlot> plots;
-  const auto& chosen = generator.LevelGenerationData();
-  if (!chosen || !chosen->levelData) return plots;
-  // What the placed segments report as they wake names no file: say which
-  // level it was, as the loader does after a validation.
-  if (engine::ErrorLinesSince(mark) > 0) {
-    engine::Log::Error(content.Where(*chosen->levelData, "/fields/sequences") +
-                       ": building level " + std::to_string(number) +
-                       " reported the problem(s) above");
+  // Level `number`'s plots.
+  std::vector<PlacedPlot> Plots(int number) {
+    engine::Object& level = rt_.CreateObject("Level");
+    auto& generator = level.AddComponent<LevelGenerator>();
+    save_->SetCurrentLevel(number);
+    const size_t mark = engine::Log::Lines().size();
+    generator.StartLevelGeneration();
+    // No time passes: the plots stand where generation put them, and no
+    // physics step is paid for.
+    rt_.StepFrames(kGenerationFrames, 0.0f);
+    std::vector<PlacedPlot> plots = Collect(generator, number, mark);
+    // Gone at the end of the next frame, with the segments placed under it.
+    rt_.Destroy(level);
+    rt_.StepFrames(1, 0.0f);
+    return plots;
   }
-  for (const auto& segment : generator.LevelSegments()) {
-    if (!segment) continue;
-    for (UnlockableLand* land :
-         segment->GetObject().GetComponentsInChildren<UnlockableLand>(true)) {
-      plots.push_back({SaveDataManager::LandIdByPosition(land->GetTransform().Position()),
-                       land->GetObject().Name(),
-                       AuthoredWhere(content, *chosen->levelData, *segment, *land)});
+
+ private:
+  std::vector<PlacedPlot> Collect(const LevelGenerator& generator, int number, size_t mark) const {
+    std::vector<PlacedPlot> plots;
+    const auto& chosen = generator.LevelGenerationData();
+    if (!chosen || !chosen->levelData) return plots;
+    // What the placed segments report as they wake names no file: say which
+    // level it was, as the loader does after a validation.
+    if (engine::ErrorLinesSince(mark) > 0) {
+      engine::Log::Error(content_.Where(*chosen->levelData, "/fields/sequences") +
+                         ": building level " + std::to_string(number) +
+                         " reported the problem(s) above");
     }
+    for (const auto& segment : generator.LevelSegments()) {
+      if (!segment) continue;
+      for (UnlockableLand* land :
+           segment->GetObject().GetComponentsInChildren<UnlockableLand>(true)) {
+        plots.push_back({SaveDataManager::LandIdByPosition(land->GetTransform().Position()),
+                         land->GetObject().Name(),
+                         AuthoredWhere(content_, *chosen->levelData, *segment, *land)});
+      }
+    }
+    return plots;
   }
-  return plots;
-}
+
+  const engine::CheckedContent& content_;
+  engine::TempFolder folder_;
+  engine::Runtime rt_;
+  SaveDataManager* save_ = nullptr;
+};
 
 std::string LevelName(int number) {
   return "level " + std::to_string(number);
@@ -150,12 +172,13 @@ void CheckLandIds(engine::CheckedContent& content) {
   const int cycle = settings->Levels().CycleLength();
   // Each pair once, at the first level that shows it.
   std::set<std::pair<std::string, std::string>> told;
+  LevelBuilder builder(content, settings);
   for (int first = 1; first <= 2 * cycle; first += cycle) {
     // Land id -> the first plot holding it in this cycle, and its level.
     std::map<int32_t, std::pair<PlacedPlot, int>> seen;
     for (int number = first; number < first + cycle; ++number) {
       std::map<int32_t, PlacedPlot> inLevel;
-      for (const PlacedPlot& plot : GeneratePlots(content, settings, number)) {
+      for (const PlacedPlot& plot : builder.Plots(number)) {
         const std::string id = "land id " + std::to_string(plot.id);
         if (auto it = inLevel.find(plot.id); it != inLevel.end()) {
           if (told.insert({plot.where, it->second.where}).second) {
@@ -197,9 +220,33 @@ void CheckTetherSocket(engine::CheckedContent& content) {
                     "\": a tether has nothing to hold on the player");
 }
 
+// The accessor without settings starts an empty island; a level entry
+// without level data does the same when play reaches it.
+void CheckSettingsLinks(engine::CheckedContent& content) {
+  content.ForEach<AssetAccessor>([&](AssetAccessor& accessor) {
+    if (!accessor.gameSettings)
+      content.Error(content.Where(accessor, "gameSettings"),
+                    "no settings asset: the game would start an empty island");
+  });
+  for (const auto& settings : content.AssetsOf<GameSettings>()) {
+    auto entries = [&](const std::vector<GameSettings::LevelGenerationData>& list,
+                       const std::string& field) {
+      for (size_t k = 0; k < list.size(); ++k) {
+        if (list[k].levelData) continue;
+        content.Error(content.Where(*settings, "/fields/levels/" + field + "/" + std::to_string(k) +
+                                                   "/levelData"),
+                      "no level data: the level would be an empty island");
+      }
+    };
+    const auto& levels = settings->Levels();
+    entries(levels.fixedLevels, "fixedLevels");
+    entries(levels.randomLevels, "randomLevels");
+  }
+}
+
 std::vector<engine::ContentRule> GameContentRules() {
-  return {CheckEconomyContent, CheckCharacterContent, CheckUiContent,
-          CheckLevelContent,   CheckTetherSocket,     CheckLandIds};
+  return {CheckEconomyContent, CheckCharacterContent, CheckUiContent, CheckLevelContent,
+          CheckTetherSocket,   CheckSettingsLinks,    CheckLandIds};
 }
 
 int CheckGameContent(const std::string& root) {

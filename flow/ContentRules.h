@@ -22,6 +22,7 @@ std::vector<engine::ContentRule> GameContentRules();
 // (an unlock there carries over to the later level).
 void CheckLandIds(engine::CheckedContent& content);
 void CheckTetherSocket(engine::CheckedContent& content);
+void CheckSettingsLinks(engine::CheckedContent& content);
 
 // The whole check of the content under `root`; returns the problem count.
 int CheckGameContent(const std::string& root);

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRect.h"
+#include "flow/ControlClock.h"
 #include "flow/FPSCounter.h"
 #include "flow/GameFlowStates.h"
 #include "flow/GameLostState.h"
@@ -35,6 +36,8 @@ std::vector<std::unique_ptr<engine::Object>> BuildPreloadScene(engine::Runtime&)
   roots.back()->AddComponent<PreloadSceneManager>();
   roots.push_back(engine::Object::Create("Analytics"));
   roots.back()->AddComponent<AnalyticsManager>();
+  roots.push_back(engine::Object::Create("ControlClock"));
+  roots.back()->AddComponent<ControlClock>();
   return roots;
 }
 

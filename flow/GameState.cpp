@@ -33,12 +33,17 @@ void GameState::OnApplicationPause(bool paused) {
 void GameState::StoreProgress() {
   SaveDataManager* save = SaveDataManager::SceneInstance();
   if (!save) return;
-  if (playerCharacter) {
-    save->SetCurrentMoney(playerCharacter->Money());
-    save->SetCurrentRock(playerCharacter->CurrentRockAmount());
-    save->SetCurrentWood(playerCharacter->CurrentWoodAmount());
-  }
+  StoreResources(*save);
   save->SaveLandData();
+}
+
+void GameState::StoreResources(SaveDataManager& save) {
+  if (!playerCharacter) return;
+  // One moment: money, rock and wood are never stored from two.
+  auto moment = save.BeginMoment();
+  save.SetCurrentMoney(playerCharacter->Money());
+  save.SetCurrentRock(playerCharacter->CurrentRockAmount());
+  save.SetCurrentWood(playerCharacter->CurrentWoodAmount());
 }
 
 void GameState::OnPlayerCharacterDied() {

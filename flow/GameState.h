@@ -10,6 +10,8 @@
 
 namespace vorn {
 
+class SaveDataManager;
+
 class GameState : public SceneSingleton<GameState> {
   ENGINE_COMPONENT(GameState)
 
@@ -22,6 +24,8 @@ class GameState : public SceneSingleton<GameState> {
   void OnPlayerCharacterDied();
   // Money, rock and wood of the character, then the land-data file.
   void StoreProgress();
+  // Money, rock and wood of the character, in one moment of the store.
+  void StoreResources(SaveDataManager& save);
 
   engine::Ref<PlayerCharacter> playerCharacter;
 };

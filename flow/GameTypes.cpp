@@ -20,12 +20,14 @@
 #include "economy/PrintableObject.h"
 #include "economy/ResourceHandInPoint.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UiTypes.h"
+#include "flow/ControlClock.h"
 #include "flow/FPSCounter.h"
 #include "flow/GameFlowStates.h"
 #include "flow/GameLostState.h"
@@ -190,6 +192,7 @@ void RegisterFlow(engine::TypeRegistry& reg) {
       .Method("Startup", &LoadingScreenController::Startup);
   reg.Component<FPSCounter>().Field("fpsText", &FPSCounter::fpsText);
   reg.Component<AnalyticsManager>();
+  reg.Component<ControlClock>();
 }
 
 void RegisterDevCodes(engine::TypeRegistry& reg) {
@@ -229,6 +232,7 @@ std::shared_ptr<engine::TypeRegistry> BuildTypeRegistry() {
   engine::RegisterParticleTypes(*registry);
   engine::RegisterPhysicsTypes(*registry);
   engine::RegisterUiTypes(*registry);
+  engine::RegisterAudioTypes(*registry);
   RegisterCoreTypes(*registry);
   RegisterEconomyTypes(*registry);
   RegisterWorldTypes(*registry);

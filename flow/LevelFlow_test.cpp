@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -532,6 +533,49 @@ TEST_F(LevelFlowTest, LevelEventsAreRecordedOncePerGameSceneAlsoAfterReloads) {
     EXPECT_EQ(e.value, 0.0f);
 }
 
+// The seconds of each logged "<what>: N.NN s" line, in order.
+std::vector<double> LoggedSeconds(const std::string& what) {
+  std::vector<double> seconds;
+  for (const engine::LogLine& line : engine::Log::Lines()) {
+    if (line.level == engine::LogLevel::Info && line.text.rfind(what + ": ", 0) == 0)
+      seconds.push_back(std::stod(line.text.substr(what.size() + 2)));
+  }
+  return seconds;
+}
+
+// The wait for control is logged once from launch, and once more after each
+// retry that follows a loss (the next level after a win is not a retry),
+// when play begins; a frame or two of slack for when the clock looks.
+TEST_F(LevelFlowTest, TimeToControlIsLoggedFromLaunchAndFromEachRetryAfterALoss) {
+  const auto now = [&] { return world.rt().GetTime().realtimeSinceStartup; };
+  constexpr double kSlack = 2.5 / 60;
+  Boot();
+  PlayUntilGame();
+  t().Frame();
+  ASSERT_EQ(LoggedSeconds("time to control").size(), 1u);
+  EXPECT_NEAR(LoggedSeconds("time to control")[0], now(), kSlack);
+
+  Win();
+  Reload();
+  PlayUntilGame();
+  t().Frame();
+  EXPECT_TRUE(LoggedSeconds("time to control after retry").empty());
+
+  for (int retry = 1; retry <= 2; ++retry) {
+    GameLostState::SceneInstance()->Enter("You drowned");
+    Hero().onCharacterDied.Invoke();
+    t().Frames(10);
+    const double tap = now();
+    Reload();
+    PlayUntilGame();
+    t().Frames(5);
+    const std::vector<double> retries = LoggedSeconds("time to control after retry");
+    ASSERT_EQ(retries.size(), static_cast<size_t>(retry));
+    EXPECT_NEAR(retries.back(), now() - 5.0 / 60 - tap, kSlack);
+  }
+  EXPECT_EQ(LoggedSeconds("time to control").size(), 1u);
+}
+
 TEST_F(LevelFlowTest, LevelOverrideMakesEveryStartEventCarryTheOverride) {
   world.settings->levelOverrideEnabled = true;
   world.settings->levelOverride = 7;
@@ -636,6 +680,15 @@ TEST_F(EmptyLevelListTest, WinSkipsTheCycleRule) {
   Win();
   EXPECT_EQ(Save().CurrentLevel(), 2);
   EXPECT_EQ(Save().UnlockedLand(), std::vector<int32_t>{9 << 15});
+}
+
+TEST_F(LevelFlowTest, WinningTheLastIntLevelStaysThere) {
+  Boot();
+  Save().SetCurrentLevel(std::numeric_limits<int>::max());
+  Reload();
+  PlayUntilGame();
+  Win();
+  EXPECT_EQ(Save().CurrentLevel(), std::numeric_limits<int>::max());
 }
 
 TEST(AnalyticsManagerTest, OneInstanceLivesAcrossLoadsOfTheGameScene) {

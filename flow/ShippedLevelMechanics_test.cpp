@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "economy/DissolvableObject.h"
+#include "economy/GameStateHandInTrigger.h"
 #include "economy/UnlockableAssembledLand.h"
+#include "economy/UnlockableLand.h"
 #include "engine/log/Log.h"
+#include "level/LevelSegment.h"
 #include "level/LevelTestWorld.h"
 #include "testing/ShippedContent.h"
 #include "world/ObjectSpawner.h"
@@ -201,6 +204,65 @@ TEST(ShippedLevelMechanicsTest, OxygenAreasLieAlongTheWayFromLevelTwo) {
       segmentsWithAir += held.count("OxygenAreaTrigger") ? 1 : 0;
     }
     EXPECT_GE(segmentsWithAir, 3) << "level " << level;
+  }
+}
+
+// Levels 1 and 2 are won in one pass along the way: the sources before each
+// plot hold what the plots so far ask, and those before the goal what every
+// price asks, so nobody stands waiting for a source to grow back.
+TEST(ShippedLevelMechanicsTest, TheFirstTwoLevelsHoldTheirPricesOnTheWay) {
+  struct Stop {
+    size_t segment;
+    float along;  // metres past the segment's entrance
+    ResourceCollection gives, asks;
+    std::string name;
+  };
+  for (int level : {1, 2}) {
+    ShippedLevel shipped(level);
+    std::vector<Stop> stops;
+    const auto& segments = shipped.w.generator->LevelSegments();
+    for (size_t i = 0; i < segments.size(); ++i) {
+      const LevelSegment* segment = segments[i].Get();
+      ASSERT_TRUE(segment && segment->Entrance());
+      const engine::Vec3 in = segment->Entrance()->Position();
+      const engine::Vec3 ahead = segment->Entrance()->Forward();
+      const auto stop = [&](const engine::Component& c) {
+        return Stop{
+            i, glm::dot(c.GetTransform().Position() - in, ahead), {}, {}, c.GetObject().Name()};
+      };
+      const engine::Object& root = segment->GetObject();
+      for (const DissolvableObject* d : root.GetComponentsInChildren<DissolvableObject>()) {
+        Stop s = stop(*d);
+        (d->resourceType == DissolvableObject::ResourceTypeEnum::Rock ? s.gives.Rock
+                                                                      : s.gives.Wood) =
+            d->totalResources;
+        stops.push_back(s);
+      }
+      for (const UnlockableLand* p : root.GetComponentsInChildren<UnlockableLand>()) {
+        stops.push_back(stop(*p));
+        stops.back().asks = p->resourceRequirements;
+      }
+      for (const auto* g : root.GetComponentsInChildren<GameStateHandInTrigger>()) {
+        stops.push_back(stop(*g));
+        stops.back().asks = g->resourceRequirements;
+      }
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+      return a.segment != b.segment ? a.segment < b.segment : a.along < b.along;
+    });
+    ResourceCollection gathered, asked;
+    int prices = 0;
+    for (const Stop& s : stops) {
+      gathered.Wood += s.gives.Wood;
+      gathered.Rock += s.gives.Rock;
+      if (s.asks.Total() == 0) continue;
+      ++prices;
+      asked.Wood += s.asks.Wood;
+      asked.Rock += s.asks.Rock;
+      EXPECT_GE(gathered.Wood, asked.Wood) << "level " << level << ", wood by " << s.name;
+      EXPECT_GE(gathered.Rock, asked.Rock) << "level " << level << ", rock by " << s.name;
+    }
+    EXPECT_EQ(prices, 2) << "level " << level << ": one plot and the goal";
   }
 }
 

@@ -12,10 +12,30 @@ void GridGenerator::Awake() {
   Generate();
 }
 
+std::string GridGenerator::SizeProblem(const GridPosition& size) {
+  const std::string text =
+      std::to_string(size.x) + " x " + std::to_string(size.y) + " x " + std::to_string(size.z);
+  if (size.x < 1 || size.y < 1 || size.z < 1) return "the grid " + text + " has a side below 1";
+  const long long cells = static_cast<long long>(size.x) * size.y * size.z;
+  if (cells > kMaxGridCells) {
+    return "the grid " + text + " holds " + std::to_string(cells) +
+           " cells; a grid holds at most " + std::to_string(kMaxGridCells);
+  }
+  return {};
+}
+
 void GridGenerator::Generate() {
   if (!PlaceStartCell()) return;
   auto& random = GetRuntime().GetRandom();
   while (!cellsToProcess.empty()) {
+    // The content check refuses such a grid with its file; a game handed
+    // one anyway stops rather than fill the level for ever.
+    if (cellPositionsFilled.size() >= kMaxPlacedCells) {
+      engine::Log::Error("GridGenerator '" + std::string(Name()) +
+                         "': gridSize: " + SizeProblem(gridSize) + "; stopped at " +
+                         std::to_string(kMaxPlacedCells) + " pieces");
+      return;
+    }
     int k = random.Range(0, static_cast<int>(cellsToProcess.size()));
     // A copy: placing pieces grows the list under a reference.
     CellToProcessData item = cellsToProcess[k];
@@ -42,7 +62,7 @@ bool GridGenerator::PlaceStartCell() {
   }
   GridPosition origin{0, 0, 0};
   cellsToProcess.push_back({origin, Place(*piece, origin)});
-  cellPositionsFilled.push_back(origin);
+  MarkFilled(origin);
   return true;
 }
 
@@ -55,7 +75,7 @@ void GridGenerator::ProcessNeighbours(const CellToProcessData& item) {
     GridPosition p = item.cellPosition + entry.direction;
     if (!candidate || !InGrid(p) || IsFilled(p)) continue;
     cellsToProcess.push_back({p, Place(*candidate, p)});
-    cellPositionsFilled.push_back(p);
+    MarkFilled(p);
   }
 }
 
@@ -70,9 +90,20 @@ bool GridGenerator::InGrid(const GridPosition& p) const {
          p.z < gridSize.z;
 }
 
+// Positions packed into one key: each side of a usable grid fits 21 bits.
+static uint64_t CellKey(const GridPosition& p) {
+  auto part = [](int v) { return static_cast<uint64_t>(static_cast<uint32_t>(v) & 0x1FFFFFu); };
+  return part(p.x) | part(p.y) << 21 | part(p.z) << 42;
+}
+
+void GridGenerator::MarkFilled(const GridPosition& p) {
+  cellPositionsFilled.push_back(p);
+  filled_.insert(CellKey(p));
+}
+
 bool GridGenerator::IsFilled(const GridPosition& p) const {
-  return std::find(cellPositionsFilled.begin(), cellPositionsFilled.end(), p) !=
-         cellPositionsFilled.end();
+  // The list keeps the order; the set answers without walking it.
+  return filled_.count(CellKey(p)) > 0;
 }
 
 engine::Vec3 GridGenerator::GetCellObjectPosition(int x, int y, int z) const {

@@ -3,6 +3,9 @@
 // cell by the pieces' neighbour tables. Runs once, when it is created, so a
 // generator inside a level segment draws from the level's seeded generator.
 
+#include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -25,6 +28,16 @@ class GridGenerator : public engine::Component {
 
   // Waiting cells beyond this many stop the generation.
   static constexpr size_t kMaxCellsToProcess = 1000;
+  // The largest box a patch fills (64 x 1 x 64): beyond it one level holds
+  // more objects than a phone can draw.
+  static constexpr long long kMaxGridCells = 4096;
+  // Pieces one generator places at most, whatever its grid: a bound for
+  // content the check would have refused.
+  static constexpr size_t kMaxPlacedCells = 4 * kMaxGridCells;
+
+  // What is wrong with a grid of `size` for the game, or empty: every side
+  // at least 1 and at most kMaxGridCells cells in all.
+  static std::string SizeProblem(const GridPosition& size);
 
   void Awake() override;
 
@@ -37,12 +50,14 @@ class GridGenerator : public engine::Component {
   std::vector<GridPosition> cellPositionsFilled;
 
  private:
+  std::unordered_set<uint64_t> filled_;
   void Generate();
   bool PlaceStartCell();
   void ProcessNeighbours(const CellToProcessData& item);
   GridGeneratorCell& Place(const GridGeneratorCell& piece, const GridPosition& p);
   bool InGrid(const GridPosition& p) const;
   bool IsFilled(const GridPosition& p) const;
+  void MarkFilled(const GridPosition& p);
   // World centre of cell (x, y, z); the grid is centred on the generator.
   engine::Vec3 GetCellObjectPosition(int x, int y, int z) const;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/GridGenerator.h"
 #include "level/LevelData.h"
 #include "level/StartSegment.h"
 
@@ -45,6 +46,13 @@ void CheckStarts(engine::CheckedContent& content, const LevelData& level) {
 void CheckLevelContent(engine::CheckedContent& content) {
   for (const auto& level : content.AssetsOf<LevelData>())
     CheckStarts(content, *level);
+  content.ForEach<GridGenerator>([&](GridGenerator& grid) {
+    if (const std::string problem = GridGenerator::SizeProblem(grid.gridSize); !problem.empty())
+      content.Error(content.Where(grid, "gridSize"), problem);
+    if (grid.startingCells.empty())
+      content.Error(content.Where(grid, "startingCells"),
+                    "startingCells is empty: the patch generates nothing");
+  });
 }
 
 }  // namespace vorn

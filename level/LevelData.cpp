@@ -35,7 +35,7 @@ void LevelData::OnValidate() {
 }
 
 std::string LevelData::Where() const {
-  return Path().empty() ? std::string(kTypeName) : "content/" + Path();
+  return File().empty() ? std::string(kTypeName) : File();
 }
 
 void LevelData::ReportTooManySegments() const {

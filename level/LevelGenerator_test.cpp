@@ -268,6 +268,7 @@ TEST(LevelGeneratorTest, BrokenContentIsSkippedWithAnErrorLineAndGenerationStill
       const bool entrance = name == "segment without an entrance";
       broken = &w.Segment(entrance ? "NoEntrance" : "NoExit", {0, 0, 4});
       auto* segment = broken->GetComponent<LevelSegment>();
+      ASSERT_NE(segment, nullptr);
       // Pointing at the segment itself breaks the rule; validation clears it.
       (entrance ? segment->entrance : segment->exit) = broken;
       segment->OnValidate();

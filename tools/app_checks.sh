@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "app checks: $*" >&2; exit 1; }
 
 help=$("$vorn" --help) || fail "--help did not exit 0"
-for option in --headless --frames --autoplay --levels --data-dir --content --screenshot --seed \
+for option in --headless --frames --autoplay --levels --data-dir --content --screenshot --seed --mute \
               --check-content --help; do
   grep -q -- "^  $option" <<<"$help" || fail "--help does not list $option"
 done

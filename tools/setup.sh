@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang clang-format clang-tidy libclang-rt-14-dev
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev
-  libsqlite3-dev libstb-dev fonts-dejavu-core
+  libsqlite3-dev libstb-dev fonts-dejavu-core libopenal-dev
+  vorbis-tools
   python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Soak: the release build's bot plays twenty levels in a row from an empty
-# data folder, across several level cycles, and the level starts that share
-# their level data and a wiped land (6, 11 and 16 with a five-level cycle)
+# Soak: the release build's bot plays a hundred levels in a row from an empty
+# data folder, across many level cycles, and the level starts that share
+# their level data and a wiped land (6, 11, 16, ... with a five-level cycle)
 # must hold the same live objects and components and nearly the same memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-levels=${SOAK_LEVELS:-20}
+levels=${SOAK_LEVELS:-100}
 cmake --preset release >/dev/null
 # Others may be building on the same machine: eight jobs at most.
 jobs=$(nproc)
@@ -28,7 +28,7 @@ fi
 start() { grep -E "^autoplay: level $1 starts" "$work/out" | head -1; }
 field() { awk -v f="$2" '{for (i = 1; i <= NF; ++i) if ($(i + 1) ~ f) print $i}' <<<"$1"; }
 first=$(start 6)
-for level in 11 16; do
+for ((level = 11; level <= levels; level += 5)); do
   other=$(start "$level")
   [ -n "$first" ] && [ -n "$other" ] || { echo "soak: no start line for level 6 or $level" >&2; exit 1; }
   for what in objects components; do
@@ -39,10 +39,14 @@ for level in 11 16; do
   awk -v a="$a" -v b="$b" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d < 2) }' ||
     { echo "soak: resident memory at level 6: $a MB, at level $level: $b MB" >&2; exit 1; }
 done
-# Every shipped level is a run of two to five minutes of game time.
+# Each level's game time follows the curve of its place in the five-level
+# cycle: a first win within a minute, the second within 100 s, then rising to
+# three or four minutes (the random levels 4 and 5 spread around theirs).
 # "autoplay: level N won in S s (F frames)"
+windows=("10 60" "30 100" "90 180" "120 240" "150 300")
 while read -r _ _ level _ _ seconds _; do
-  awk -v s="$seconds" 'BEGIN { exit !(s >= 120 && s <= 300) }' ||
-    { echo "soak: level $level took $seconds s of game time, outside two to five minutes" >&2; exit 1; }
+  read -r low high <<<"${windows[$(((level - 1) % 5))]}"
+  awk -v s="$seconds" -v lo="$low" -v hi="$high" 'BEGIN { exit !(s >= lo && s <= hi) }' ||
+    { echo "soak: level $level took $seconds s of game time, outside $low to $high s" >&2; exit 1; }
 done < <(grep -E "^autoplay: level [0-9]+ won in" "$work/out")
-echo "soak: $levels levels won, each in two to five minutes; levels 6, 11 and 16 start alike"
+echo "soak: $levels levels won, each within its window of game time; every fifth level from 6 starts alike"

@@ -10,7 +10,7 @@ jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # Only our own folders: generated and third-party sources are not ours to fix.
-folders='(engine|core|world|level|economy|character|ui|flow|testing|app|bench)'
+folders='(engine|core|world|level|economy|character|ui|flow|testing|app)'
 if ! run-clang-tidy -p "$build" -j "$jobs" -quiet "$PWD/$folders/" >"$log" 2>&1; then
   grep -E "(warning|error):" "$log" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2 || true
   echo "tidy: clang-tidy found problems (above)" >&2

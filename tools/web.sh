@@ -25,7 +25,7 @@ deps="$root/build/web-deps"
 prefix="$deps/prefix"
 out="$root/build/web/app"
 jobs=$(nproc)
-[ "$jobs" -gt 8 ] && jobs=8
+[ "$jobs" -gt 4 ] && jobs=4
 # Debian's emcc runs its optimiser under the machine's node, which may not be
 # Debian's own and then does not see the node modules Debian installed.
 export NODE_PATH=/usr/share/nodejs
@@ -66,7 +66,7 @@ ensure_source_entry() {
 
 ensure_packages() {
   local packages=(emscripten chromium dpkg-dev tcl python3 cmake ninja-build
-    libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core)
+    libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core llvm python3-fonttools)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -104,17 +104,30 @@ build_bullet() {
   step "Bullet"
 }
 
+# The store needs little of SQLite: it is built small, without the parts
+# that can go without regenerating its parser. A change of these flags
+# rebuilds it.
+sqlite_flags="-Oz -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
+  -DSQLITE_DQS=0 -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK
+  -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_DECLTYPE
+  -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_AUTHORIZATION
+  -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_INCRBLOB
+  -DSQLITE_OMIT_AUTOMATIC_INDEX -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_MAX_EXPR_DEPTH=0"
+
 build_sqlite() {
-  [ -f "$prefix/lib/libsqlite3.a" ] && return
+  local stamp="$prefix/lib/sqlite3.flags"
+  [ -f "$prefix/lib/libsqlite3.a" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$sqlite_flags" ] && return
   local src
   src=$(ls -d "$deps"/src/sqlite3-*/ | head -n 1)
   mkdir -p "$deps/sqlite" "$prefix/lib" "$prefix/include"
   # The amalgamation is generated from the source tree (needs tclsh).
-  (cd "$deps/sqlite" && quiet "$src/configure" && quiet make sqlite3.c)
-  quiet emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-    -c "$deps/sqlite/sqlite3.c" -o "$deps/sqlite/sqlite3.o"
+  [ -f "$deps/sqlite/sqlite3.c" ] || (cd "$deps/sqlite" && quiet "$src/configure" && quiet make sqlite3.c)
+  # shellcheck disable=SC2086  # the flags are words
+  quiet emcc $sqlite_flags -c "$deps/sqlite/sqlite3.c" -o "$deps/sqlite/sqlite3.o"
+  rm -f "$prefix/lib/libsqlite3.a"
   quiet emar rcs "$prefix/lib/libsqlite3.a" "$deps/sqlite/sqlite3.o"
   cp "$deps/sqlite/sqlite3.h" "$prefix/include/"
+  echo "$sqlite_flags" >"$stamp"
   step "SQLite"
 }
 
@@ -129,23 +142,35 @@ build_game() {
   quiet cmake --preset web
   cmake --build --preset web -j"$jobs"
   step "game"
+  # The machine code, not the flags, decides: no tail call may reach into a
+  # stack frame its caller has already released.
+  python3 tools/check_tail_calls.py "$root/build/web"
   report_sizes
 }
 
-gzip_size() { gzip -9 -c "$1" | wc -c; }
+kb() { echo $((($1 + 512) / 1024)); }
 
-# The wasm must stay within 2 MB gzip: a phone on a slow network downloads it
-# before the first frame.
+# What a phone downloads on its first visit, as served (gzip where the build
+# wrote a gzip copy): the wasm within 1.0 MB, everything within 1.5 MB.
 report_sizes() {
-  local wasm data budget=$((2 * 1024 * 1024))
-  wasm=$(gzip_size "$out/index.wasm")
-  data=$(gzip_size "$out/index.data")
-  printf 'web: index.wasm %d KB (%d KB gzip), index.data %d KB (%d KB gzip), index.js %d KB\n' \
-    $(($(stat -c %s "$out/index.wasm") / 1024)) $((wasm / 1024)) \
-    $(($(stat -c %s "$out/index.data") / 1024)) $((data / 1024)) \
-    $(($(stat -c %s "$out/index.js") / 1024))
-  if [ "$wasm" -gt "$budget" ]; then
-    echo "web: index.wasm is over its budget of 2 MB gzip" >&2
+  local wasm_budget=$((1024 * 1024)) first_budget=$((3 * 512 * 1024)) first=0 f size
+  for f in "$out"/index.{html,js,wasm,data} "$out"/sw.js "$out"/manifest.webmanifest "$out"/icons/*.png; do
+    size=$(stat -c %s "$f")
+    [ -f "$f.gz" ] && size=$(stat -c %s "$f.gz")
+    first=$((first + size))
+  done
+  printf 'web: index.wasm %d KB (%d KB gzip), index.data %d KB (%d KB gzip), index.js %d KB (%d KB gzip)\n' \
+    "$(kb "$(stat -c %s "$out/index.wasm")")" "$(kb "$(stat -c %s "$out/index.wasm.gz")")" \
+    "$(kb "$(stat -c %s "$out/index.data")")" "$(kb "$(stat -c %s "$out/index.data.gz")")" \
+    "$(kb "$(stat -c %s "$out/index.js")")" "$(kb "$(stat -c %s "$out/index.js.gz")")"
+  printf 'web: first visit downloads %d KB (budget %d KB); the wasm %d KB gzip (budget %d KB)\n' \
+    "$(kb $first)" "$(kb $first_budget)" "$(kb "$(stat -c %s "$out/index.wasm.gz")")" "$(kb $wasm_budget)"
+  if [ "$(stat -c %s "$out/index.wasm.gz")" -gt "$wasm_budget" ]; then
+    echo "web: index.wasm is over its budget of 1.0 MB gzip" >&2
+    exit 1
+  fi
+  if [ "$first" -gt "$first_budget" ]; then
+    echo "web: the first visit is over its budget of 1.5 MB" >&2
     exit 1
   fi
 }

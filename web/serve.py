@@ -4,10 +4,14 @@ Without --local it listens on every interface, so a phone on the same network
 can open the game, and prints the addresses to type in. With --local (the
 browser test) it listens on 127.0.0.1 only and prints "port N" (port 0 picks
 a free one).
+
+A file with a gzip copy beside it (NAME.gz, written by the build) goes out
+as that copy with `Content-Encoding: gzip` to every browser that takes it.
 """
 
 import functools
 import http.server
+import os
 import socket
 import sys
 
@@ -19,6 +23,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
         ".webmanifest": "application/manifest+json",
     }
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        gz = path + ".gz"
+        takes_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not takes_gzip or not os.path.isfile(path) or not os.path.isfile(gz):
+            return super().send_head()
+        f = open(gz, "rb")
+        try:
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return f
+        except Exception:
+            f.close()
+            raise
 
     def end_headers(self):
         # A rebuilt game must reach the phone at the next reload.

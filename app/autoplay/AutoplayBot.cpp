@@ -1,8 +1,15 @@
 #include "app/autoplay/AutoplayBot.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "character/PlayerCharacter.h"
+#include "core/Saturating.h"
+#include "economy/DissolveChunk.h"
+#include "economy/GameStateHandInTrigger.h"
+#include "economy/UnlockableLand.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
@@ -21,6 +28,25 @@ using engine::Vec3;
 
 // Seconds without getting nearer a source before another is tried.
 constexpr float kBlockedSeconds = 5.0f;
+
+// Moving is taken as getting nearer: the bot only walks toward what it
+// needs, and round an obstacle the straight distance grows for a while.
+constexpr float kStillMetres = 0.005f;
+
+// What the player holds, summed without wrapping near the int limit.
+int Carried(const PlayerCharacter& player) {
+  return SaturatingAdd(SaturatingAdd(player.CurrentWoodAmount(), player.CurrentRockAmount()),
+                       player.Money());
+}
+
+// Pulling a source apart: the character's search holds one, or a piece of
+// one is still on its way to the backpack.
+bool Gathering(const engine::Runtime& rt, const PlayerCharacter& player) {
+  if (player.isCollectingResources) return true;
+  const auto pieces = rt.FindObjectsOfType<DissolveChunk>();
+  return std::any_of(pieces.begin(), pieces.end(),
+                     [&player](const DissolveChunk* c) { return c->TargetCharacter() == &player; });
+}
 
 bool ScreenInPlace(const UIManager* ui, UIManager::ScreenType type) {
   return ui && ui->CurrentScreenType() == type && !ui->isTransitioning;
@@ -86,6 +112,8 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   cause_.clear();
   finger_.Reset();
   watchedTarget_.clear();
+  lastSeen_.reset();
+  idleSeconds_ = 0;
 }
 
 // The first touch counts once the main menu is in place; the finger stays
@@ -124,6 +152,7 @@ AutoplayBot::Outcome AutoplayBot::PlayFrame(const engine::Runtime& rt, engine::I
   const Waypoint target = errands_.NextTarget(rt, *player, route_, watchedTarget_);
   cause_ = target.name;
   TrackProgress(rt, *player, target);
+  WatchIdle(rt, *player);
   const double now = rt.GetTime().time;
   if (target.source && now - lastProgress_ > kBlockedSeconds) {
     // Held back on the way to a source by something the way does not see
@@ -160,19 +189,42 @@ void AutoplayBot::TrackProgress(const engine::Runtime& rt, const PlayerCharacter
   const float distance = Flat(player.GetTransform().Position(), target.position);
   if (target.name != watchedTarget_) {
     watchedTarget_ = target.name;
-    carried_ = player.CurrentWoodAmount() + player.CurrentRockAmount() + player.Money();
+    carried_ = Carried(player);
     bestDistance_ = distance;
     lastProgress_ = now;
     return;
   }
   // Standing still where it should be (refilling, paying, gathering) is
   // progress too; the payment and gathering plans say so by their targets.
-  const int carried = player.CurrentWoodAmount() + player.CurrentRockAmount() + player.Money();
+  const int carried = Carried(player);
   if (distance < bestDistance_ - 0.25f || carried != carried_) {
     carried_ = carried;
     bestDistance_ = std::min(bestDistance_, distance);
     lastProgress_ = now;
   }
+}
+
+void AutoplayBot::WatchIdle(const engine::Runtime& rt, const PlayerCharacter& player) {
+  const engine::Time& time = rt.GetTime();
+  // Frames between physics steps move nothing: the span is judged at the
+  // next step.
+  if (lastSeen_ && time.fixedTime == lastSeen_->fixedTime) return;
+  const Seen seen{player.GetTransform().Position(),
+                  player.CurrentWoodAmount() + player.CurrentRockAmount() + player.Money(),
+                  player.CurrentOxygen(), time.time, time.fixedTime};
+  const std::optional<Seen> last = std::exchange(lastSeen_, seen);
+  if (!last) return;
+  if (Flat(seen.at, last->at) >= kStillMetres || seen.carried != last->carried ||
+      seen.oxygen > last->oxygen || Gathering(rt, player))
+    return;
+  using autoplay::Errands;
+  const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>();
+  if (goal && Errands::TakesFrom(*goal, player)) return;
+  const std::vector<const UnlockableLand*> plots = Errands::PlotsOnTheWay(rt, route_.Line());
+  if (std::any_of(plots.begin(), plots.end(),
+                  [&player](const UnlockableLand* p) { return Errands::TakesFrom(*p, player); }))
+    return;
+  idleSeconds_ += seen.time - last->time;
 }
 
 }  // namespace vorn

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ class AutoplayBot {
   bool TakeLevelStart();
   // Land ids of the plots the bot paid for this level, in order.
   const std::vector<int32_t>& UnlockedPlots() const { return errands_.UnlockedPlots(); }
+  // Game seconds of this level spent idle: frames in which the character got
+  // no nearer to anything it needs and carried nothing it can hand in, as
+  // while waiting for a source to grow back.
+  double IdleSeconds() const { return idleSeconds_; }
+  // Counts the frame since the last call as idle or not: it is not when the
+  // character moved, took blocks or money in or out, refilled oxygen, pulled
+  // a source apart (its pieces still flying in count), or carries blocks
+  // that a plot on the way or the goal still takes. Reads, never steers.
+  void WatchIdle(const engine::Runtime& rt, const PlayerCharacter& player);
 
  private:
   using Waypoint = autoplay::Errands::Waypoint;
@@ -85,6 +95,17 @@ class AutoplayBot {
   float bestDistance_ = 0;
   double lastProgress_ = 0;
   int carried_ = 0;  // wood, rock and money together: gathering and paying is progress
+
+  // Idle watch: where the character was and what it held at the last frame.
+  struct Seen {
+    engine::Vec3 at{0};
+    int carried = 0;
+    float oxygen = 0;
+    double time = 0;
+    double fixedTime = 0;
+  };
+  std::optional<Seen> lastSeen_;
+  double idleSeconds_ = 0;
 };
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoplaySession.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ std::string PlotIds(const std::vector<int32_t>& ids) {
 
 void AutoplaySession::BeforeFrame(engine::Runtime& rt) {
   if (done_) return;
+  const auto before = std::chrono::steady_clock::now();
   const AutoplayBot::Outcome outcome = bot_.Frame(rt, rt.GetInput());
+  botTime_ += std::chrono::steady_clock::now() - before;
+  ++botFrames_;
   if (bot_.TakeLevelStart()) OnLevelStart(rt);
   if (!inLevel_) return;
   switch (outcome) {
@@ -60,6 +64,8 @@ void AutoplaySession::OnLevelStart(const engine::Runtime& rt) {
   awaitingNext_ = false;
   startFrame_ = rt.GetTime().frameCount;
   startTime_ = rt.GetTime().time;
+  botTime_ = {};
+  botFrames_ = 0;
   std::fprintf(out_,
                "autoplay: level %d starts with %zu objects, %zu components, %.1f MB resident\n",
                level_, rt.ObjectCount(), rt.ComponentCount(),
@@ -73,6 +79,10 @@ void AutoplaySession::OnWon(engine::Runtime& rt) {
   std::fprintf(out_, "autoplay: level %d won in %s\n", level_, Elapsed(rt).c_str());
   std::fprintf(out_, "autoplay: level %d plots paid: %s\n", level_,
                PlotIds(bot_.UnlockedPlots()).c_str());
+  std::fprintf(out_, "autoplay: level %d idle for %.1f s\n", level_, bot_.IdleSeconds());
+  const double botUs = std::chrono::duration<double, std::micro>(botTime_).count();
+  std::fprintf(out_, "autoplay: level %d bot cost %.1f us per frame (%.0f ms in all)\n", level_,
+               botUs / static_cast<double>(std::max<int64_t>(botFrames_, 1)), botUs / 1000.0);
   if (won_ < levels_) {
     awaitingNext_ = true;
     bot_.RequestNextLevel();

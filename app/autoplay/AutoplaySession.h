@@ -1,7 +1,8 @@
 #pragma once
 // Levels played by the bot in a row, for the app's --autoplay: one line per
 // level ("autoplay: level 3 won in 162.4 s (9744 frames)"), a loss or a stall
-// with its cause, and at each level's start the live object and component
+// with its cause, the bot's own cost per frame (wall clock, so soaks see what
+// the bot adds to them), and at each level's start the live object and component
 // counts and the resident memory, so soak runs can compare level starts.
 //
 // A level's clock starts when its main menu is in place (the level is built)
@@ -9,6 +10,7 @@
 // After a win the next-level control is pressed until `levels` were won;
 // the first loss ends the run.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -58,6 +60,9 @@ class AutoplaySession {
   bool done_ = false;
   int64_t startFrame_ = 0;
   double startTime_ = 0;
+  // The bot's frames in this level and the time they took.
+  std::chrono::steady_clock::duration botTime_{};
+  int64_t botFrames_ = 0;
 };
 
 }  // namespace vorn

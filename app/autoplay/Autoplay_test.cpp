@@ -134,6 +134,19 @@ TEST(AutoplayEndToEnd, AFreshInstallWinsLevelOneAndKeepsWhatTheCharacterEndedWit
   EXPECT_EQ(seen, storedIds);
 }
 
+// Level 123 grows a rock back on the way to the goal after the way round
+// the patch was found: the bot walks round it again instead of into it.
+TEST(AutoplayEndToEnd, ASourceGrownBackOnTheWayIsWalkedRound) {
+  engine::TempFolder temp;
+  {
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.Open(temp.Path()));
+    store.SetInt(SaveDataManager::kCurrentLevelKey, 123);
+  }
+  const GameRun run = PlayLevelOne(temp.Path());
+  EXPECT_NE(run.out.find("autoplay: level 123 won"), std::string::npos) << run.out;
+}
+
 TEST(AutoplayEndToEnd, TheSameSeedPlaysTheSameFramesAndStoresTheSameProgress) {
   engine::TempFolder first("vorn-e2e-a");
   engine::TempFolder second("vorn-e2e-b");

@@ -9,6 +9,7 @@
 #include "character/PlayerCharacter.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "core/Saturating.h"
 #include "core/SaveDataManager.h"
 #include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObject.h"
@@ -109,6 +110,13 @@ float WhereLineEnters(const std::vector<Vec3>& line, const engine::Bounds& bound
 
 }  // namespace
 
+bool Errands::TakesFrom(const ResourceHandInPoint& point, const Character& character) {
+  const ResourceCollection& price = point.resourceRequirements;
+  const ResourceCollection& paid = point.resourcesPaid;
+  return (price.Wood > paid.Wood && character.CurrentWoodAmount() > 0) ||
+         (price.Rock > paid.Rock && character.CurrentRockAmount() > 0);
+}
+
 void Errands::Clear() {
   unlockedPlots_.clear();
   payingPlot_.reset();
@@ -190,8 +198,7 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
       OxygenFor(player, route.Distance(here, pay)) + HandInSeconds() * loss + after + kOxygenMargin;
   // At the point with something it still takes: hand that in first, as it
   // frees room in the backpack and the tank may not allow another visit.
-  const bool takes = (price.Wood > paid.Wood && player.CurrentWoodAmount() > 0) ||
-                     (price.Rock > paid.Rock && player.CurrentRockAmount() > 0);
+  const bool takes = TakesFrom(point, player);
   const bool atPoint = Flat(here, pay) < kPayFirstDistance;
   if ((wood <= 0 && rock <= 0) || player.FreeSpaceInBackpack() <= 0 || (takes && atPoint)) {
     return {pay, "paying at " + name, payOxygen};
@@ -339,7 +346,7 @@ std::optional<Waypoint> Errands::PlotErrand(const engine::Runtime& rt,
     buildingPlot_.reset();
   }
   for (const UnlockableLand* plot : PlotsOnTheWay(rt, route.Line())) {
-    const int money = plot->resourceRequirements.Money - plot->resourcesPaid.Money;
+    const int money = SaturatingSub(plot->resourceRequirements.Money, plot->resourcesPaid.Money);
     if (money > player.Money() || !InTankReach(player, route, *plot, oxygen)) continue;
     payingPlot_ = PlotId(*plot);
     return HandInTarget(rt, player, route, *plot, PlotName(*plot), oxygen, false);

@@ -22,6 +22,7 @@ class Runtime;
 
 namespace vorn {
 
+class Character;
 class PlayerCharacter;
 class ResourceHandInPoint;
 class UnlockableLand;
@@ -70,6 +71,8 @@ class Errands {
   // far along the line they lie.
   static std::vector<const UnlockableLand*> PlotsOnTheWay(const engine::Runtime& rt,
                                                           const std::vector<engine::Vec3>& line);
+  // The point still takes blocks of a type the character carries.
+  static bool TakesFrom(const ResourceHandInPoint& point, const Character& character);
 
  private:
   struct BlockedSource {

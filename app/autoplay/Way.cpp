@@ -173,7 +173,14 @@ std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 ta
     for (size_t i = 1; i < kept.size(); ++i) {
       if (glm::length(kept[i] - from) < glm::length(kept[nearest] - from)) nearest = i;
     }
-    if (glm::length(kept[nearest] - from) < kOffTheWay) return AheadOn(kept, nearest);
+    // A source grown back (or a body come to rest) on the rest of the way
+    // makes it a way into a wall: find another.
+    const bool clear = std::none_of(
+        kept.begin() + static_cast<std::ptrdiff_t>(nearest), kept.end(), [&counted](Vec2 p) {
+          return std::any_of(counted.begin(), counted.end(),
+                             [p](const Obstacle* o) { return o->core.Contains(p); });
+        });
+    if (clear && glm::length(kept[nearest] - from) < kOffTheWay) return AheadOn(kept, nearest);
   }
   kept = GroundGrid(terrain, counted, from, to).Way(from, to);
   if (kept.size() < 2) {

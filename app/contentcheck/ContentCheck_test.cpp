@@ -83,6 +83,30 @@ TEST(ContentCheckTest, EachBrokenFolderFailsWithItsErrorLine) {
       {"missing_sprite",
        "props/badge.json: /components/0/fields/sprite: no image at 'sprites/badge.png'"},
       {"missing_texture", "materials/rope.json: /fields/texture: no image at 'sprites/rope'"},
+      // Values the game starts with but can never finish or play.
+      {"grid_too_large",
+       "props/patch.json: /components/0/fields/gridSize: the grid 1000 x 1 x 1000 holds 1000000 "
+       "cells; a grid holds at most 4096"},
+      {"grid_negative_side",
+       "props/patch.json: /components/0/fields/gridSize: the grid 3 x 1 x -3 has a side below 1"},
+      {"grid_without_start_cells",
+       "props/patch.json: /components/0/fields/startingCells: startingCells is empty"},
+      {"endless_loading_screen",
+       "settings/GameSettings.json: /fields/minimumLoadingScreenTime: 1e+30 s is outside 0..60 s"},
+      {"negative_run_speed",
+       "settings/GameSettings.json: /fields/playerMaxRunSpeed: -1 is not a speed; using 0"},
+      {"level_override_zero",
+       "settings/GameSettings.json: /fields/levelOverride: level 0 is below level 1"},
+      {"level_override_negative",
+       "settings/GameSettings.json: /fields/levelOverride: level -5 is below level 1"},
+      {"negative_backpack",
+       "settings/GameSettings.json: /fields/startingNumberOfBlocksInBackpack: -1 blocks is below "
+       "0"},
+      {"no_game_settings",
+       "Resources/AssetAccessor.json: /components/0/fields/gameSettings: no settings asset"},
+      {"level_without_data",
+       "settings/GameSettings.json: /fields/levels/fixedLevels/1/levelData: no level data"},
+      {"one_scene_build_list", "build.json: /scenes: 1 scene(s) listed, the game needs 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);

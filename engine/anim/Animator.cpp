@@ -407,22 +407,30 @@ void Animator::SampleState(int layer, int state, float time, std::vector<Vec3>& 
 void Animator::ApplyPose() {
   const size_t n = bones_.size();
   if (n == 0) return;
-  std::vector<Vec3> pos(n);
-  std::vector<Quat> rot(n);
+  // Scratch kept from frame to frame: a steady pose allocates nothing.
+  Pose& base = scratch_[0];
+  Pose& layer = scratch_[1];
+  Pose& next = scratch_[2];
+  base.position.resize(n);
+  base.rotation.resize(n);
   for (size_t b = 0; b < n; ++b) {
-    pos[b] = bones_[b].bindPosition;
-    rot[b] = bones_[b].bindRotation;
+    base.position[b] = bones_[b].bindPosition;
+    base.rotation[b] = bones_[b].bindRotation;
   }
+  std::vector<Vec3>& pos = base.position;
+  std::vector<Quat>& rot = base.rotation;
   for (int i = 0; i < LayerCount(); ++i) {
     const LayerRun& run = layers_[static_cast<size_t>(i)];
     const float weight = i == 0 ? 1.0f : run.weight;
     if (run.state < 0 || weight <= 0) continue;
-    std::vector<Vec3> lp = pos;
-    std::vector<Quat> lr = rot;
+    layer = base;
+    std::vector<Vec3>& lp = layer.position;
+    std::vector<Quat>& lr = layer.rotation;
     SampleState(i, run.state, run.time, lp, lr);
     if (run.next >= 0) {
-      std::vector<Vec3> np = pos;
-      std::vector<Quat> nr = rot;
+      next = base;
+      std::vector<Vec3>& np = next.position;
+      std::vector<Quat>& nr = next.rotation;
       SampleState(i, run.next, run.nextTime, np, nr);
       const float w = math::Clamp01(run.fadeElapsed / run.fadeDuration);
       for (size_t b = 0; b < n; ++b) {

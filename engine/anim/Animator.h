@@ -14,6 +14,7 @@
 // in its default state. Unknown parameter or state names are reported once
 // per name as an error line and otherwise ignored.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -123,6 +124,13 @@ class Animator : public Component {
   std::vector<Param> params_;
   std::vector<LayerRun> layers_;
   std::vector<Bone> bones_;
+  // Bone poses while blending (base, layer, fading-in state), kept so a
+  // frame's pose costs no allocation.
+  struct Pose {
+    std::vector<Vec3> position;
+    std::vector<Quat> rotation;
+  };
+  std::array<Pose, 3> scratch_;
   std::unordered_map<std::string, int> boneIndex_;
   mutable std::unordered_set<std::string> reported_;
 };

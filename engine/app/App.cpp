@@ -11,6 +11,7 @@
 
 #include "engine/app/FramePacer.h"
 #include "engine/app/Window.h"
+#include "engine/draw/UiDrawList.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Runtime.h"
@@ -44,6 +45,8 @@ int App::RunHeadless(Runtime& rt, const AppConfig& config) {
     Log::Warning("App: a screenshot needs a window; none is taken headless");
   }
   rt.GetTime().simulatedClock = true;
+  // Nothing draws: the UI and particles need not fill a draw list.
+  if (auto* drawList = rt.GetModule<UiDrawListModule>()) drawList->drawn = false;
   const int frames = config.frames < 0 ? config.headlessDefaultFrames : config.frames;
   for (int i = 0; (frames < 0 || i < frames) && !rt.QuitRequested(); ++i) {
     const int rate = rt.GetTime().targetFrameRate;

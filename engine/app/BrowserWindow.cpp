@@ -3,6 +3,7 @@
 // The browser's window; the desktop build uses engine/app/Window.cpp.
 #ifdef __EMSCRIPTEN__
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -18,6 +19,31 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxPixelRatio = 2.0;
 
 using Kind = BrowserWindow::PointerEvent::Kind;
+
+// How far into the canvas the screen's notches reach from each edge, in CSS
+// pixels: left, bottom, right, top. The page's #safe element is padded by
+// env(safe-area-inset-*); the canvas may be narrower than the screen.
+EM_JS(void, SafeInsetsCss, (double* out), {
+  var safe = document.getElementById('safe');
+  var canvas = document.getElementById('canvas');
+  var inset = [ 0, 0, 0, 0 ];
+  if (safe && canvas) {
+    var style = getComputedStyle(safe);
+    var c = canvas.getBoundingClientRect();
+    inset = [
+      parseFloat(style.paddingLeft) - c.left,
+      c.bottom - (innerHeight - parseFloat(style.paddingBottom)),
+      c.right - (innerWidth - parseFloat(style.paddingRight)),
+      parseFloat(style.paddingTop) - c.top,
+    ];
+  }
+  for (var i = 0; i < 4; ++i)
+    HEAPF64[(out >> 3) + i] = inset[i] > 0 ? inset[i] : 0;
+});
+
+// The insets change without a resize when a browser's bars come and go; a
+// look twice a second keeps the layout clear of them.
+constexpr int kSafeAreaFrames = 30;
 
 BrowserWindow* Self(void* userData) {
   return static_cast<BrowserWindow*>(userData);
@@ -107,6 +133,15 @@ void BrowserWindow::UpdateScreenSize() {
   height_ = std::max(1, static_cast<int>(cssHeight_ * ratio + 0.5));
   emscripten_set_canvas_element_size(kCanvas, width_, height_);
   rt_->GetInput().SetScreenSize(width_, height_);
+  UpdateSafeArea();
+}
+
+void BrowserWindow::UpdateSafeArea() {
+  double inset[4] = {0, 0, 0, 0};
+  SafeInsetsCss(inset);
+  const Vec2 perCss(width_ / cssWidth_, height_ / cssHeight_);
+  rt_->GetInput().SetSafeInsets(Vec2(inset[0], inset[1]) * perCss,
+                                Vec2(inset[2], inset[3]) * perCss);
 }
 
 Vec2 BrowserWindow::ToScreen(double cssX, double cssY) const {
@@ -149,6 +184,10 @@ void BrowserWindow::PumpEvents() {
   }
   events_.clear();
   pause_.Apply(*rt_);
+  if (++framesSinceSafeArea_ >= kSafeAreaFrames) {
+    framesSinceSafeArea_ = 0;
+    UpdateSafeArea();
+  }
 }
 
 }  // namespace engine

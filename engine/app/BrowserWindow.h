@@ -46,6 +46,12 @@ class BrowserWindow {
   void QueuePointer(const PointerEvent& event) { events_.push_back(event); }
   void SetHidden(bool hidden);
   void UpdateScreenSize();
+  // The part of the canvas clear of the screen's notches, from the page.
+  void UpdateSafeArea();
+  // CSS pixels per screen pixel, on each axis.
+  Vec2 CssPerPixel() const {
+    return {static_cast<float>(cssWidth_ / width_), static_cast<float>(cssHeight_ / height_)};
+  }
 
  private:
   explicit BrowserWindow(Runtime& rt);
@@ -60,6 +66,7 @@ class BrowserWindow {
   double cssHeight_ = 1;
   int width_ = 1;
   int height_ = 1;
+  int framesSinceSafeArea_ = 0;
 };
 
 }  // namespace engine

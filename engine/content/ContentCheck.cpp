@@ -34,48 +34,54 @@ std::string Lower(std::string_view s) {
 }
 
 // Far below what the stack holds; the loader reports nodes nested this deep.
-constexpr int kMaxImageSearchDepth = 512;
+constexpr int kMaxFileSearchDepth = 512;
 
-// Every string that names an image, by the name of its key or its extension,
-// with its JSON pointer.
-void FindImagePaths(const Json& j, const std::string& at, bool imageKey,
+bool NamesSound(std::string_view s) {
+  return Lower(s).ends_with(".ogg");
+}
+
+// Every string that names an image (by the name of its key or its extension)
+// or a sound (by its extension), with its JSON pointer.
+void FindMediaPaths(const Json& j, const std::string& at, bool imageKey,
                     std::vector<std::pair<std::string, std::string>>& out, int depth = 0) {
-  if (depth > kMaxImageSearchDepth) return;
+  if (depth > kMaxFileSearchDepth) return;
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (!s.empty() && (imageKey || Lower(s).ends_with(".png"))) out.emplace_back(at, s);
+    if (!s.empty() && (imageKey || Lower(s).ends_with(".png") || NamesSound(s)))
+      out.emplace_back(at, s);
     return;
   }
   if (j.is_array()) {
     for (size_t i = 0; i < j.size(); ++i)
-      FindImagePaths(j[i], at + "/" + std::to_string(i), imageKey, out, depth + 1);
+      FindMediaPaths(j[i], at + "/" + std::to_string(i), imageKey, out, depth + 1);
     return;
   }
   if (!j.is_object()) return;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string key = Lower(it.key());
-    FindImagePaths(*it, JsonPointerChild(at, it.key()),
+    FindMediaPaths(*it, JsonPointerChild(at, it.key()),
                    key.ends_with("sprite") || key.ends_with("texture"), out, depth + 1);
   }
 }
 
-// A missing image is drawn as a plain colour: say so before anyone plays.
-void CheckImages(const std::string& root, const std::string& path, const std::string& text) {
+// A missing image is drawn as a plain colour and a missing sound is silence:
+// say so before anyone plays.
+void CheckMediaFiles(const std::string& root, const std::string& path, const std::string& text) {
   Json j;
   try {
     j = Json::parse(text);
   } catch (const std::exception&) {
     return;  // the loader reports the parse error
   }
-  std::vector<std::pair<std::string, std::string>> images;
-  FindImagePaths(j, "", false, images);
-  for (const auto& [at, image] : images) {
+  std::vector<std::pair<std::string, std::string>> files;
+  FindMediaPaths(j, "", false, files);
+  for (const auto& [at, file] : files) {
     std::error_code ec;
-    const bool inside = SafeContentPath(image);
-    if (inside && std::filesystem::is_regular_file(std::filesystem::path(root) / image, ec))
+    const bool inside = SafeContentPath(file);
+    if (inside && std::filesystem::is_regular_file(std::filesystem::path(root) / file, ec))
       continue;
-    Log::Error(root + "/" + path + ": " + at + ": no image at '" + image + "'" +
-               (inside ? "" : " (not a path inside the content folder)"));
+    Log::Error(root + "/" + path + ": " + at + ": no " + (NamesSound(file) ? "sound" : "image") +
+               " at '" + file + "'" + (inside ? "" : " (not a path inside the content folder)"));
   }
 }
 
@@ -163,7 +169,7 @@ int CheckContent(const std::string& contentRoot, const TypeRegistry& registry, s
     std::optional<std::string> read = ReadText(contentRoot, path);
     if (!read) continue;
     const std::string& text = *read;
-    CheckImages(loader.ContentRoot(), path, text);
+    CheckMediaFiles(loader.ContentRoot(), path, text);
     switch (ClassifyContent(text)) {
       case ContentFileKind::Template:
         if (Object* root = resources.LoadTemplate(path))

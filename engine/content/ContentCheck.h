@@ -7,8 +7,10 @@
 // index, so a short list fails only once play reaches the missing one).
 //
 // Every sprite or texture a file names (a field whose name ends in "sprite"
-// or "texture", or any string ending in ".png") must be a file under the
-// root: a missing image is otherwise found only when the renderer draws it.
+// or "texture", or any string ending in ".png") and every sound (any string
+// ending in ".ogg") must be a file under the root: a missing image is
+// otherwise found only when the renderer draws it, a missing sound when it
+// stays silent.
 //
 // The game adds rules that span files (or need a level built) as
 // ContentRules: each runs once every file has loaded, with everything loaded

@@ -962,6 +962,7 @@ struct ContentLoader::Impl {
     }
     std::shared_ptr<Asset> asset = type->createAsset();
     asset->SetPath(std::string(path));
+    asset->SetFile(ctx.file);
     std::string key(path);
     assetsInProgress[key] = asset;
     if (j.contains("fields"))

@@ -411,7 +411,7 @@ TEST_F(ContentTest, ContentRulesRunAfterLoadingAndNameWhereEachValueWasAuthored)
   EXPECT_TRUE(objects.count(good + "/templates/coin.json: /children/0"));
 }
 
-TEST_F(ContentTest, ContentCheckReportsEveryImagePathThatNamesNoFile) {
+TEST_F(ContentTest, ContentCheckReportsEveryImageAndSoundPathThatNamesNoFile) {
   TempFolder temp;
   const std::filesystem::path& root = temp.Path();
   auto write = [&](const std::string& path, const std::string& text) {
@@ -420,9 +420,11 @@ TEST_F(ContentTest, ContentCheckReportsEveryImagePathThatNamesNoFile) {
   };
   write("build.json", R"({"scenes": []})");
   write("sprites/here.png", "png");
+  write("audio/here.ogg", "ogg");
   write("templates/icons.json", R"({"name": "Icons", "components": [{"type": "Probe", "fields": {
       "target": null}}], "children": [{"name": "a", "tag": "sprites/here.png"},
-      {"name": "b", "tag": "sprites/gone.png"}, {"name": "c", "tag": "../outside.PNG"}]})");
+      {"name": "b", "tag": "sprites/gone.png"}, {"name": "c", "tag": "../outside.PNG"},
+      {"name": "d", "tag": "audio/here.ogg"}, {"name": "e", "tag": "audio/gone.OGG"}]})");
   write("settings/skin.json", R"({"type": "TestSettings", "fields": {"title": "sprites/here.png"},
       "extra": {"buttonSprite": "sprites/button", "lineTexture": "", "textureMode": 1}})");
   CheckContent(root.string(), *reg);
@@ -432,8 +434,10 @@ TEST_F(ContentTest, ContentCheckReportsEveryImagePathThatNamesNoFile) {
                                    "inside the content folder)"));
   EXPECT_TRUE(Log::Contains(
       root.string() + "/settings/skin.json: /extra/buttonSprite: no image at 'sprites/button'"));
+  EXPECT_TRUE(Log::Contains(file + "/children/4/tag: no sound at 'audio/gone.OGG'"));
   for (const std::string& line : Log::Errors()) {
     EXPECT_EQ(line.find("here.png"), std::string::npos) << line;
+    EXPECT_EQ(line.find("here.ogg"), std::string::npos) << line;
     EXPECT_EQ(line.find("lineTexture"), std::string::npos) << line;
   }
 }

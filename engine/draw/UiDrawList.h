@@ -62,11 +62,32 @@ struct UiDrawList {
   std::vector<UiDrawItem> screen;  // drawn last, over everything
   std::vector<WorldUiBatch> world;
   std::vector<ParticleQuad> particles;
+  // A batch to fill, added to `world`: the item lists of earlier frames'
+  // batches are handed out again, so a steady UI allocates nothing.
+  WorldUiBatch& AddWorldBatch() {
+    if (spareWorld_.empty()) return world.emplace_back();
+    world.push_back(std::move(spareWorld_.back()));
+    spareWorld_.pop_back();
+    return world.back();
+  }
+  // Takes back the last batch added (it drew nothing).
+  void DropLastWorldBatch() {
+    spareWorld_.push_back(std::move(world.back()));
+    world.pop_back();
+    spareWorld_.back().items.clear();
+  }
   void Clear() {
     screen.clear();
+    for (WorldUiBatch& b : world) {
+      b.items.clear();
+      spareWorld_.push_back(std::move(b));
+    }
     world.clear();
     particles.clear();
   }
+
+ private:
+  std::vector<WorldUiBatch> spareWorld_;
 };
 
 }  // namespace engine
@@ -81,6 +102,9 @@ namespace engine {
 class UiDrawListModule : public RuntimeModule {
  public:
   UiDrawList list;
+  // Whether anything draws the list: a headless run clears it, and the list
+  // is then left empty (layout and pointer dispatch still run).
+  bool drawn = true;
   void OnFrameStart(Runtime&) override { list.Clear(); }
 };
 

@@ -22,6 +22,26 @@ void Input::SetScreenSize(int width, int height) {
   screenHeight_ = height;
 }
 
+void Input::SetSafeInsets(Vec2 lowerLeft, Vec2 upperRight) {
+  safeLowerLeft_ = glm::max(lowerLeft, Vec2(0));
+  safeUpperRight_ = glm::max(upperRight, Vec2(0));
+}
+
+// Insets that leave nothing (a tiny window) give the whole screen back.
+bool Input::SafeInsetsFit() const {
+  const Vec2 screen(screenWidth_, screenHeight_);
+  return glm::all(glm::lessThan(safeLowerLeft_ + safeUpperRight_, screen));
+}
+
+Vec2 Input::SafeAreaMin() const {
+  return SafeInsetsFit() ? safeLowerLeft_ : Vec2(0);
+}
+
+Vec2 Input::SafeAreaMax() const {
+  const Vec2 screen(screenWidth_, screenHeight_);
+  return SafeInsetsFit() ? screen - safeUpperRight_ : screen;
+}
+
 void Input::BeginFrame() {
   bool wasHeld = held_;
   position_ = pendingPosition_;

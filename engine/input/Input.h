@@ -19,6 +19,9 @@ class Input {
   // down frame followed by one up frame.
   void Tap(Vec2 position);
   void SetScreenSize(int width, int height);
+  // How far the screen's notches and rounded corners reach in from each edge,
+  // in pixels: (left, bottom) and (right, top). Screen canvases stay clear of them.
+  void SetSafeInsets(Vec2 lowerLeft, Vec2 upperRight);
 
   // Called by the runtime at the start of each frame.
   void BeginFrame();
@@ -29,8 +32,13 @@ class Input {
   Vec2 PointerPosition() const { return position_; }
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
+  // The part of the screen clear of notches, in pixels from the bottom-left.
+  Vec2 SafeAreaMin() const;
+  Vec2 SafeAreaMax() const;
 
  private:
+  bool SafeInsetsFit() const;
+
   bool pendingHeld_ = false;
   bool pendingTap_ = false;
   Vec2 pendingPosition_{0};
@@ -41,6 +49,8 @@ class Input {
   Vec2 position_{0};
   int screenWidth_ = 540;
   int screenHeight_ = 960;
+  Vec2 safeLowerLeft_{0};
+  Vec2 safeUpperRight_{0};
 };
 
 }  // namespace engine

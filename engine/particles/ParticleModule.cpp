@@ -7,7 +7,7 @@ namespace engine {
 
 void ParticleModule::OnPresent(Runtime& rt) {
   auto* drawList = rt.GetModule<UiDrawListModule>();
-  if (!drawList) return;
+  if (!drawList || !drawList->drawn) return;
   rt.ForEachOfType<ParticleSystem>([drawList](ParticleSystem& s) {
     if (!s.IsActiveAndEnabled()) return;
     for (const Particle& p : s.Particles())

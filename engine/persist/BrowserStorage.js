@@ -3,6 +3,8 @@
 // the data folder to IndexedDB. IndexedDB is asynchronous, so the copy starts
 // at once and ends a few milliseconds later; the syncs of one frame share one
 // copy, and a sync asked for during a copy runs right after it.
+// Module.vornStorageSynced counts the copies made; Module.vornStorageBusy is
+// true while one is running or asked for.
 mergeInto(LibraryManager.library, {
   $vornBrowserStorage: {
     running: false,
@@ -14,15 +16,18 @@ mergeInto(LibraryManager.library, {
         return;
       }
       vornBrowserStorage.running = true;
+      Module['vornStorageBusy'] = true;
       queueMicrotask(function () {
         FS.syncfs(false, function (error) {
-          if (error) err('progress store: the browser storage cannot be written (' + error + ')');
+          if (error) err('error: progress store: the browser storage cannot be written (' + error + ')');
           vornBrowserStorage.running = false;
           vornBrowserStorage.synced++;
           Module['vornStorageSynced'] = vornBrowserStorage.synced;
           if (vornBrowserStorage.again) {
             vornBrowserStorage.again = false;
             vornBrowserStorage.request();
+          } else {
+            Module['vornStorageBusy'] = false;
           }
         });
       });

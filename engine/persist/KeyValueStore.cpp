@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -17,6 +20,8 @@ namespace {
 // Marks the file as ours, so that another database dropped in its place is
 // reported instead of being written into. ("VoRn")
 constexpr int32_t kApplicationId = 0x566f526e;
+// How long closing waits for a lock another process holds.
+constexpr int kCloseWaitMs = 2000;
 
 std::string CreateSchemaSql() {
   return "BEGIN;"
@@ -124,6 +129,17 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::Close() {
+  if (db_ && !pending_.empty()) {
+    // Quitting is no frame: writes a lock refused may wait for it now,
+    // a while, rather than be lost with the process.
+    sqlite3_busy_timeout(db_.get(), kCloseWaitMs);
+    RetryPending();
+    if (!pending_.empty()) {
+      Log::Error("progress store: " + std::to_string(pending_.size()) +
+                 " value(s) could not be saved in '" + path_.string() + "' before closing");
+    }
+    pending_.clear();
+  }
   set_.reset();
   delete_.reset();
   deleteAll_.reset();
@@ -134,22 +150,29 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
   Close();
   values_.clear();
   path_ = folder / kFileName;
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(path_, sizeError);
+  foundBytes_ = sizeError ? -1 : static_cast<int64_t>(size);
 
   std::string error;
   OpenOutcome outcome = OpenFile(error);
-  if (outcome == OpenOutcome::Ok) return true;
-  if (outcome == OpenOutcome::Unavailable) {
-    // A store in a folder that cannot be written cannot even be read the
-    // usual way (its journal cannot be made); the progress in it still can.
+  if (outcome == OpenOutcome::Ok) {
+    if (foundBytes_ != 0) return true;
+    RestoreAfter("was an empty file (0 bytes)");
+    return false;
+  }
+  if (outcome == OpenOutcome::Unavailable && NonRegularFile(path_).empty()) {
+    // A store that cannot be written (a read-only folder, a full disk, a
+    // lock another process holds) can often still be read: the progress in
+    // it is played rather than level 1 from memory.
     std::string cause = WriteBlocker(path_);
-    if (!cause.empty()) {
-      Close();
-      values_.clear();
-      std::string readError;
-      if (OpenReadOnly(readError) == OpenOutcome::Ok) {
-        outcome = OpenOutcome::ReadOnly;
-        error = cause;
-      }
+    if (cause.empty()) cause = error;
+    Close();
+    values_.clear();
+    std::string readError;
+    if (OpenReadOnly(readError) == OpenOutcome::Ok) {
+      outcome = OpenOutcome::ReadOnly;
+      error = cause;
     }
   }
   if (outcome == OpenOutcome::ReadOnly) {
@@ -187,6 +210,7 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
     }
   }
   std::string retryError;
+  foundBytes_ = -1;
   if (OpenFile(retryError) != OpenOutcome::Ok) {
     Close();
     values_.clear();
@@ -195,8 +219,99 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
                retryError + "); progress is kept in memory only");
     return false;
   }
-  Log::Error("progress store: '" + path_.string() + "' is unreadable (" + error +
-             "); renamed to '" + aside.string() + "', starting with empty progress");
+  RestoreAfter("is unreadable (" + error + "); renamed to '" + aside.string() + "'");
+  return false;
+}
+
+std::filesystem::path KeyValueStore::LastGoodCopyPath() const {
+  return path_.string() + std::string(kLastGoodCopySuffix);
+}
+
+bool KeyValueStore::RestoreAfter(const std::string& what) {
+  const std::string start = "progress store: '" + path_.string() + "' " + what;
+  std::map<std::string, int32_t> copy;
+  std::string why;
+  if (!ReadLastGoodCopy(copy, why)) {
+    Log::Error(start + ", starting with empty progress" + (why.empty() ? "" : " (" + why + ")"));
+    return false;
+  }
+  ReplaceAll(copy);
+  Log::Error(start + "; restored the last good copy '" + LastGoodCopyPath().string() + "' (" +
+             std::to_string(copy.size()) + " values)");
+  return true;
+}
+
+bool KeyValueStore::ReadLastGoodCopy(std::map<std::string, int32_t>& out, std::string& why) const {
+  std::error_code ec;
+  const std::filesystem::path copyPath = LastGoodCopyPath();
+  if (!std::filesystem::is_regular_file(copyPath, ec)) return false;
+  KeyValueStore copy;
+  copy.path_ = copyPath;
+  copy.foundBytes_ = static_cast<int64_t>(std::filesystem::file_size(copyPath, ec));
+  std::string error;
+  if (copy.OpenReadOnly(error) != OpenOutcome::Ok) {
+    why = "the last good copy is unreadable too: " + error;
+    return false;
+  }
+  out.clear();
+  for (const auto& [key, value] : copy.values_)
+    out.emplace(key, value);
+  return true;
+}
+
+bool KeyValueStore::RestoreLastGoodCopy(std::string_view reason) {
+  std::map<std::string, int32_t> copy;
+  std::string why;
+  if (!ReadLastGoodCopy(copy, why)) return false;
+  ReplaceAll(copy);
+  Log::Error("progress store: " + std::string(reason) + "; restored the last good copy '" +
+             LastGoodCopyPath().string() + "' (" + std::to_string(copy.size()) + " values)");
+  return true;
+}
+
+std::optional<int32_t> KeyValueStore::LastGoodValue(std::string_view key) const {
+  std::map<std::string, int32_t> copy;
+  std::string why;
+  if (!ReadLastGoodCopy(copy, why)) return std::nullopt;
+  auto it = copy.find(std::string(key));
+  if (it == copy.end()) return std::nullopt;
+  return it->second;
+}
+
+void KeyValueStore::ReplaceAll(const std::map<std::string, int32_t>& values) {
+  // One transaction: the store holds the old values or all of the copy's.
+  if (db_) sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr);
+  DeleteAll();
+  for (const auto& [key, value] : values)
+    SetInt(key, value);
+  if (db_ && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error("progress store: cannot restore into '" + path_.string() +
+               "': " + Message(db_.get(), sqlite3_errcode(db_.get())));
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+bool KeyValueStore::KeepLastGoodCopy() {
+  if (!db_) return false;
+  const std::filesystem::path copyPath = LastGoodCopyPath();
+  sqlite3* raw = nullptr;
+  int rc =
+      sqlite3_open_v2(copyPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<sqlite3, DbClose> copy(raw);
+  if (rc == SQLITE_OK) {
+    // The copy's own journal makes the copy whole or leaves the old one.
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", db_.get(), "main");
+    if (!backup) {
+      rc = sqlite3_errcode(raw);
+    } else {
+      rc = sqlite3_backup_step(backup, -1);
+      sqlite3_backup_finish(backup);
+      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+  }
+  if (rc == SQLITE_OK) return true;
+  Log::Error("progress store: cannot keep the last good copy '" + copyPath.string() +
+             "': " + Message(raw, rc));
   return false;
 }
 
@@ -211,7 +326,9 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenFile(std::string& error) {
     error = Message(raw, rc);
     return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
   }
-  sqlite3_busy_timeout(raw, 2000);
+  // No waiting on a lock another process holds: the frame would wait
+  // with it. A locked write fails with a line and is written again later.
+  sqlite3_busy_timeout(raw, 0);
   // Everything is checked and read before anything is written, so that a file
   // that turns out bad is set aside exactly as it was found.
   bool fresh = false;
@@ -256,6 +373,13 @@ KeyValueStore::OpenOutcome KeyValueStore::Inspect(std::string& error, bool& fres
   }
   if (int rc = SingleInt(db, "PRAGMA application_id", appId); rc != SQLITE_OK) return fail(rc);
   fresh = objects == 0 && appId == 0;
+  // The schema is made in the first transaction, so a store of ours is
+  // either no bytes at all or holds it: a file with bytes and no tables
+  // (one byte, another program's empty database) was never a store.
+  if (fresh && foundBytes_ > 0) {
+    error = "a file of " + std::to_string(foundBytes_) + " byte(s) with no progress store in it";
+    return OpenOutcome::Corrupt;
+  }
   if (!fresh && appId != kApplicationId) {
     error = "not a progress store (application id " + std::to_string(appId) + ")";
     return OpenOutcome::Corrupt;
@@ -313,16 +437,18 @@ KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& error, bool fre
   // of power too; one fsync per write instead of the three a rollback journal
   // needs. Writes are rare (a level won, a land unlocked), reads never touch
   // the file.
-  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
-    int rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-  }
+  // The schema first: until it is committed the file has no bytes, so a
+  // file with bytes and no schema is never one of ours.
   if (fresh) {
     int rc = sqlite3_exec(db, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return fail(rc);
     }
+  }
+  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
+    int rc = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
   }
 
   auto prepare = [&](const char* sql, Statement& out) {
@@ -395,20 +521,68 @@ void KeyValueStore::SetInt(std::string_view key, int32_t value) {
     values_.emplace(std::string(key), value);
   }
   if (!db_ || key.size() > INT_MAX) return;
-  sqlite3_bind_text(set_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(set_.get(), 2, value);
-  Run(set_.get(), "save", key);
+  if (WriteKey(key)) RetryPending();
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
   if (!db_ || key.size() > INT_MAX) return;
-  sqlite3_bind_text(delete_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  Run(delete_.get(), "delete", key);
+  if (WriteKey(key)) RetryPending();
+}
+
+bool KeyValueStore::WriteKey(std::string_view key) {
+  // The value in memory, or its absence, is what the file must hold.
+  auto it = values_.find(key);
+  bool done = false;
+  if (it == values_.end()) {
+    sqlite3_bind_text(delete_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    done = Run(delete_.get(), "delete", key);
+  } else {
+    sqlite3_bind_text(set_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(set_.get(), 2, it->second);
+    done = Run(set_.get(), "save", key);
+  }
+  if (done) {
+    pending_.erase(std::string(key));
+    if (inMoment_) inMomentKeys_.insert(std::string(key));
+  } else {
+    pending_.insert(std::string(key));
+  }
+  return done;
+}
+
+void KeyValueStore::BeginMoment() {
+  if (momentDepth_++ > 0 || !db_) return;
+  // Immediate: the write lock is taken now, or the moment's writes fail
+  // one by one (and are retried) exactly as they would alone.
+  inMoment_ = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void KeyValueStore::EndMoment() {
+  if (momentDepth_ == 0 || --momentDepth_ > 0 || !inMoment_) return;
+  inMoment_ = false;
+  std::set<std::string> written = std::move(inMomentKeys_);
+  inMomentKeys_.clear();
+  const int rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return;
+  Log::Error("progress store: cannot save a moment's " + std::to_string(written.size()) +
+             " value(s) in '" + path_.string() + "': " + Message(db_.get(), rc) +
+             "; they are written again with the next save");
+  sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  pending_.insert(written.begin(), written.end());
+}
+
+void KeyValueStore::RetryPending() {
+  // Writes a lock or a full disk refused, now that one went through.
+  const std::set<std::string> keys = pending_;
+  for (const std::string& key : keys) {
+    if (!WriteKey(key)) return;
+  }
 }
 
 void KeyValueStore::DeleteAll() {
   values_.clear();
+  pending_.clear();
   if (!db_) return;
   Run(deleteAll_.get(), "delete all progress", {});
 }

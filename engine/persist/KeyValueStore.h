@@ -2,12 +2,18 @@
 // The player's progress: int32 values by key in an SQLite file in the data
 // folder. Reads come from memory (the game reads a key every physics step);
 // every write reaches the disk before SetInt returns. A store that cannot be
-// read is set aside, reported and replaced by an empty one: the game goes on.
+// read is set aside, reported and replaced by the last good copy (kept with
+// KeepLastGoodCopy, through SQLite's backup API) or an empty one: the game
+// goes on. A write refused by a lock or a full disk is said, never waited
+// for, and written again after the next write that goes through.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +26,8 @@ namespace engine {
 class KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "progress.sqlite";
+  // Beside the store: the copy kept at the moments that matter.
+  static constexpr std::string_view kLastGoodCopySuffix = ".last-good";
 
   KeyValueStore();
   ~KeyValueStore();
@@ -51,6 +59,30 @@ class KeyValueStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // The writes of one moment (a win, a loss, going to the background) reach
+  // the disk together or not at all: from the first Moment made to the end
+  // of the last, they are one transaction, committed and synced at its end.
+  class Moment {
+   public:
+    explicit Moment(KeyValueStore& store) : store_(store) { store_.BeginMoment(); }
+    ~Moment() { store_.EndMoment(); }
+    Moment(const Moment&) = delete;
+    Moment& operator=(const Moment&) = delete;
+
+   private:
+    KeyValueStore& store_;
+  };
+
+  // Copies the store, as it is on disk, to "<file>.last-good" (an error line
+  // when it cannot). The game keeps one after each level won.
+  bool KeepLastGoodCopy();
+  std::filesystem::path LastGoodCopyPath() const;
+  // A value of the last good copy, or none (no copy, no such key).
+  std::optional<int32_t> LastGoodValue(std::string_view key) const;
+  // Replaces every value by the last good copy's, with a line saying why;
+  // false (and nothing changed) when there is no readable copy.
+  bool RestoreLastGoodCopy(std::string_view reason);
+
  private:
   // Transparent hashing: lookups by string_view allocate nothing.
   struct KeyHash {
@@ -74,6 +106,16 @@ class KeyValueStore {
   OpenOutcome Load(std::string& error);
   static int SingleInt(sqlite3* db, const char* sql, int64_t& out);
   bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  // Writes the key's value in memory (or deletes it); false when refused.
+  bool WriteKey(std::string_view key);
+  void BeginMoment();
+  void EndMoment();
+  void RetryPending();
+  // After `what` happened to the store as found: the last good copy, or
+  // empty progress, with one line either way. True when the copy was used.
+  bool RestoreAfter(const std::string& what);
+  bool ReadLastGoodCopy(std::map<std::string, int32_t>& out, std::string& why) const;
+  void ReplaceAll(const std::map<std::string, int32_t>& values);
 
   std::filesystem::path path_;
   std::unique_ptr<sqlite3, DbClose> db_;
@@ -81,6 +123,12 @@ class KeyValueStore {
   Statement delete_;
   Statement deleteAll_;
   std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> values_;
+  std::set<std::string> pending_;
+  int momentDepth_ = 0;
+  bool inMoment_ = false;               // a transaction is open
+  std::set<std::string> inMomentKeys_;  // written in it: pending again if it fails
+  // The size of the file as Open found it; -1 when there was none.
+  int64_t foundBytes_ = -1;
 };
 
 }  // namespace engine

@@ -115,6 +115,40 @@ TEST_F(KeyValueStoreTest, WriteSurvivesKilledProcess) {
   EXPECT_EQ(store.GetInt("Level"), 12);
 }
 
+// A process killed inside a moment leaves the store as before it; ended,
+// the moment's writes are all there: never some of one moment.
+TEST_F(KeyValueStoreTest, AMomentReachesTheDiskWholeOrNotAtAll) {
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(temp.Path()));
+    store.SetInt("Level", 2);
+    store.SetInt("Money", 10);
+  }
+  for (const bool ended : {false, true}) {
+    SCOPED_TRACE(ended);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KeyValueStore store;
+      store.Open(temp.Path());
+      {
+        KeyValueStore::Moment moment(store);
+        store.SetInt("Level", 3);
+        store.SetInt("Money", 61);
+        if (!ended) raise(SIGKILL);
+      }
+      raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(temp.Path()));
+    EXPECT_EQ(store.GetInt("Level"), ended ? 3 : 2);
+    EXPECT_EQ(store.GetInt("Money"), ended ? 61 : 10);
+  }
+}
+
 TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
   struct Case {
     const char* name;
@@ -123,6 +157,9 @@ TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
   const Case cases[] = {
       {"garbage",
        [](KeyValueStoreTest& t) { t.WriteFile(t.file, "this is no database, just text"); }},
+      {"one byte", [](KeyValueStoreTest& t) { t.WriteFile(t.file, "x"); }},
+      {"another program's empty database",
+       [](KeyValueStoreTest& t) { t.RunSql("PRAGMA user_version = 3"); }},
       {"another program's database",
        [](KeyValueStoreTest& t) { t.RunSql("CREATE TABLE scores(name TEXT, points REAL)"); }},
       {"our id, wrong table",
@@ -176,6 +213,71 @@ TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
     EXPECT_TRUE(reopened.Open(temp.Path()));
     EXPECT_EQ(reopened.GetInt("Level"), 9);
   }
+}
+
+// Another process holding the write lock: the write is refused at once with
+// a line, never waited for, and goes to disk with the next write that can.
+TEST_F(KeyValueStoreTest, LockedStoreRefusesAtOnceAndWritesLater) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(temp.Path()));
+  store.SetInt("Level", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("Level", 5);
+  EXPECT_TRUE(Log::Contains("cannot save 'Level'"));
+  EXPECT_EQ(store.GetInt("Level"), 5);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  store.SetInt("Money", 7);
+  {
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.Open(temp.Path()));
+    EXPECT_EQ(reopened.GetInt("Level"), 5);
+    EXPECT_EQ(reopened.GetInt("Money"), 7);
+  }
+
+  // Refused until the end: closing waits for the lock a while rather than
+  // lose the write with the process.
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("Level", 6);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.Close();
+  KeyValueStore reopened;
+  ASSERT_TRUE(reopened.Open(temp.Path()));
+  EXPECT_EQ(reopened.GetInt("Level"), 6);
+}
+
+// The copy kept at a win stands in for a store found empty or unreadable,
+// and says so; without one the store starts empty, saying that.
+TEST_F(KeyValueStoreTest, LastGoodCopyReplacesALostStore) {
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(temp.Path()));
+    store.SetInt("Level", 4);
+    ASSERT_TRUE(store.KeepLastGoodCopy());
+    store.SetInt("Level", 5);  // after the copy: lost with the store
+  }
+  for (const std::string& bytes : {std::string(), std::string(8192, 'Z')}) {
+    SCOPED_TRACE(bytes.size());
+    WriteFile(file, bytes);
+    Log::Clear();
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(temp.Path()));
+    EXPECT_EQ(store.GetInt("Level"), 4);
+    ASSERT_EQ(Log::Errors().size(), 1u);
+    EXPECT_TRUE(Log::Contains("restored the last good copy")) << Log::Errors()[0];
+  }
+  std::filesystem::remove(file.string() + std::string(KeyValueStore::kLastGoodCopySuffix));
+  WriteFile(file, "");
+  Log::Clear();
+  KeyValueStore store;
+  EXPECT_FALSE(store.Open(temp.Path()));
+  EXPECT_EQ(store.Count(), 0u);
+  EXPECT_TRUE(Log::Contains("was an empty file (0 bytes), starting with empty progress"));
 }
 
 TEST_F(KeyValueStoreTest, StoreThatCannotBeOpenedWorksFromMemory) {

@@ -1,5 +1,6 @@
 #include "engine/persist/Persistence.h"
 
+#include <csignal>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,12 @@ namespace engine {
 Persistence::Persistence(std::filesystem::path dataFolderOverride)
     : store_(std::make_unique<KeyValueStore>()) {
   folder_.SetOverride(std::move(dataFolderOverride));
+#ifdef SIGXFSZ
+  // Under a file-size limit a write past it would end the process; ignored,
+  // the write fails with EFBIG, which the store and the file writer report
+  // as any other write error, and the game goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 Persistence::~Persistence() = default;

@@ -36,6 +36,9 @@ class Persistence : public RuntimeModule {
 
   // The store in the data folder, opened on first use.
   KeyValueStore& Store();
+  // The store never reaches a file: for tools that build levels to look at
+  // them (the content check), where a synced write per level is all cost.
+  void KeepStoreInMemory() { opened_ = true; }
 
  private:
   DataFolder folder_;

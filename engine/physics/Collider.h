@@ -79,6 +79,9 @@ class Collider : public Component {
   bool resolveStale_ = false;  // moved within its body: which body owns it is asked again
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // Static and Follower modes
+  // The object of an earlier placement, out of Bullet: made new in place at
+  // the next placement, so pieces that come and go allocate nothing.
+  std::unique_ptr<btCollisionObject> spareObject_;
   // What the current shape and placement were made from.
   ShapeKey builtKey_{};
   Vec3 builtScale_{0};

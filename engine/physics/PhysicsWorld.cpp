@@ -126,7 +126,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   RemoveBodyFromBullet(b);
   for (Collider* c : b.followers_) {
     if (c->object_) world_->removeCollisionObject(c->object_.get());
-    c->object_.reset();
+    c->spareObject_ = std::move(c->object_);
   }
   for (Collider* c : b.solids_) {
     c->mode_ = Collider::Mode::None;

@@ -47,7 +47,7 @@ void PhysicsWorld::DetachCollider(Collider& c) {
   using Mode = Collider::Mode;
   if (c.object_) {
     world_->removeCollisionObject(c.object_.get());
-    c.object_.reset();
+    c.spareObject_ = std::move(c.object_);
   }
   if (c.mode_ == Mode::Follower && c.body_) {
     auto& f = c.body_->followers_;
@@ -101,7 +101,14 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
   c.chainVersion_ = ChainVersion(&c.GetObject(), stop);
   if (c.mode_ == Mode::Follower) c.body_->followers_.push_back(&c);
   if (!RefreshShape(c, false)) return;
-  c.object_ = std::make_unique<btCollisionObject>();
+  if (c.spareObject_) {
+    // As new: nothing of the earlier placement is kept.
+    c.object_ = std::move(c.spareObject_);
+    c.object_->~btCollisionObject();
+    new (c.object_.get()) btCollisionObject();
+  } else {
+    c.object_ = std::make_unique<btCollisionObject>();
+  }
   btCollisionObject& o = *c.object_;
   o.setCollisionShape(c.shape_.get());
   o.setUserPointer(&c);
@@ -355,7 +362,9 @@ void PhysicsWorld::Rebuild() {
   for (Rigidbody* b : bodies_) {
     if (!b->isKinematic) writeOrder_.push_back(b);
   }
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](Rigidbody* x, Rigidbody* y) {
+  // Serials are unique: the order is total, and a sort that needs no buffer
+  // gives it.
+  std::sort(writeOrder_.begin(), writeOrder_.end(), [](Rigidbody* x, Rigidbody* y) {
     return x->depth_ != y->depth_ ? x->depth_ < y->depth_ : x->serial_ < y->serial_;
   });
   joinedBodies_.clear();

@@ -25,9 +25,14 @@ class Asset : public Tracked {
   virtual void OnValidate() {}
   const std::string& Path() const { return path_; }
   void SetPath(std::string p) { path_ = std::move(p); }
+  // The file as error lines name it (under the real content folder); the
+  // path when no loader said where it came from.
+  const std::string& File() const { return file_.empty() ? path_ : file_; }
+  void SetFile(std::string f) { file_ = std::move(f); }
 
  private:
   std::string path_;
+  std::string file_;
 };
 
 // A path inside a folder named "Resources" ("Resources/a", "x/Resources/b").

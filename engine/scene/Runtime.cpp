@@ -888,6 +888,8 @@ Object* Runtime::FindByName(std::string_view name) const {
 
 void Runtime::SetApplicationPaused(bool paused) {
   paused_ = paused;
+  for (auto& m : modules_)
+    m->OnApplicationPause(*this, paused);
   std::vector<Ref<Object>> objs;
   for (auto& r : roots_)
     r->ForEachInTree([&](Object& o) { objs.emplace_back(&o); });

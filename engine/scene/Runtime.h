@@ -63,6 +63,8 @@ class RuntimeModule {
   // Before the objects of the scene being left are destroyed.
   virtual void OnSceneUnloading(Runtime&) {}
   virtual void OnSceneLoaded(Runtime&) {}
+  // The application went to the background (true) or came back (false).
+  virtual void OnApplicationPause(Runtime&, bool /*paused*/) {}
 };
 
 // Builds the roots of one scene of the build list.

@@ -16,13 +16,19 @@
 // components mark it as they join, leave, enable or disable, through the
 // UiRect setters and when an element's transform is edited. Code that writes
 // the authored fields directly (a canvas's, or a UiRect's after it was laid
-// out) calls MarkLayoutChanged.
+// out) calls MarkLayoutChanged. An element that only moved (its rect values
+// or its transform) is laid out again with what is below it, not the whole
+// canvas.
+
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
+
+class UiRect;
 
 class Canvas : public Component {
   ENGINE_COMPONENT(Canvas)
@@ -50,7 +56,11 @@ class Canvas : public Component {
 
  private:
   friend class UiModule;
+  friend class UiRect;
   bool layoutChanged_ = true;
+  // Elements whose values or transforms changed since the last layout (see
+  // UiRect::MarkMoved); kept with its room.
+  std::vector<Ref<UiRect>> moved_;
 };
 
 // Marks the outermost canvas above `o` (or on it) as changed.

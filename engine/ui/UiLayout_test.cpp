@@ -159,6 +159,38 @@ TEST(UiLayout, ScreenCanvasScalesFromTheReferenceResolution) {
   }
 }
 
+TEST(UiLayout, ScreenCanvasStaysClearOfTheScreensNotches) {
+  struct Case {
+    const char* name;
+    Vec2 lowerLeft, upperRight;  // insets in pixels
+    ScreenRect area;             // where the canvas goes
+  };
+  // A 540x1170 screen: the 540-wide reference fits its width at scale 1
+  // unless insets narrow it.
+  const Case cases[] = {
+      {"no notch", {0, 0}, {0, 0}, {0, 0, 540, 1170}},
+      {"notch on top, home bar below", {0, 34}, {0, 47}, {0, 34, 540, 1089}},
+      {"held sideways, notch on the left", {54, 0}, {0, 0}, {54, 0, 486, 1170}},
+      {"insets that leave nothing give the whole screen", {300, 0}, {300, 0}, {0, 0, 540, 1170}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRuntime t;
+    Ui ui(t, {540, 1170});
+    ui.canvas->matchWidthOrHeight = 0;
+    UiRect& bar = ui.Add(*ui.root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0, 0}, {0, 100});
+    UiRect& corner = ui.Add(*ui.root, {0, 0}, {0, 0}, {0, 0}, {0, 0, 0}, {10, 10});
+    t.Frame();
+    // Insets that arrive later (a rotation, a resize) lay the canvas out again.
+    t->GetInput().SetSafeInsets(c.lowerLeft, c.upperRight);
+    t.Frame();
+    const float scale = c.area.width / 540;
+    ExpectRect(bar.Rect(),
+               {c.area.x, c.area.y + c.area.height - 100 * scale, c.area.width, 100 * scale});
+    ExpectRect(corner.Rect(), {c.area.x, c.area.y, 10 * scale, 10 * scale});
+  }
+}
+
 TEST(UiLayout, ChildrenLayOutInTheirParentsTurnedAndScaledRectangle) {
   TestRuntime t;
   Ui ui(t);
@@ -249,15 +281,31 @@ TEST(UiLayout, DrawListHoldsScreenItemsInOrderAndWorldCanvasesAsBatches) {
   EXPECT_NEAR(corner.x, -1, 1e-4f);
   EXPECT_NEAR(corner.y, 1.5f, 1e-4f);
 
+  // The next frame fills the same item list again: no allocation.
+  const UiDrawItem* kept = batch.items.data();
+  t.Frame();
+  ASSERT_EQ(ui.List().world.size(), 1u);
+  EXPECT_EQ(ui.List().world[0].items.data(), kept);
+
   slider.SetValue(2);
   world.SetEnabled(false);
   t.Frame();
   EXPECT_EQ(slider.Value(), 1);
   ExpectRect(ui.List().screen[1].quad.rect, {0, 0, 200, 20});
   EXPECT_TRUE(ui.List().world.empty());
+
+  // Nothing draws the list (headless): it stays empty, the layout still runs.
+  t->GetModule<UiDrawListModule>()->drawn = false;
+  const float width = labelRect.Rect().width;
+  labelRect.SetSizeDelta({120, 40});
+  t.Frame();
+  EXPECT_TRUE(ui.List().screen.empty());
+  EXPECT_NEAR(labelRect.Rect().width, width * 1.2f, 1e-3f);
 }
 
-TEST(UiLayout, OnlyACanvasThatChangedIsLaidOutAgain) {
+// Whole canvases laid out again, and elements laid out again on their own
+// (what only moved, with its subtree).
+TEST(UiLayout, OnlyWhatChangedIsLaidOutAgain) {
   struct World {
     TestRuntime t;
     Ui ui{t};
@@ -265,12 +313,13 @@ TEST(UiLayout, OnlyACanvasThatChangedIsLaidOutAgain) {
     UiRect* rect = nullptr;
     UiSlider* slider = nullptr;
     UiRect* fill = nullptr;
+    UiRect* bar = nullptr;
     World() {
       rect = &ui.Add(*ui.root, {0, 0}, {0, 0}, {0, 0}, {10, 10, 0}, {100, 50});
       rect->GetObject().AddComponent<UiImage>();
-      UiRect& bar = ui.Add(*ui.root, {0, 0}, {0, 0}, {0, 0}, {0, 100, 0}, {200, 20});
-      fill = &ui.Add(bar.GetObject(), {0, 0}, {0, 1}, {0, 0}, {0, 0, 0}, {0, 0});
-      slider = &bar.GetObject().AddComponent<UiSlider>();
+      bar = &ui.Add(*ui.root, {0, 0}, {0, 0}, {0, 0}, {0, 100, 0}, {200, 20});
+      fill = &ui.Add(bar->GetObject(), {0, 0}, {0, 1}, {0, 0}, {0, 0, 0}, {0, 0});
+      slider = &bar->GetObject().AddComponent<UiSlider>();
       slider->fillRect = fill;
       other = &t->CreateObject("Other").AddComponent<Canvas>();
       ui.Add(other->GetObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0, 0}, {0, 0});
@@ -280,11 +329,11 @@ TEST(UiLayout, OnlyACanvasThatChangedIsLaidOutAgain) {
   struct Case {
     const char* name;
     std::function<void(World&)> edit;
-    int layouts;
+    int layouts, moved;
     std::function<bool(World&)> seen;
   };
   const Case cases[] = {
-      {"nothing", [](World&) {}, 0,
+      {"nothing", [](World&) {}, 0, 0,
        [](World& w) {
          return w.ui.module->Raycast({20, 20}) == &w.rect->GetObject();
        }},
@@ -292,21 +341,44 @@ TEST(UiLayout, OnlyACanvasThatChangedIsLaidOutAgain) {
        [](World& w) {
          w.rect->SetSizeDelta({70, 50});
        },
-       1, [](World& w) { return w.rect->Rect().width == 70; }},
+       0, 1,
+       [](World& w) {
+         // Drawn where it now is, its neighbours where they were.
+         return w.rect->Rect().width == 70 && w.ui.List().screen[0].quad.rect.width == 70 &&
+                w.fill->Rect().y == 100;
+       }},
+      {"a setter twice, and on another element",
+       [](World& w) {
+         w.rect->SetSizeDelta({70, 50});
+         w.rect->SetSizeDelta({80, 50});
+         w.fill->SetSizeDelta({0, 4});
+       },
+       0, 2, [](World& w) { return w.rect->Rect().width == 80 && w.fill->Rect().height == 24; }},
+      {"a parent moved: its subtree follows",
+       [](World& w) {
+         w.bar->SetAnchoredPosition({0, 300, 0});
+       },
+       0, 1, [](World& w) { return w.fill->Rect().y == 300 && w.rect->Rect().y == 10; }},
+      {"an element moved under another parent",
+       [](World& w) {
+         w.rect->GetTransform().SetParent(&w.bar->GetTransform());
+         w.rect->SetSizeDelta({60, 50});
+       },
+       1, 0, [](World& w) { return w.rect->Rect().y == 110 && w.rect->Rect().width == 60; }},
       {"a transform edit",
        [](World& w) {
          w.rect->GetTransform().SetLocalScale({2, 1, 1});
        },
-       1, [](World& w) { return w.rect->Frame().toTarget[0][0] == 2; }},
+       0, 1, [](World& w) { return w.rect->Frame().toTarget[0][0] == 2; }},
       {"an authored field, then marked",
        [](World& w) {
          w.rect->sizeDelta = {30, 50};
          w.rect->MarkLayoutChanged();
        },
-       1, [](World& w) { return w.rect->Rect().width == 30; }},
-      {"a slider value written directly", [](World& w) { w.slider->value = 0.25f; }, 1,
+       1, 0, [](World& w) { return w.rect->Rect().width == 30; }},
+      {"a slider value written directly", [](World& w) { w.slider->value = 0.25f; }, 0, 1,
        [](World& w) { return w.fill->Rect().width == 50; }},
-      {"an element deactivated", [](World& w) { w.rect->GetObject().SetActive(false); }, 1,
+      {"an element deactivated", [](World& w) { w.rect->GetObject().SetActive(false); }, 1, 0,
        [](World& w) {
          return w.ui.module->Raycast({20, 20}) == nullptr;
        }},
@@ -316,26 +388,29 @@ TEST(UiLayout, OnlyACanvasThatChangedIsLaidOutAgain) {
              .GetObject()
              .AddComponent<UiImage>();
        },
-       1,
+       1, 0,
        [](World& w) {
          return w.ui.module->Raycast({305, 305}) != nullptr;
        }},
-      {"the other canvas disabled", [](World& w) { w.other->SetEnabled(false); }, 0,
+      {"the other canvas disabled", [](World& w) { w.other->SetEnabled(false); }, 0, 0,
        [](World&) { return true; }},
-      {"the screen resized", [](World& w) { w.t->GetInput().SetScreenSize(1080, 1920); }, 2,
+      {"the screen resized", [](World& w) { w.t->GetInput().SetScreenSize(1080, 1920); }, 2, 0,
        [](World& w) { return w.rect->Rect().width == 200; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     World w;
     const int64_t before = w.ui.module->CanvasLayouts();
+    const int64_t movedBefore = w.ui.module->MovedLayouts();
     c.edit(w);
     w.t.Frame();
     EXPECT_EQ(w.ui.module->CanvasLayouts() - before, c.layouts);
+    EXPECT_EQ(w.ui.module->MovedLayouts() - movedBefore, c.moved);
     EXPECT_TRUE(c.seen(w));
-    const int64_t steady = w.ui.module->CanvasLayouts();
+    const int64_t steady = w.ui.module->CanvasLayouts() + w.ui.module->MovedLayouts();
     w.t.Frame();
-    EXPECT_EQ(w.ui.module->CanvasLayouts(), steady) << "a second frame lays out again";
+    EXPECT_EQ(w.ui.module->CanvasLayouts() + w.ui.module->MovedLayouts(), steady)
+        << "a second frame lays out again";
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 bool IsHittable(const Object& o) {
   for (const auto& c : o.Components()) {
     if (!c->Enabled()) continue;
-    if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->raycastTarget) return true;
+    if (const auto* g = As<UiGraphic>(c.get()); g && g->raycastTarget) return true;
     if (dynamic_cast<const PointerHandler*>(c.get())) return true;
   }
   return false;
@@ -87,9 +87,10 @@ UiModule::Pass& UiModule::PassFor(Canvas& canvas, size_t& index) {
 }
 
 void UiModule::LayOut(Runtime& rt) {
-  const Vec2 screen(rt.GetInput().ScreenWidth(), rt.GetInput().ScreenHeight());
-  const bool resized = screen != screenSize_;
-  screenSize_ = screen;
+  // Screen canvases lay out in the part of the screen clear of notches.
+  const ScreenArea screen{rt.GetInput().SafeAreaMin(), rt.GetInput().SafeAreaMax()};
+  const bool resized = screen.min != screenArea_.min || screen.max != screenArea_.max;
+  screenArea_ = screen;
   // A slider's value may have been written directly; its fill follows.
   rt.ForEachOfType<UiSlider>([](UiSlider& s) { s.ApplyFill(); });
   // Passes of canvases that went away, were disabled or now sit in another
@@ -106,9 +107,10 @@ void UiModule::LayOut(Runtime& rt) {
     Pass& pass = PassFor(c, index);
     const bool onScreen = c.renderMode == Canvas::RenderMode::ScreenSpace;
     if (pass.canvas.Get() != &c || c.layoutChanged_ || pass.onScreen != onScreen ||
-        (onScreen && resized)) {
+        (onScreen && resized) || !LayOutMoved(c, pass)) {
       LayOutCanvas(c, screen, pass);
     }
+    ForgetMoved(c);
     // A world canvas follows its object without a new layout.
     if (!onScreen) {
       pass.canvasToWorld = c.GetTransform().LocalToWorldMatrix() *
@@ -125,16 +127,17 @@ void UiModule::LayOut(Runtime& rt) {
   }
 }
 
-void UiModule::LayOutCanvas(Canvas& canvas, Vec2 screen, Pass& pass) {
+void UiModule::LayOutCanvas(Canvas& canvas, const ScreenArea& screen, Pass& pass) {
   ++canvasLayouts_;
   pass.canvas = &canvas;
   pass.onScreen = canvas.renderMode == Canvas::RenderMode::ScreenSpace;
   pass.elements.clear();
   UiFrame root;
   if (pass.onScreen) {
-    const float scale = canvas.ScaleFactor(screen);
-    root.toTarget = glm::scale(Mat4(1), Vec3(scale, scale, 1));
-    root.size = screen / scale;
+    const Vec2 size = screen.max - screen.min;
+    const float scale = canvas.ScaleFactor(size);
+    root.toTarget = glm::scale(glm::translate(Mat4(1), Vec3(screen.min, 0)), Vec3(scale, scale, 1));
+    root.size = size / scale;
   } else {
     root.size = canvas.size;
     root.pivot = canvas.pivot;
@@ -142,25 +145,69 @@ void UiModule::LayOutCanvas(Canvas& canvas, Vec2 screen, Pass& pass) {
   }
   Object& o = canvas.GetObject();
   pass.elements.push_back({Ref<Object>(o), root});
-  if (auto* r = o.GetComponent<UiRect>()) r->SetLayout(root, root, &canvas);
-  for (const auto& child : o.Children())
-    Visit(*child, root, pass);
+  if (auto* r = o.GetComponent<UiRect>()) {
+    r->SetLayout(root, root, &canvas);
+    r->element_ = -1;  // the root's frame is the canvas's own
+  }
+  size_t next = pass.elements.size();
+  for (const auto& child : o.Children()) {
+    if (!Visit(*child, root, pass, next)) break;
+  }
   // What the layout itself set (a slider's fill) is in it already.
   canvas.layoutChanged_ = false;
 }
 
-void UiModule::Visit(Object& o, const UiFrame& parent, Pass& pass) {
-  if (!o.ActiveInHierarchy()) return;
-  if (Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
+// Lays out the moved elements' subtrees in place; false when the tree is not
+// the one laid out last (the whole canvas must be).
+bool UiModule::LayOutMoved(Canvas& canvas, Pass& pass) {
+  // A slider's fill set during this may queue more: it is taken in turn.
+  for (size_t i = 0; i < canvas.moved_.size(); ++i) {
+    UiRect* rect = canvas.moved_[i].Get();
+    if (!rect || !rect->queued_) continue;
+    rect->queued_ = false;
+    const auto at = static_cast<size_t>(rect->element_);
+    if (rect->element_ < 0 || at >= pass.elements.size() ||
+        pass.elements[at].object.Get() != &rect->GetObject() || rect->canvas_.Get() != &canvas)
+      return false;
+    size_t next = at;
+    ++movedLayouts_;
+    if (!Visit(rect->GetObject(), rect->parentFrame_, pass, next)) return false;
+  }
+  return !canvas.layoutChanged_;
+}
+
+void UiModule::ForgetMoved(Canvas& canvas) {
+  for (Ref<UiRect>& r : canvas.moved_) {
+    if (UiRect* rect = r.Get()) rect->queued_ = false;
+  }
+  canvas.moved_.clear();
+}
+
+// Lays out `o` and its subtree as element `next` on: appended when the pass
+// ends there, else over the elements kept from the last layout, which must be
+// the same objects (false when they are not).
+bool UiModule::Visit(Object& o, const UiFrame& parent, Pass& pass, size_t& next) {
+  if (!o.ActiveInHierarchy()) return true;
+  if (Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return true;
+  const size_t index = next++;
+  if (index == pass.elements.size()) {
+    pass.elements.push_back({Ref<Object>(o), parent});
+  } else if (pass.elements[index].object.Get() != &o) {
+    return false;
+  }
   if (auto* slider = o.GetComponent<UiSlider>()) slider->ApplyFill();
   UiFrame frame = parent;
   if (auto* rect = o.GetComponent<UiRect>()) {
     frame = rect->LayOut(parent);
     rect->SetLayout(parent, frame, pass.canvas.Get());
+    rect->element_ = static_cast<int>(index);
+    rect->laidOutParent_ = o.Parent();
   }
-  pass.elements.push_back({Ref<Object>(o), frame});
-  for (const auto& child : o.Children())
-    Visit(*child, frame, pass);
+  pass.elements[index].frame = frame;
+  for (const auto& child : o.Children()) {
+    if (!Visit(*child, frame, pass, next)) return false;
+  }
+  return true;
 }
 
 Object* UiModule::Raycast(Vec2 screenPoint) const {
@@ -209,14 +256,14 @@ void UiModule::Dispatch(Runtime& rt) {
 
 void UiModule::Draw(Runtime& rt) {
   auto* module = rt.GetModule<UiDrawListModule>();
-  if (!module) return;
+  if (!module || !module->drawn) return;
   UiDrawList& list = module->list;
   auto drawPass = [](const Pass& pass, std::vector<UiDrawItem>& out) {
     for (const Element& e : pass.elements) {
       Object* o = e.object.Get();
       if (!o || !o->ActiveInHierarchy()) continue;
       for (const auto& c : o->Components()) {
-        auto* g = dynamic_cast<const UiGraphic*>(c.get());
+        const auto* g = As<UiGraphic>(c.get());
         if (g && g->Enabled()) g->Draw(e.frame, out);
       }
     }
@@ -225,10 +272,10 @@ void UiModule::Draw(Runtime& rt) {
     drawPass(passes_[i], list.screen);
   for (size_t i : worldOrder_) {
     const Pass& p = passes_[i];
-    WorldUiBatch batch;
+    WorldUiBatch& batch = list.AddWorldBatch();
     batch.canvasToWorld = p.canvasToWorld;
     drawPass(p, batch.items);
-    if (!batch.items.empty()) list.world.push_back(std::move(batch));
+    if (batch.items.empty()) list.DropLastWorldBatch();
   }
 }
 

@@ -27,6 +27,19 @@ void UiRect::MarkLayoutChanged() {
   if (Attached()) MarkUiLayoutChanged(GetObject());
 }
 
+void UiRect::MarkMoved() {
+  Canvas* canvas = canvas_.Get();
+  const bool placed = canvas && laidOut_ && element_ >= 0 && Attached() &&
+                      GetObject().Parent() == laidOutParent_.Get();
+  if (!placed) {
+    MarkLayoutChanged();
+    return;
+  }
+  if (queued_ || canvas->layoutChanged_) return;
+  queued_ = true;
+  canvas->moved_.emplace_back(this);
+}
+
 void UiRect::OnEnable() {
   ListenToTransform();
   MarkLayoutChanged();

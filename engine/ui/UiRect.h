@@ -38,10 +38,14 @@ class UiRect : public Component {
   void SetLocalScale(const Vec3& scale);
   // Lays this element's canvas out again at the next layout.
   void MarkLayoutChanged();
+  // Lays this element and what is below it out again at the next layout
+  // (its values or its transform changed, not the tree): the rest of its
+  // canvas keeps its layout. Anything else lays the whole canvas out.
+  void MarkMoved();
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnTransformChanged() override { MarkLayoutChanged(); }
+  void OnTransformChanged() override { MarkMoved(); }
 
   // Lays this element out in its parent's frame (the parent's own space).
   UiFrame LayOut(const UiFrame& parent) const;
@@ -64,11 +68,12 @@ class UiRect : public Component {
   void SetLayout(const UiFrame& parent, const UiFrame& own, Canvas* canvas);
 
  private:
+  friend class UiModule;
   template <class V>
   void Set(V& field, const V& v) {
     if (field == v) return;
     field = v;
-    MarkLayoutChanged();
+    MarkMoved();
   }
   Vec2 AnchorReference(const UiFrame& parent) const;
 
@@ -76,6 +81,12 @@ class UiRect : public Component {
   UiFrame parentFrame_;
   UiFrame frame_;
   Ref<Canvas> canvas_;
+  // Where the UiModule's last layout of the canvas put it: its element
+  // index (-1: the canvas root or unknown) and its parent then. A move
+  // under another parent lays the canvas out whole.
+  int element_ = -1;
+  Ref<Object> laidOutParent_;
+  bool queued_ = false;  // in its canvas's moved list
 };
 
 }  // namespace engine

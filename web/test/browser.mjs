@@ -13,13 +13,13 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // A phone in portrait, one finger.
 export const PHONE = { width: 360, height: 640 };
 
-export async function launchBrowser() {
+export async function launchBrowser(extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), 'vorn-browser-'));
   const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--disable-dev-shm-usage',
     `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-    `--window-size=${PHONE.width},${PHONE.height}`, 'about:blank'];
+    `--window-size=${PHONE.width},${PHONE.height}`, ...extraArgs, 'about:blank'];
   // Chromium refuses to start as root with its sandbox; users are not root.
   if (process.getuid?.() === 0) args.unshift('--no-sandbox');
   const proc = spawn(process.env.CHROMIUM ?? 'chromium', args, { stdio: 'ignore' });
@@ -53,18 +53,47 @@ export async function launchBrowser() {
 }
 
 // One page of the browser as a phone: touch emulation, console lines kept.
+// Console errors, uncaught exceptions and the browser's own error and
+// intervention reports (a 404, an ignored preventDefault) are kept in `faults`
+// for the whole life of the page, across reloads.
 export async function openPhonePage(client) {
-  const { Page, Runtime, Emulation } = client;
+  const { Page, Runtime, Emulation, Log } = client;
   const lines = [];
+  const faults = [];
   await Page.enable();
   await Runtime.enable();
-  Runtime.consoleAPICalled((e) => lines.push(e.args.map((a) => a.value).join(' ')));
-  Runtime.exceptionThrown((e) =>
-    lines.push(`exception: ${e.exceptionDetails.exception?.description ?? e.exceptionDetails.text}`));
-  await Emulation.setDeviceMetricsOverride({ ...PHONE, deviceScaleFactor: 1, mobile: true });
-  await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 1 });
+  await Log.enable();
+  Runtime.consoleAPICalled((e) => {
+    const text = e.args.map((a) => a.value ?? a.description).join(' ');
+    lines.push(text);
+    if (e.type === 'error' || e.type === 'assert') faults.push(`console.error: ${text}`);
+  });
+  Runtime.exceptionThrown((e) => {
+    const text = `exception: ${e.exceptionDetails.exception?.description ?? e.exceptionDetails.text}`;
+    lines.push(text);
+    faults.push(text);
+  });
+  Log.entryAdded(({ entry }) => {
+    if (entry.level === 'error' || entry.source === 'intervention') {
+      faults.push(`${entry.source} ${entry.level}: ${entry.text} ${entry.url ?? ''}`);
+    }
+  });
   const page = {
     lines,
+    faults,
+    // The page as a phone of this size in CSS pixels, upright or sideways.
+    async setScreen({ width, height, deviceScaleFactor = 1 }) {
+      await Emulation.setDeviceMetricsOverride({
+        width, height, deviceScaleFactor, mobile: true,
+        screenOrientation: width > height ? { type: 'landscapePrimary', angle: 90 }
+          : { type: 'portraitPrimary', angle: 0 },
+      });
+    },
+    async reload() {
+      lines.length = 0;
+      await Page.reload({});
+      await Page.loadEventFired();
+    },
     async load(url) {
       lines.length = 0;
       await Page.navigate({ url });
@@ -80,6 +109,23 @@ export async function openPhonePage(client) {
         if (await page.eval(expression)) return;
       }
       throw new Error(`timed out waiting for ${what}\n${lines.join('\n')}`);
+    },
+    // A finger held at `at` until `done()` says so (or `ms` pass), moved
+    // every `stepMs` to where `steer(at)` says.
+    async hold(at, steer, done, { ms = 20000, stepMs = 100 } = {}) {
+      let point = at;
+      await client.Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: [point] });
+      try {
+        for (const end = Date.now() + ms; Date.now() < end;) {
+          await sleep(stepMs);
+          if (await done()) return true;
+          point = await steer(point);
+          await client.Input.dispatchTouchEvent({ type: 'touchMove', touchPoints: [point] });
+        }
+        return false;
+      } finally {
+        await client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+      }
     },
     async waitForLine(pattern, ms = 30000) {
       for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) {
@@ -121,6 +167,8 @@ export async function openPhonePage(client) {
       })()`);
     },
   };
+  await page.setScreen(PHONE);
+  await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 1 });
   return page;
 }
 
