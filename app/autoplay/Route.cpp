@@ -1,0 +1,133 @@
+#include "app/autoplay/Route.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "level/LevelGenerator.h"
+#include "level/LevelSegment.h"
+
+namespace vorn::autoplay {
+
+using engine::Vec2;
+using engine::Vec3;
+
+float Flat(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+Vec3 NearestOnLeg(const Vec3& a, const Vec3& b, const Vec3& p) {
+  const Vec2 ab(b.x - a.x, b.z - a.z);
+  const float len2 = glm::dot(ab, ab);
+  const float t =
+      len2 > 0 ? std::clamp(glm::dot(Vec2(p.x - a.x, p.z - a.z), ab) / len2, 0.f, 1.f) : 0.f;
+  return a + (b - a) * t;
+}
+
+std::pair<float, float> OnTheLine(const std::vector<Vec3>& line, Vec3 p) {
+  if (line.size() < 2) return {0.f, line.empty() ? 0.f : Flat(line.front(), p)};
+  float along = 0;
+  float best = std::numeric_limits<float>::max();
+  float bestAlong = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const Vec3 nearest = NearestOnLeg(line[i], line[i + 1], p);
+    const float d = Flat(nearest, p);
+    if (d < best) {
+      best = d;
+      bestAlong = along + Flat(line[i], nearest);
+    }
+    along += Flat(line[i], line[i + 1]);
+  }
+  return {bestAlong, best};
+}
+
+void Route::Clear() {
+  route_.clear();
+  line_.clear();
+}
+
+void Route::Build(const LevelGenerator& generator) {
+  std::vector<Segment> segments;
+  for (const auto& ref : generator.LevelSegments()) {
+    const LevelSegment* segment = ref.Get();
+    if (!segment || !segment->Entrance() || !segment->Exit()) continue;
+    segments.push_back({segment->Entrance()->Position(), segment->Entrance()->Forward(),
+                        segment->Exit()->Position()});
+  }
+  Build(segments);
+}
+
+void Route::Build(const std::vector<Segment>& segments) {
+  Clear();
+  auto add = [this](const Vec3& p) {
+    if (route_.empty() || Flat(route_.back(), p) > 0.1f) route_.push_back(p);
+  };
+  for (const Segment& segment : segments) {
+    const Vec3 in = segment.in;
+    const Vec3 out = segment.out;
+    for (const Vec3& p : {in, out}) {
+      if (line_.empty() || Flat(line_.back(), p) > 0.1f) line_.push_back(p);
+    }
+    // A turning segment bends where the entrance's heading meets the exit.
+    Vec3 ahead = segment.ahead;
+    ahead.y = 0;
+    add(in);
+    if (glm::length(ahead) > 0) {
+      ahead = glm::normalize(ahead);
+      const Vec3 bend = in + ahead * glm::dot(out - in, ahead);
+      if (glm::dot(out - in, ahead) > 0.5f && Flat(bend, out) > 0.5f) add(bend);
+    }
+    add(out);
+  }
+  if (route_.size() >= 2) {
+    // Stop short of the island's far edge.
+    Vec3& last = route_.back();
+    const Vec3 before = route_[route_.size() - 2];
+    const float len = Flat(last, before);
+    if (len > kEdgeMargin) last = before + (last - before) * ((len - kEdgeMargin) / len);
+  }
+}
+
+size_t Route::NearestLeg(Vec3 p) const {
+  size_t best = 0;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (size_t i = 0; i + 1 < route_.size(); ++i) {
+    const float d = Flat(NearestOnLeg(route_[i], route_[i + 1], p), p);
+    if (d < bestDistance - 1e-4f) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+float Route::Distance(Vec3 a, Vec3 b) const {
+  if (route_.size() < 2) return Flat(a, b);
+  size_t from = NearestLeg(a);
+  size_t to = NearestLeg(b);
+  if (from == to) return Flat(a, b);
+  if (from > to) {
+    std::swap(from, to);
+    std::swap(a, b);
+  }
+  float length = Flat(a, route_[from + 1]) + Flat(route_[to], b);
+  for (size_t i = from + 1; i < to; ++i)
+    length += Flat(route_[i], route_[i + 1]);
+  return length;
+}
+
+// Along the route's legs from where the character is to the leg nearest the
+// target, then straight to the target: straight lines across a bend could
+// cross water.
+Vec3 Route::Step(Vec3 from, Vec3 target) const {
+  if (route_.size() < 2) return target;
+  const size_t here = NearestLeg(from);
+  const size_t there = NearestLeg(target);
+  if (here == there) return target;
+  const Vec3 next = here < there ? route_[here + 1] : route_[here];
+  if (Flat(from, next) > kReachDistance * 0.5f) return next;
+  // At the joint: head along the next leg already.
+  const size_t leg = here < there ? here + 1 : here - 1;
+  return here < there ? route_[leg + 1] : route_[leg];
+}
+
+}  // namespace vorn::autoplay

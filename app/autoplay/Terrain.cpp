@@ -1,0 +1,137 @@
+#include "app/autoplay/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "character/JumpTrigger.h"
+#include "character/PlayerCharacter.h"
+#include "core/AssetAccessor.h"
+#include "core/GameSettings.h"
+#include "economy/BlockMonetizationTrigger.h"
+#include "economy/DissolvableObject.h"
+#include "economy/PrintableObjectTrigger.h"
+#include "economy/ResourceHandInPoint.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Runtime.h"
+
+namespace vorn::autoplay {
+namespace {
+
+using engine::Vec2;
+
+// What the character steps onto without noticing, and how far its side keeps
+// from an obstacle.
+constexpr float kStepHeight = 0.3f;
+constexpr float kObstacleMargin = 0.25f;
+// How far a source's pieces reach from its centre.
+constexpr float kSourceSize = 0.5f;
+// A volume takes blocks from a character passing close by its side, not only
+// from one inside it: kept further off than a solid thing.
+constexpr float kVolumeMargin = 0.4f;
+
+bool Within(const engine::Object& o, const engine::Object& root) {
+  for (const engine::Object* p = &o; p; p = p->Parent()) {
+    if (p == &root) return true;
+  }
+  return false;
+}
+
+// Volumes that would take blocks on the way (printers', monetizers', and
+// hand-in points' such as a coin exchange or a plot not headed for), and
+// jump pads, whose throw aimed at a ledge can carry a character crossing them
+// askew into the sea. The one headed for is let in where the way is found.
+bool KeptOutOf(const engine::Collider& c) {
+  const engine::Object& o = c.GetObject();
+  return o.GetComponent<PrintableObjectTrigger>() || o.GetComponent<BlockMonetizationTrigger>() ||
+         o.GetComponent<JumpTrigger>() || o.GetComponentInParent<ResourceHandInPoint>();
+}
+
+// Sources of the types in `avoid` within pickup reach of the way.
+void ReadUnwantedSources(const engine::Runtime& rt, int avoid, Terrain& terrain) {
+  const GameSettings* settings = AssetAccessor::Settings();
+  if (avoid == 0 || !settings) return;
+  for (const DissolvableObject* d : rt.FindObjectsOfType<DissolvableObject>()) {
+    const int type =
+        d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? kAvoidWood : kAvoidRock;
+    if ((avoid & type) == 0 || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
+    if (!d->GetObject().ActiveInHierarchy()) continue;
+    const Vec2 at(d->GetTransform().Position().x, d->GetTransform().Position().z);
+    terrain.unwanted.push_back(Block{at, at}.Grown(settings->pickupRadius + kSourceSize));
+  }
+}
+
+}  // namespace
+
+float Entry(const Block& block, Vec2 a, Vec2 b) {
+  float enter = 0, leave = 1;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float d = b[axis] - a[axis];
+    if (std::abs(d) < 1e-6f) {
+      if (a[axis] <= block.min[axis] || a[axis] >= block.max[axis]) return 2;
+      continue;
+    }
+    float t0 = (block.min[axis] - a[axis]) / d;
+    float t1 = (block.max[axis] - a[axis]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter >= leave) return 2;
+  }
+  return enter;
+}
+
+Block Footprint(const engine::Bounds& b) {
+  return {{b.Min().x, b.Min().z}, {b.Max().x, b.Max().z}};
+}
+
+bool Terrain::OnGround(Vec2 p) const {
+  return std::any_of(ground.begin(), ground.end(), [p](const Block& g) { return g.Contains(p); });
+}
+
+bool Terrain::Blocked(Vec2 p) const {
+  return std::any_of(obstacles.begin(), obstacles.end(),
+                     [p](const Obstacle& o) { return o.outer.Contains(p); });
+}
+
+Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player, int avoid) {
+  Terrain terrain;
+  ReadUnwantedSources(rt, avoid, terrain);
+  const engine::CapsuleCollider* capsule = player.capsuleCollider.Get();
+  if (!capsule) return terrain;
+  const engine::Bounds self = capsule->WorldBounds();
+  const float feet = self.Min().y;
+  const float head = self.Max().y;
+  // From the capsule, not its bounds: those are the box of a turned capsule
+  // and widen as the character turns, so every turn would move the obstacles
+  // and could swing the way round them back and forth.
+  const engine::Vec3 scale = glm::abs(capsule->GetTransform().LossyScale());
+  const float radius = capsule->radius * std::max(scale.x, scale.z);
+  for (const engine::Collider* c : rt.FindObjectsOfType<engine::Collider>()) {
+    if (!c->IsActiveAndEnabled() || Within(c->GetObject(), player.GetObject())) continue;
+    const engine::Bounds b = c->WorldBounds();
+    const Block footprint = Footprint(b);
+    if (c->isTrigger) {
+      if (KeptOutOf(*c)) {
+        const float keep = radius + kVolumeMargin;
+        terrain.obstacles.push_back(
+            {footprint.Grown(keep), footprint.Grown(keep + kObstacleMargin), true});
+      }
+      continue;
+    }
+    const engine::Rigidbody* body = c->AttachedRigidbody();
+    if (body && !body->isKinematic) continue;
+    if (b.Max().y < feet + kStepHeight) {
+      if (b.Max().y > feet - kStepHeight) terrain.ground.push_back(footprint);
+      continue;
+    }
+    if (b.Min().y > head) continue;
+    terrain.obstacles.push_back(
+        {footprint.Grown(radius), footprint.Grown(radius + kObstacleMargin)});
+  }
+  return terrain;
+}
+
+}  // namespace vorn::autoplay
