@@ -209,9 +209,8 @@ void AutoplayBot::WatchIdle(const engine::Runtime& rt, const PlayerCharacter& pl
   // Frames between physics steps move nothing: the span is judged at the
   // next step.
   if (lastSeen_ && time.fixedTime == lastSeen_->fixedTime) return;
-  const Seen seen{player.GetTransform().Position(),
-                  player.CurrentWoodAmount() + player.CurrentRockAmount() + player.Money(),
-                  player.CurrentOxygen(), time.time, time.fixedTime};
+  const Seen seen{player.GetTransform().Position(), Carried(player), player.CurrentOxygen(),
+                  time.time, time.fixedTime};
   const std::optional<Seen> last = std::exchange(lastSeen_, seen);
   if (!last) return;
   if (Flat(seen.at, last->at) >= kStillMetres || seen.carried != last->carried ||
