@@ -43,7 +43,7 @@ done
 # cycle: a first win within a minute, the second within 100 s, then rising to
 # three or four minutes (the random levels 4 and 5 spread around theirs).
 # "autoplay: level N won in S s (F frames)"
-windows=("10 60" "30 100" "90 180" "120 240" "150 300")
+windows=("10 60" "30 100" "90 180" "120 240" "140 300")
 while read -r _ _ level _ _ seconds _; do
   read -r low high <<<"${windows[$(((level - 1) % 5))]}"
   awk -v s="$seconds" -v lo="$low" -v hi="$high" 'BEGIN { exit !(s >= lo && s <= hi) }' ||

@@ -200,7 +200,9 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
   // frees room in the backpack and the tank may not allow another visit.
   const bool takes = TakesFrom(point, player);
   const bool atPoint = Flat(here, pay) < kPayFirstDistance;
-  if ((wood <= 0 && rock <= 0) || player.FreeSpaceInBackpack() <= 0 || (takes && atPoint)) {
+  // A full backpack of blocks the point does not take goes to be sold.
+  if ((wood <= 0 && rock <= 0) || (player.FreeSpaceInBackpack() <= 0 && takes) ||
+      (takes && atPoint)) {
     return {pay, "paying at " + name, payOxygen};
   }
 

@@ -127,6 +127,8 @@ Vec3 Route::Step(Vec3 from, Vec3 target) const {
   if (Flat(from, next) > kReachDistance * 0.5f) return next;
   // At the joint: head along the next leg already.
   const size_t leg = here < there ? here + 1 : here - 1;
+  // The next leg is the target's own: past its far end lies the wrong way.
+  if (leg == there) return target;
   return here < there ? route_[leg + 1] : route_[leg];
 }
 

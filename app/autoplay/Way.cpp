@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -183,6 +184,14 @@ std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 ta
     if (clear && glm::length(kept[nearest] - from) < kOffTheWay) return AheadOn(kept, nearest);
   }
   kept = GroundGrid(terrain, counted, from, to).Way(from, to);
+  if (kept.size() < 2) {
+    // Boxed in where the only ways out cross areas that take blocks: walking
+    // through one costs blocks, standing costs the tank.
+    std::vector<const Obstacle*> solid;
+    std::copy_if(counted.begin(), counted.end(), std::back_inserter(solid),
+                 [](const Obstacle* o) { return !o->volume; });
+    if (solid.size() < counted.size()) kept = GroundGrid(terrain, solid, from, to).Way(from, to);
+  }
   if (kept.size() < 2) {
     kept.clear();
     return std::nullopt;
