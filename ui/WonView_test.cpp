@@ -69,7 +69,8 @@ TEST(WonView, FramesTheCharacterAndKeepsTheConfettiInView) {
         if (f.ahead && f.y > 1) ++overTheTop;
       }
     if (flying < 40) continue;  // the last few are landing
-    EXPECT_GE(seen * 4, flying * 3) << seen << " of " << flying << " seen at " << sample * 0.25f << " s";
+    EXPECT_GE(seen * 4, flying * 3)
+        << seen << " of " << flying << " seen at " << sample * 0.25f << " s";
     EXPECT_EQ(overTheTop, 0) << "at " << sample * 0.25f << " s";
   }
 
