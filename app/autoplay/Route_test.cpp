@@ -59,6 +59,10 @@ TEST(AutoplayRoute, StepsFollowTheLegsRoundTheBendEitherWay) {
       {"same leg: straight", {0, 0, 1}, {0, 0, 8}, {0, 0, 8}},
       {"on to the next joint", {0, 0, 2}, {5, 0, 20}, {0, 0, 10}},
       {"at a joint: along the next leg", {0, 0, 9.8f}, {5, 0, 20}, {0, 0, 20}},
+      {"at a joint, the target on the next leg: to it, not past it",
+       {0, 0, 9.8f},
+       {0, 0, 15},
+       {0, 0, 15}},
       {"back the other way", {5, 0, 20}, {0, 0, 2}, {0, 0, 20}},
       {"off the route: to the nearest leg's joint", {3, 0, 5}, {5, 0, 20}, {0, 0, 10}},
   };
