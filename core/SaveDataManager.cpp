@@ -258,10 +258,16 @@ bool SaveDataManager::MatchLevel(const std::filesystem::path& path, int32_t land
   // unless the new level starts a cycle.
   const GameSettings* settings = AssetAccessor::Settings();
   const int cycle = settings ? settings->Levels().CycleLength() : 0;
-  if (landLevel == storeLevel - 1 && cycle > 0 && storeLevel % cycle != 1) {
-    engine::Log::Warning("Land data " + levels + ": the win of level " + std::to_string(landLevel) +
-                         " ended before the land was saved; its plots are kept");
-    return true;
+  if (landLevel == storeLevel - 1 && cycle > 0) {
+    const std::string win = "Land data " + levels + ": the win of level " +
+                            std::to_string(landLevel) + " ended before the land was saved; ";
+    if (storeLevel % cycle != 1) {
+      engine::Log::Warning(win + "its plots are kept");
+      return true;
+    }
+    // A new cycle starts with no land: nothing of it was lost.
+    engine::Log::Warning(win + "a new cycle starts without them");
+    return false;
   }
   engine::Log::Error("Land data " + levels + "; no land of level " + std::to_string(storeLevel) +
                      " is unlocked");

@@ -154,7 +154,7 @@ TEST_F(SaveDataTest, LandDataRoundTripsForTheSameLevelOnly) {
 
 // A win stores the next level and then rewrites the land file: a land file
 // one level behind is that win ended in between. Inside a cycle its plots
-// carry on, with a warning; at a cycle start they do not.
+// carry on, with a warning; at a cycle start they do not, with a warning too.
 TEST_F(SaveDataTest, LandOneLevelBehindTheStoreIsKeptInsideACycle) {
   world.settings->levels.fixedLevels.resize(5);
   SaveDataManager& save = NewManager();
@@ -171,7 +171,11 @@ TEST_F(SaveDataTest, LandOneLevelBehindTheStoreIsKeptInsideACycle) {
     EXPECT_EQ(Log::Contains("ended before the land was saved; its plots are kept",
                             engine::LogLevel::Warning),
               kept);
-    EXPECT_EQ(Log::Errors().empty(), kept);
+    EXPECT_EQ(Log::Contains("ended before the land was saved; a new cycle starts without them",
+                            engine::LogLevel::Warning),
+              !kept);
+    // An interrupted win is not damage: no error line either way.
+    EXPECT_TRUE(Log::Errors().empty());
   }
 }
 
