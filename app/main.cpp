@@ -11,6 +11,7 @@
 #include "app/ContentRoot.h"
 #include "app/autoplay/AutoplaySession.h"
 #include "engine/app/App.h"
+#include "engine/app/haptics/Haptics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioToggles.h"
 #include "engine/content/BuildList.h"
@@ -120,6 +121,7 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
       runtime.AddModule<engine::AudioSystem>(engine::AudioSystem::Options{root, !options.headless});
   engine::ApplyStoredAudioToggles(runtime);
   audio.SetMuted(options.mute);
+  runtime.AddModule<engine::Haptics>();
   InstallScenes(runtime, root);
   runtime.LoadSceneNow(0);
 
