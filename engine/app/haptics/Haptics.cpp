@@ -10,9 +10,10 @@ namespace {
 
 // A browser without the call (most desktop ones, iOS) simply stays still.
 EM_JS(void, BrowserVibrate, (const int* steps, int count), {
-  if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return;
+  if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return;
   var pattern = [];
-  for (var i = 0; i < count; ++i) pattern.push(HEAP32[(steps >> 2) + i]);
+  for (var i = 0; i < count; ++i)
+    pattern.push(HEAP32[(steps >> 2) + i]);
   try {
     navigator.vibrate(pattern.length == 1 ? pattern[0] : pattern);
   } catch (e) {
@@ -45,7 +46,8 @@ void Haptics::Pattern(std::span<const int> milliseconds) {
   std::vector<int> steps;
   const size_t n = std::min(milliseconds.size(), kMaxPatternSteps);
   steps.reserve(n);
-  for (size_t i = 0; i < n; ++i) steps.push_back(std::clamp(milliseconds[i], 0, kMaxStepMs));
+  for (size_t i = 0; i < n; ++i)
+    steps.push_back(std::clamp(milliseconds[i], 0, kMaxStepMs));
   Send(HapticKind::Pattern, std::move(steps));
 }
 

@@ -38,7 +38,9 @@ TEST(Haptics, EachCallOfTheFeedbackSendsItsOwnVibration) {
       {"Light", [](HapticFeedback& f) { f.Light(); }, HapticKind::Light, {Haptics::kLightMs}},
       {"Medium", [](HapticFeedback& f) { f.Medium(); }, HapticKind::Medium, {Haptics::kMediumMs}},
       {"Strong", [](HapticFeedback& f) { f.Strong(); }, HapticKind::Strong, {Haptics::kStrongMs}},
-      {"PlayPattern", [](HapticFeedback& f) { f.PlayPattern(); }, HapticKind::Pattern,
+      {"PlayPattern",
+       [](HapticFeedback& f) { f.PlayPattern(); },
+       HapticKind::Pattern,
        {40, 60, 40, 60, 120}},
   };
   Scene s;
@@ -91,9 +93,8 @@ TEST(Haptics, SwitchedOffItIsSilentAndSwitchedOnAgainItFeelsAtOnce) {
 TEST(Haptics, WithoutTheModuleTheFeedbackDoesNothing) {
   testing::TestRuntime t;
   HapticFeedback* feedback = nullptr;
-  t.SetScenes({[&](Object& root) {
-    feedback = &root.AddChild("Haptics").AddComponent<HapticFeedback>();
-  }});
+  t.SetScenes(
+      {[&](Object& root) { feedback = &root.AddChild("Haptics").AddComponent<HapticFeedback>(); }});
   t->LoadSceneNow(0);
   t.Frame();
   feedback->Light();
