@@ -10,7 +10,7 @@ namespace {
 
 // A browser without the call (most desktop ones, iOS) simply stays still.
 EM_JS(void, BrowserVibrate, (const int* steps, int count), {
-  if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return;
+  if (typeof navigator == 'undefined' || typeof navigator.vibrate != 'function') return;
   var pattern = [];
   for (var i = 0; i < count; ++i)
     pattern.push(HEAP32[(steps >> 2) + i]);
