@@ -3,13 +3,16 @@
 // buzzes and gaps. Add it as a module:
 //   rt.AddModule<Haptics>();
 // and reach it with Haptics::Of(rt) (null when there is none). In the browser
-// every call becomes navigator.vibrate; on the desktop it does nothing
-// audible (a desk does not shake), but every call is still recorded.
+// every call becomes navigator.vibrate; on the desktop nothing moves (a
+// desk has no motor), but every call is still recorded. It lives in its own
+// room of engine/app because the game links it, while only the executable
+// links the window and loop beside it.
 //
 // Switched off (the player's setting) it is silent and records nothing.
 // Light taps come in streams (a backpack filling): at most one per
-// kLightMinGap seconds of real time gets through, so a stream is a purr, not
-// a drone; the others are dropped.
+// kLightMinGap seconds of real time gets through (ten a second), so a stream
+// is a purr, not a drone; the others are dropped. Medium and strong taps and
+// patterns are rare moments and always get through.
 //
 // What was asked is kept for tests: a count per kind and the latest calls.
 
