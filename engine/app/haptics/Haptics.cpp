@@ -1,7 +1,6 @@
 #include "engine/app/haptics/Haptics.h"
 
 #include <algorithm>
-#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -30,38 +29,49 @@ void Haptics::Light() {
   // A frame's clock is summed in float steps: six 1/60 s frames are 0.1 s.
   if (lastLight_ >= 0 && now_ - lastLight_ < kLightMinGap - 1e-6) return;
   lastLight_ = now_;
-  Send(HapticKind::Light, {kLightMs});
+  constexpr int kTap[] = {kLightMs};
+  Send(HapticKind::Light, kTap);
 }
 
 void Haptics::Medium() {
-  if (enabled_) Send(HapticKind::Medium, {kMediumMs});
+  constexpr int kTap[] = {kMediumMs};
+  if (enabled_) Send(HapticKind::Medium, kTap);
 }
 
 void Haptics::Strong() {
-  if (enabled_) Send(HapticKind::Strong, {kStrongMs});
+  constexpr int kTap[] = {kStrongMs};
+  if (enabled_) Send(HapticKind::Strong, kTap);
 }
 
 void Haptics::Pattern(std::span<const int> milliseconds) {
   if (!enabled_ || milliseconds.empty()) return;
-  std::vector<int> steps;
+  std::array<int, kMaxPatternSteps> steps{};
   const size_t n = std::min(milliseconds.size(), kMaxPatternSteps);
-  steps.reserve(n);
   for (size_t i = 0; i < n; ++i)
-    steps.push_back(std::clamp(milliseconds[i], 0, kMaxStepMs));
-  Send(HapticKind::Pattern, std::move(steps));
+    steps[i] = std::clamp(milliseconds[i], 0, kMaxStepMs);
+  Send(HapticKind::Pattern, std::span<const int>(steps.data(), n));
 }
 
 void Haptics::OnFrameStart(Runtime& rt) {
   now_ = rt.GetTime().realtimeSinceStartup;
 }
 
-void Haptics::Send(HapticKind kind, std::vector<int> pattern) {
+void Haptics::Send(HapticKind kind, std::span<const int> pattern) {
 #ifdef __EMSCRIPTEN__
   BrowserVibrate(pattern.data(), static_cast<int>(pattern.size()));
 #endif
   ++counts_[static_cast<size_t>(kind)];
-  if (recent_.size() == kRecentCalls) recent_.pop_front();
-  recent_.push_back({kind, std::move(pattern), now_});
+  if (recent_.size() < kRecentCalls) {
+    recent_.emplace_back();
+    recent_.back().pattern.reserve(kMaxPatternSteps);
+  } else {
+    // The oldest slot moves to the back with its buffer, which is reused.
+    std::rotate(recent_.begin(), recent_.begin() + 1, recent_.end());
+  }
+  HapticCall& call = recent_.back();
+  call.kind = kind;
+  call.pattern.assign(pattern.begin(), pattern.end());
+  call.at = now_;
 }
 
 }  // namespace engine

@@ -18,7 +18,6 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -47,6 +46,8 @@ class Haptics : public RuntimeModule {
   static constexpr int kMaxStepMs = 1000;
   static constexpr size_t kRecentCalls = 32;
 
+  Haptics() { recent_.reserve(kRecentCalls); }
+
   static Haptics* Of(Runtime& rt) { return rt.GetModule<Haptics>(); }
 
   void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -61,18 +62,19 @@ class Haptics : public RuntimeModule {
   // The calls that got through, per kind, since start-up.
   int Count(HapticKind kind) const { return counts_[static_cast<size_t>(kind)]; }
   // The latest calls, oldest first (at most kRecentCalls).
-  const std::deque<HapticCall>& Recent() const { return recent_; }
+  const std::vector<HapticCall>& Recent() const { return recent_; }
 
   void OnFrameStart(Runtime& rt) override;
 
  private:
-  void Send(HapticKind kind, std::vector<int> pattern);
+  void Send(HapticKind kind, std::span<const int> pattern);
 
   bool enabled_ = true;
   double now_ = 0;
   double lastLight_ = -1;
   std::array<int, 4> counts_{};
-  std::deque<HapticCall> recent_;
+  // Slots are reused once full, so a frame of play never allocates for it.
+  std::vector<HapticCall> recent_;
 };
 
 }  // namespace engine
