@@ -23,10 +23,10 @@
 
 #include "app/autoplay/Errands.h"
 #include "app/autoplay/Finger.h"
-#include "app/autoplay/Route.h"
 #include "app/autoplay/Way.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Ref.h"
+#include "level/Route.h"
 
 namespace engine {
 class Runtime;
@@ -84,7 +84,7 @@ class AutoplayBot {
   bool levelStarted_ = false;
   bool nextLevelRequested_ = false;
   Menu menu_ = Menu::WaitForMenu;
-  autoplay::Route route_;
+  Route route_;
   autoplay::Way way_;
   autoplay::Errands errands_;
   autoplay::Finger finger_;

@@ -1,8 +1,6 @@
 #include "app/autoplay/Terrain.h"
 
 #include <algorithm>
-#include <cmath>
-#include <utility>
 
 #include "character/JumpTrigger.h"
 #include "character/PlayerCharacter.h"
@@ -65,28 +63,6 @@ void ReadUnwantedSources(const engine::Runtime& rt, int avoid, Terrain& terrain)
 
 }  // namespace
 
-float Entry(const Block& block, Vec2 a, Vec2 b) {
-  float enter = 0, leave = 1;
-  for (int axis = 0; axis < 2; ++axis) {
-    const float d = b[axis] - a[axis];
-    if (std::abs(d) < 1e-6f) {
-      if (a[axis] <= block.min[axis] || a[axis] >= block.max[axis]) return 2;
-      continue;
-    }
-    float t0 = (block.min[axis] - a[axis]) / d;
-    float t1 = (block.max[axis] - a[axis]) / d;
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter >= leave) return 2;
-  }
-  return enter;
-}
-
-Block Footprint(const engine::Bounds& b) {
-  return {{b.Min().x, b.Min().z}, {b.Max().x, b.Max().z}};
-}
-
 bool Terrain::OnGround(Vec2 p) const {
   return std::any_of(ground.begin(), ground.end(), [p](const Block& g) { return g.Contains(p); });
 }
@@ -112,7 +88,7 @@ Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player, in
   for (const engine::Collider* c : rt.FindObjectsOfType<engine::Collider>()) {
     if (!c->IsActiveAndEnabled() || Within(c->GetObject(), player.GetObject())) continue;
     const engine::Bounds b = c->WorldBounds();
-    const Block footprint = Footprint(b);
+    const Block footprint = Block::Footprint(b);
     if (c->isTrigger) {
       if (KeptOutOf(*c)) {
         const float keep = radius + kVolumeMargin;

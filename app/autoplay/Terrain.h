@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "level/Route.h"
 
 namespace engine {
 struct Bounds;
@@ -22,14 +23,7 @@ constexpr int kAvoidWood = 1;
 constexpr int kAvoidRock = 2;
 
 // A rectangle on the ground (y holds z); its sides are outside it.
-struct Block {
-  engine::Vec2 min;
-  engine::Vec2 max;
-  bool Contains(engine::Vec2 p) const {
-    return p.x > min.x && p.x < max.x && p.y > min.y && p.y < max.y;
-  }
-  Block Grown(float by) const { return {min - engine::Vec2(by), max + engine::Vec2(by)}; }
-};
+using Block = GroundRect;
 
 // `core` is where the character's centre cannot be (or must not be),
 // `outer` the same with room to pass.
@@ -41,9 +35,9 @@ struct Obstacle {
 
 // Where the segment ab first meets the block, as a fraction of ab; 2 if it
 // does not.
-float Entry(const Block& block, engine::Vec2 a, engine::Vec2 b);
-// The ground footprint of world bounds.
-Block Footprint(const engine::Bounds& b);
+inline float Entry(const Block& block, engine::Vec2 a, engine::Vec2 b) {
+  return block.Entry(a, b);
+}
 
 struct Terrain {
   // What the character stands on: tops within a step of its feet.

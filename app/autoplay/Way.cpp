@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/autoplay/GroundGrid.h"
-#include "app/autoplay/Route.h"
 #include "app/autoplay/Terrain.h"
 #include "character/PlayerCharacter.h"
+#include "level/Route.h"
 
 namespace vorn::autoplay {
 namespace {

@@ -18,11 +18,10 @@ class Runtime;
 
 namespace vorn {
 
+class Route;
 class PlayerCharacter;
 
 namespace autoplay {
-
-class Route;
 
 class Way {
  public:
