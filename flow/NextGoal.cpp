@@ -134,7 +134,14 @@ NextGoal::Choice NextGoal::Choose(const engine::Runtime& rt, const EconomyCharac
                                   const Route& route) {
   const Vec3 here = character.GetTransform().Position();
   FindPlotsOnTheWay(rt, route.Line(), plots_);
-  const float gate = GateAlongLine(plots_, route);
+  // The gate moves only when a plot is paid; reading a land's bounds before
+  // its collider is built makes a shape for the purpose.
+  if (!gateKnown_ || plots_ != gatePlots_) {
+    gate_ = GateAlongLine(plots_, route);
+    gatePlots_ = plots_;
+    gateKnown_ = true;
+  }
+  const float gate = gate_;
 
   // The nearest plot the backpack pays for, short of the gap.
   Choice choice;

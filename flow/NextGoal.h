@@ -85,6 +85,10 @@ class NextGoal {
 
  private:
   PlotsAlong plots_;
+  // The plots the gate was last found for, and where it was.
+  PlotsAlong gatePlots_;
+  float gate_ = 0;
+  bool gateKnown_ = false;
 };
 
 }  // namespace vorn

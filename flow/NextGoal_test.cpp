@@ -40,9 +40,11 @@ struct NextGoalLevel : testing::ShippedLevelTest {
     std::string what = kinds[static_cast<int>(c.kind)];
     if (!c.object) return what;
     if (const auto* plot = c.object->GetComponent<UnlockableLand>())
-      return what + " " + std::to_string(SaveDataManager::LandIdByPosition(plot->GetTransform().Position()));
+      return what + " " +
+             std::to_string(SaveDataManager::LandIdByPosition(plot->GetTransform().Position()));
     if (const auto* d = c.object->GetComponent<DissolvableObject>())
-      return what + (d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? " wood" : " rock");
+      return what +
+             (d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? " wood" : " rock");
     return what + " " + c.object->Name();
   }
 
@@ -118,8 +120,7 @@ TEST_F(NextGoalLevel, TheNearestAffordablePlotShortOfTheGap) {
   for (int level : {3, 4}) {
     SCOPED_TRACE(level);
     Load(level);
-    const std::vector<const UnlockableLand*> plots =
-        NextGoal::PlotsOnTheWay(t.rt(), route.Line());
+    const std::vector<const UnlockableLand*> plots = NextGoal::PlotsOnTheWay(t.rt(), route.Line());
     ASSERT_EQ(plots.size(), 2u);
     const std::vector<int32_t> ids = PlotIds(plots);
     const std::string first = "plot " + std::to_string(ids[0]);
