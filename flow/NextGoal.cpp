@@ -173,7 +173,7 @@ NextGoal::Choice NextGoal::Choose(const engine::Runtime& rt, const EconomyCharac
     rt.ForEachOfType<DissolvableObject>([&](const DissolvableObject& source) {
       if (!Gives(source, wood, rock)) return;
       const Vec3 at = source.GetTransform().Position();
-      if (OnTheLine(route.Line(), at).first > gate) return;
+      if (route.AlongLine(at).first > gate) return;
       const float d = route.Distance(here, at);
       if (d < nearest) {
         nearest = d;

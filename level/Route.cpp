@@ -1,7 +1,9 @@
 #include "level/Route.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -66,9 +68,27 @@ float GroundRect::Entry(Vec2 a, Vec2 b) const {
   return enter;
 }
 
+template <class T>
+template <class F>
+T Route::Memo<T>::Get(Vec3 p, F find) {
+  if (slots.empty()) slots.resize(kSlots);
+  const auto x = std::bit_cast<uint32_t>(p.x);
+  const auto y = std::bit_cast<uint32_t>(p.y);
+  const auto z = std::bit_cast<uint32_t>(p.z);
+  const uint32_t hash = (x * 73856093u) ^ (y * 19349663u) ^ (z * 83492791u);
+  Slot& slot = slots[(hash ^ (hash >> 15)) % kSlots];
+  const bool same = slot.used && std::bit_cast<uint32_t>(slot.p.x) == x &&
+                    std::bit_cast<uint32_t>(slot.p.y) == y &&
+                    std::bit_cast<uint32_t>(slot.p.z) == z;
+  if (!same) slot = {p, find(p), true};
+  return slot.value;
+}
+
 void Route::Clear() {
   route_.clear();
   line_.clear();
+  legs_.slots.clear();
+  along_.slots.clear();
 }
 
 void Route::Build(const LevelGenerator& generator) {
@@ -114,6 +134,14 @@ void Route::Build(const std::vector<Segment>& segments) {
 }
 
 size_t Route::NearestLeg(Vec3 p) const {
+  return legs_.Get(p, [this](Vec3 q) { return FindNearestLeg(q); });
+}
+
+std::pair<float, float> Route::AlongLine(Vec3 p) const {
+  return along_.Get(p, [this](Vec3 q) { return OnTheLine(line_, q); });
+}
+
+size_t Route::FindNearestLeg(Vec3 p) const {
   size_t best = 0;
   float bestDistance = std::numeric_limits<float>::max();
   for (size_t i = 0; i + 1 < route_.size(); ++i) {

@@ -77,6 +77,8 @@ class Route {
   engine::Vec3 Step(engine::Vec3 from, engine::Vec3 target) const;
   // The leg (from point i to i + 1) nearest to `p`; the first of equals.
   size_t NearestLeg(engine::Vec3 p) const;
+  // OnTheLine(Line(), p).
+  std::pair<float, float> AlongLine(engine::Vec3 p) const;
   // Metres walked along the route from `a` to `b`.
   float Distance(engine::Vec3 a, engine::Vec3 b) const;
   // Metres along Line() to where it first crosses the footprint of
@@ -84,8 +86,29 @@ class Route {
   float WhereLineEnters(const engine::Bounds& bounds) const;
 
  private:
+  // Answers already found, for the points asked about frame after frame (a
+  // source's place, an oxygen area's, the character's within one frame):
+  // kept by the point's exact bits, one per slot, until the route is read
+  // again. An answer is the one the sum would give.
+  template <class T>
+  struct Memo {
+    struct Slot {
+      engine::Vec3 p{0};
+      T value{};
+      bool used = false;
+    };
+    static constexpr size_t kSlots = 512;
+    std::vector<Slot> slots;
+    template <class F>
+    T Get(engine::Vec3 p, F find);
+  };
+
+  size_t FindNearestLeg(engine::Vec3 p) const;
+
   std::vector<engine::Vec3> route_;
   std::vector<engine::Vec3> line_;
+  mutable Memo<size_t> legs_;
+  mutable Memo<std::pair<float, float>> along_;
 };
 
 }  // namespace vorn

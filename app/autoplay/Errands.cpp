@@ -160,8 +160,7 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
     const BlockMonetizationTrigger* seller = nullptr;
     float sellerDistance = std::numeric_limits<float>::max();
     for (const BlockMonetizationTrigger* m : rt.FindObjectsOfType<BlockMonetizationTrigger>()) {
-      if (!m->IsActiveAndEnabled() ||
-          OnTheLine(route.Line(), NextGoal::VolumeCenter(*m)).first > gate)
+      if (!m->IsActiveAndEnabled() || route.AlongLine(NextGoal::VolumeCenter(*m)).first > gate)
         continue;
       const float d = route.Distance(here, NextGoal::VolumeCenter(*m));
       if (d < sellerDistance) {
@@ -186,7 +185,7 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
   for (const DissolvableObject* d : rt.FindObjectsOfType<DissolvableObject>()) {
     if (!NextGoal::Gives(*d, wood, rock)) continue;
     const Vec3 at = d->GetTransform().Position();
-    if (OnTheLine(route.Line(), at).first > gate || Blocked(at, rt.GetTime().time)) continue;
+    if (route.AlongLine(at).first > gate || Blocked(at, rt.GetTime().time)) continue;
     const float distance = Flat(at, here);
     const Vec3 stand = distance <= reach ? here : at + (here - at) * (reach / distance);
     const float walk = route.Distance(here, stand);

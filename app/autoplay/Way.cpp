@@ -204,7 +204,7 @@ std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 ta
 Vec3 Way::NextStep(const engine::Runtime& rt, const PlayerCharacter& player, const Route& route,
                    Vec3 target, int avoid) {
   const Vec3 here = player.GetTransform().Position();
-  const Terrain terrain = ReadTerrain(rt, player, avoid);
+  const Terrain& terrain = terrain_.Read(rt, player, avoid);
   Vec3 step = route.Step(here, target);
   // A route point inside an obstacle (an exit at the foot of a ledge) is
   // passed by heading for the one after it.
