@@ -5,7 +5,9 @@
 // still needs from the nearest source and stand in its volume to pay, and by
 // a plot just paid wait until its land is in place; go back to oxygen before
 // the tank runs low. A plot too far from the oxygen to come back from, or
-// priced in more money than the character has, is left.
+// priced in more money than the character has, is left. Which plots are on
+// the way, how far the way is open and which sources give what a price
+// needs are read as the guide arrow reads them (flow/NextGoal).
 
 #include <cstdint>
 #include <optional>

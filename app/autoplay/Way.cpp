@@ -210,8 +210,10 @@ Vec3 Way::NextStep(const engine::Runtime& rt, const PlayerCharacter& player, con
   // passed by heading for the one after it.
   if (Flat(step, target) > 0.1f && terrain.Blocked(OnPlane(step))) step = route.Step(step, target);
   const Vec2 from = OnPlane(here);
-  const Vec2 next = GridStep(terrain, from, OnPlane(step), OnPlane(target), way_)
-                        .value_or(AroundFirst(terrain, from, OnPlane(step), OnPlane(target)));
+  // The way round the first obstacle only when the grid finds none: it
+  // groups the volumes afresh, which costs.
+  const std::optional<Vec2> onGrid = GridStep(terrain, from, OnPlane(step), OnPlane(target), way_);
+  const Vec2 next = onGrid ? *onGrid : AroundFirst(terrain, from, OnPlane(step), OnPlane(target));
   return {next.x, here.y, next.y};
 }
 
