@@ -90,5 +90,28 @@ TEST(Route, OnTheLineMeasuresAlongAndOff) {
   EXPECT_EQ(OnTheLine({{0, 0, 0}}, {3, 0, 4}), std::make_pair(0.f, 5.f));
 }
 
+// The answers a route keeps for points asked again are those of the route
+// read last: a level's way never answers for the next level's.
+TEST(Route, KeptAnswersFollowTheRouteReadLast) {
+  Route route = LRoute();
+  // A mirrored L: north, then west.
+  Route mirrored;
+  mirrored.Build({{{0, 0, 0}, {0, 0, 1}, {0, 0, 10}}, {{0, 0, 10}, {0, 0, 1}, {-10, 0, 20}}});
+  const Vec3 points[] = {{3, 0, 18}, {-3, 0, 18}, {0, 0, 5}, {8, 0, 21}, {-8, 0, 21}};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Vec3& p : points) {
+      EXPECT_EQ(route.NearestLeg(p), LRoute().NearestLeg(p));
+      EXPECT_EQ(route.AlongLine(p), OnTheLine(route.Line(), p));
+    }
+    // Read again as the mirrored level: every kept answer goes.
+    route.Build({{{0, 0, 0}, {0, 0, 1}, {0, 0, 10}}, {{0, 0, 10}, {0, 0, 1}, {-10, 0, 20}}});
+    for (const Vec3& p : points) {
+      EXPECT_EQ(route.NearestLeg(p), mirrored.NearestLeg(p));
+      EXPECT_EQ(route.AlongLine(p), OnTheLine(mirrored.Line(), p));
+    }
+    route = LRoute();
+  }
+}
+
 }  // namespace
 }  // namespace vorn

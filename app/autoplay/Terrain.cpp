@@ -87,7 +87,6 @@ TerrainReader::Seen& TerrainReader::Look(size_t index, const engine::Collider& c
     t.NoteSeen(seen.moveSeen);
   }
   seen.own = Within(c.GetObject(), player.GetObject());
-  seen.keptOut = KeptOutOf(c);
   seen.staticBounds = false;
   seen.movedAt = c.GetRuntime().GetTime().fixedTime;
   return seen;
@@ -125,7 +124,8 @@ const Terrain& TerrainReader::Read(const engine::Runtime& rt, const PlayerCharac
     const engine::Bounds& b = seen.bounds;
     const Block footprint = Block::Footprint(b);
     if (c.isTrigger) {
-      if (seen.keptOut) {
+      // Asked every time: a component can come or go without a move.
+      if (KeptOutOf(c)) {
         const float keep = radius + kVolumeMargin;
         terrain.obstacles.push_back(
             {footprint.Grown(keep), footprint.Grown(keep + kObstacleMargin), true});

@@ -62,10 +62,9 @@ struct Terrain {
 // left to push aside.
 //
 // What does not change while a collider stays where it is, it keeps for
-// the level: whether the collider is the character's own, whether it takes
-// blocks, and the bounds of one without a body once the physics has built
-// its shape where it stands. A collider that moved, or is another in its
-// place, is read afresh, so the terrain is the one a full read would give.
+// the level: whether the collider is the character's own and the bounds of
+// one without a body once the physics has built its shape where it stands. A collider that moved,
+// or is another in its place, is read afresh, so the terrain is the one a full read would give.
 class TerrainReader {
  public:
   // `avoid`: the source types whose pickup reach counts as unwanted. The
@@ -78,8 +77,7 @@ class TerrainReader {
   struct Seen {
     std::shared_ptr<engine::LifeToken> life;  // holds the token: no other takes its address
     uint64_t moveSeen = 0;
-    bool own = false;      // on the character
-    bool keptOut = false;  // as a trigger, a volume that takes blocks or throws
+    bool own = false;  // on the character
     bool staticBounds = false;
     double movedAt = 0;  // the physics clock when it was last seen to move
     engine::Bounds bounds;
