@@ -199,6 +199,7 @@ void RegisterFlow(engine::TypeRegistry& reg) {
       .Field("hiddenDistance", &GuideArrow::hiddenDistance)
       .Field("heightAboveFeet", &GuideArrow::heightAboveFeet)
       .Field("screenMargin", &GuideArrow::screenMargin)
+      .Field("tipLength", &GuideArrow::tipLength)
       .Field("refreshSeconds", &GuideArrow::refreshSeconds)
       .Field("followRate", &GuideArrow::followRate);
   reg.Component<AnalyticsManager>();

@@ -95,7 +95,8 @@ float GuideArrow::Reach(Vec3 from, Vec3 direction, float length) const {
     const float mid = (in + out) / 2;
     (shown(mid) ? in : out) = mid;
   }
-  return in;
+  // The tip, not the middle, stops at the edge.
+  return std::max(ahead, in - tipLength);
 }
 
 void GuideArrow::Show(float opacity) {

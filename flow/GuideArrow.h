@@ -39,8 +39,10 @@ class GuideArrow : public engine::Component {
   float fadeDistance = 3.0f;
   float hiddenDistance = 1.0f;
   float heightAboveFeet = 0.06f;
-  // Share of the screen's width and height kept clear at each edge.
+  // Share of the screen's width and height kept clear at each edge, and
+  // how far the arrow's mesh reaches ahead of its middle.
   float screenMargin = 0.08f;
+  float tipLength = 0.55f;
   float refreshSeconds = 0.25f;
   // How quickly the arrow glides to where it belongs (1/seconds).
   float followRate = 10.0f;

@@ -55,8 +55,14 @@ TEST(AutoplayTerrain, AKeptReadingIsAFreshOneAfterEveryChange) {
   engine::Object* replaced = nullptr;
   const std::vector<std::pair<const char*, std::function<void()>>> changes{
       {"nothing", [] {}},
-      {"a wall moved", [&] { wall.GetTransform().SetPosition({3, 0.5f, 1}); }},
-      {"a rock grown", [&] { rock.GetTransform().SetLocalScale({2, 3, 2}); }},
+      {"a wall moved",
+       [&] {
+         wall.GetTransform().SetPosition({3, 0.5f, 1});
+       }},
+      {"a rock grown",
+       [&] {
+         rock.GetTransform().SetLocalScale({2, 3, 2});
+       }},
       {"a wall switched off", [&] { wall.GetComponent<engine::BoxCollider>()->SetEnabled(false); }},
       {"a wall back on", [&] { wall.GetComponent<engine::BoxCollider>()->SetEnabled(true); }},
       {"a stand made a selling volume",
@@ -65,8 +71,14 @@ TEST(AutoplayTerrain, AKeptReadingIsAFreshOneAfterEveryChange) {
          stand.AddComponent<BlockMonetizationTrigger>();
        }},
       {"a rock destroyed", [&] { w.t->Destroy(rock); }},
-      {"another in its place", [&] { replaced = &Box(w, "Rock2", {-2, 0.5f, 2}, {2, 1, 2}); }},
-      {"the new one moved", [&] { replaced->GetTransform().SetPosition({-4, 0.5f, 2}); }},
+      {"another in its place",
+       [&] {
+         replaced = &Box(w, "Rock2", {-2, 0.5f, 2}, {2, 1, 2});
+       }},
+      {"the new one moved",
+       [&] {
+         replaced->GetTransform().SetPosition({-4, 0.5f, 2});
+       }},
   };
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
