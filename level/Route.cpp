@@ -1,14 +1,14 @@
 #include "level/Route.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 #include "engine/math/Bounds.h"
-
 #include "level/LevelGenerator.h"
 #include "level/LevelSegment.h"
 
@@ -68,19 +68,27 @@ float GroundRect::Entry(Vec2 a, Vec2 b) const {
   return enter;
 }
 
+namespace {
+
+// A point's exact bits: equal floats of another sign or a NaN are other points.
+std::array<uint32_t, 3> Bits(Vec3 p) {
+  std::array<uint32_t, 3> bits{};
+  std::memcpy(bits.data(), &p.x, sizeof(float));
+  std::memcpy(bits.data() + 1, &p.y, sizeof(float));
+  std::memcpy(bits.data() + 2, &p.z, sizeof(float));
+  return bits;
+}
+
+}  // namespace
+
 template <class T>
 template <class F>
 T Route::Memo<T>::Get(Vec3 p, F find) {
   if (slots.empty()) slots.resize(kSlots);
-  const auto x = std::bit_cast<uint32_t>(p.x);
-  const auto y = std::bit_cast<uint32_t>(p.y);
-  const auto z = std::bit_cast<uint32_t>(p.z);
-  const uint32_t hash = (x * 73856093u) ^ (y * 19349663u) ^ (z * 83492791u);
+  const std::array<uint32_t, 3> bits = Bits(p);
+  const uint32_t hash = (bits[0] * 73856093u) ^ (bits[1] * 19349663u) ^ (bits[2] * 83492791u);
   Slot& slot = slots[(hash ^ (hash >> 15)) % kSlots];
-  const bool same = slot.used && std::bit_cast<uint32_t>(slot.p.x) == x &&
-                    std::bit_cast<uint32_t>(slot.p.y) == y &&
-                    std::bit_cast<uint32_t>(slot.p.z) == z;
-  if (!same) slot = {p, find(p), true};
+  if (!slot.used || Bits(slot.p) != bits) slot = {p, find(p), true};
   return slot.value;
 }
 
