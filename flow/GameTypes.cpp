@@ -35,6 +35,7 @@
 #include "flow/GameState.h"
 #include "flow/GameStateWinTrigger.h"
 #include "flow/GameWonState.h"
+#include "flow/GuideArrow.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingScreenController.h"
 #include "flow/MainMenuState.h"
@@ -192,6 +193,16 @@ void RegisterFlow(engine::TypeRegistry& reg) {
       .Field("levelNameText", &LoadingScreenController::levelNameText)
       .Method("Startup", &LoadingScreenController::Startup);
   reg.Component<FPSCounter>().Field("fpsText", &FPSCounter::fpsText);
+  reg.Component<GuideArrow>()
+      .Field("arrow", &GuideArrow::arrow)
+      .Field("aheadDistance", &GuideArrow::aheadDistance)
+      .Field("fadeDistance", &GuideArrow::fadeDistance)
+      .Field("hiddenDistance", &GuideArrow::hiddenDistance)
+      .Field("heightAboveFeet", &GuideArrow::heightAboveFeet)
+      .Field("screenMargin", &GuideArrow::screenMargin)
+      .Field("tipLength", &GuideArrow::tipLength)
+      .Field("refreshSeconds", &GuideArrow::refreshSeconds)
+      .Field("followRate", &GuideArrow::followRate);
   reg.Component<AnalyticsManager>();
   reg.Component<ControlClock>();
 }

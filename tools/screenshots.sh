@@ -7,6 +7,10 @@
 #   level_K_menu.png     the main menu of level K, the island behind it
 #   level_K_play_P.png   the bot playing level K, P percent of the way in, for
 #                        each P of SHARES (default "25 50 75")
+#   level_K_guide.png    the bot playing level K, GUIDE_FRAMES (default 150)
+#                        frames in, where the guide arrow on the ground points
+#                        to the next thing to do (in level 3, to a source off
+#                        the screen's left edge)
 #   level_K_won.png      the won screen of level K, confetti and all (the
 #                        bot's run ends on the frame the screen is in place;
 #                        pictures every few frames around where that can be
@@ -46,6 +50,7 @@ vorn=${VORN:-$default_vorn}
 menu_frames=${MENU_FRAMES:-150}
 shares=${SHARES:-25 50 75}
 hint_frame=${HINT_FRAME:-150}
+guide_frames=${GUIDE_FRAMES:-150}
 only=${ONLY:-$(seq -s " " 1 "$levels")}
 max_jobs=${JOBS:-4}
 
@@ -98,6 +103,8 @@ shoot_level() {  # k progress-dir frames
   [ -n "$frames" ] && [ -n "$shares" ] || return 0
   # The level's clock starts once its menu is up; the menu frames come first.
   for share in $shares; do at+=($((menu_frames + frames * share / 100))); done
+  local guide_at=$((menu_frames + guide_frames))
+  at+=("$guide_at")
   # The level starts within the menu frames, so the run ends somewhere in
   # [frames, frames + menu_frames].
   local won_from=$((frames - 10)) won_step=5 won_at=()
@@ -118,6 +125,9 @@ shoot_level() {  # k progress-dir frames
     cp "$png" "$dest"
     echo "screenshots: $dest"
   done
+  [ -s "$work/shot_${k}_${guide_at}.png" ] || { echo "screenshots: no guide picture for level $k" >&2; return 1; }
+  cp "$work/shot_${k}_${guide_at}.png" "$out/level_${k}_guide.png"
+  echo "screenshots: $out/level_${k}_guide.png"
   local won="" f
   for f in "${won_at[@]}"; do
     if [ -s "$work/shot_${k}_${f}.png" ]; then won="$work/shot_${k}_${f}.png"; fi

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/Route.h"
 #include "economy/DissolvableObjectRig.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/HandInTestWorld.h"
 #include "economy/UnlockableLand.h"
+#include "flow/NextGoal.h"
+#include "level/Route.h"
 
 namespace vorn {
 namespace {
@@ -54,14 +55,14 @@ TEST(AutoplayPlots, LockedPlotsNearTheRouteAreTakenInRouteOrder) {
   w.Steps(2);
 
   const std::vector<std::string> before{"early", "parent", "late", "beside the bend"};
-  EXPECT_EQ(Names(autoplay::Errands::PlotsOnTheWay(w.t.rt(), line)), before);
+  EXPECT_EQ(Names(NextGoal::PlotsOnTheWay(w.t.rt(), line)), before);
 
   w.Carry(0, 1, 0);
   w.MoveTo(1, 6);
   w.RunReal(3);
   ASSERT_TRUE(w.save->GetUnlockableLandState(parent));
   const std::vector<std::string> after{"early", "child", "late", "beside the bend"};
-  EXPECT_EQ(Names(autoplay::Errands::PlotsOnTheWay(w.t.rt(), line)), after);
+  EXPECT_EQ(Names(NextGoal::PlotsOnTheWay(w.t.rt(), line)), after);
 }
 
 float Flat(const Vec3& a, const Vec3& b) {
@@ -96,7 +97,7 @@ TEST(AutoplayErrands, TheGoalIsPaidFromWhatIsCarriedOrGatheredFromTheNearestSour
     w.Steps(2);
     autoplay::Errands errands;
     if (k.treeBlocked) errands.BlockSource(tree, w.t->GetTime().time + 10);
-    const autoplay::Route route;
+    const Route route;
     const autoplay::Errands::Waypoint plan = errands.NextTarget(w.t.rt(), *w.character, route, "");
     EXPECT_EQ(plan.name, k.plan) << k.what;
     if (k.plan == "wood for the goal") {

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/autoplay/Route.h"
 #include "app/autoplay/Terrain.h"
 #include "character/CharacterTestWorld.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
 #include "economy/DissolvableObjectRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "level/Route.h"
 
 namespace vorn {
 namespace {
@@ -39,7 +39,7 @@ TEST(AutoplayWay, TurningOnTheSpotDoesNotMoveTheWayRoundATree) {
   w.Steps(1);
   const Vec3 target(0, CharacterTestWorld::kStandingHeight, 4);
   autoplay::Way way;
-  const autoplay::Route route;  // none read: straight toward the target
+  const Route route;  // none read: straight toward the target
   engine::Transform& t = w.character->GetTransform();
   const Vec3 ahead = way.NextStep(w.t.rt(), *w.character, route, target);
   ASSERT_GT(Flat(ahead, target), 0.5f) << "the tree is in the way";
@@ -61,7 +61,7 @@ TEST(AutoplayWay, ALongWallIsPassedAtItsFarEnd) {
   w.Steps(1);
   const Vec3 target(3.5f, CharacterTestWorld::kStandingHeight, -3.6f);
   autoplay::Way way;
-  const autoplay::Route route;  // none read: straight toward the target
+  const Route route;  // none read: straight toward the target
   int moves = 0;
   for (; moves < 300 && Flat(w.character->GetTransform().Position(), target) > 0.2f; ++moves) {
     const Vec3 here = w.character->GetTransform().Position();
@@ -90,7 +90,7 @@ TEST(AutoplayWay, ASourceNotWantedIsPassedOutOfPickupReach) {
     w.Steps(1);
     const Vec3 target(0, CharacterTestWorld::kStandingHeight, 10);
     autoplay::Way way;
-    const autoplay::Route route;  // none read: straight toward the target
+    const Route route;  // none read: straight toward the target
     float closest = 100;
     for (int moves = 0; moves < 300 && Flat(w.character->GetTransform().Position(), target) > 0.2f;
          ++moves) {
