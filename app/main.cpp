@@ -131,6 +131,7 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
   config.contentRoot = root;
   auto ownedAutoplay = std::make_unique<vorn::AutoplaySession>(options.levels, stdout);
   vorn::AutoplaySession& autoplay = *ownedAutoplay;
+  autoplay.SetPauseOnce(options.pauseOnce);
   if (options.autoplay) {
     // The bot's run ends at its outcome, on a fixed 1/60 s frame whatever the
     // settings' frame rate, so a seed always plays the same frames.

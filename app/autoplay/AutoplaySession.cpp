@@ -36,6 +36,9 @@ void AutoplaySession::BeforeFrame(engine::Runtime& rt) {
   ++botFrames_;
   if (bot_.TakeLevelStart()) OnLevelStart(rt);
   if (!inLevel_) return;
+  if (double at = 0; bot_.TakePauseResumed(at)) {
+    std::fprintf(out_, "autoplay: level %d paused and resumed %.1f s into play\n", level_, at);
+  }
   switch (outcome) {
     case AutoplayBot::Outcome::Won:
       OnWon(rt);
