@@ -67,7 +67,9 @@ TEST(PlayerSettings, TheToggleLabelsShowTheStateAndTheScreenShowsTheVersion) {
   engine::Object& o = run.t->CreateObject("PauseScreen");
   o.SetActive(false);
   auto& screen = o.AddComponent<PauseScreenUI>();
-  auto label = [&](const char* name) { return &run.t->CreateObject(name).AddComponent<engine::UiLabel>(); };
+  auto label = [&](const char* name) {
+    return &run.t->CreateObject(name).AddComponent<engine::UiLabel>();
+  };
   screen.soundLabel = label("Sound");
   screen.handLabel = label("Hand");
   screen.versionLabel = label("Version");

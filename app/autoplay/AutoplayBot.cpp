@@ -98,6 +98,7 @@ AutoplayBot::Outcome AutoplayBot::Frame(const engine::Runtime& rt, engine::Input
     cause_ = pause_->Failure();
     return Outcome::Stalled;
   }
+  if (autoplay::PauseOnce::ResumeUnasked(rt, input, finger_)) return Outcome::Playing;
   if (!StateOn<GameState>(rt)) return Outcome::Playing;
   return PlayFrame(rt, input);
 }

@@ -58,8 +58,10 @@ class AutoplayBot {
   void SetPauseOnce(bool on) {
     pause_ = on ? std::optional<autoplay::PauseOnce>(std::in_place) : std::nullopt;
   }
-  // The level's pause ended since the last call, `at` game seconds into play.
-  bool TakePauseResumed(double& at) { return pause_ && pause_->TakeResumed(at); }
+  // The level's pause ended since the last call.
+  std::optional<autoplay::PauseOnce::Resumed> TakePauseResumed() {
+    return pause_ ? pause_->TakeResumed() : std::nullopt;
+  }
   // A new level scene started since the last call.
   bool TakeLevelStart();
   // Land ids of the plots the bot paid for this level, in order.

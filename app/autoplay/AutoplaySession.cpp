@@ -36,8 +36,9 @@ void AutoplaySession::BeforeFrame(engine::Runtime& rt) {
   ++botFrames_;
   if (bot_.TakeLevelStart()) OnLevelStart(rt);
   if (!inLevel_) return;
-  if (double at = 0; bot_.TakePauseResumed(at)) {
-    std::fprintf(out_, "autoplay: level %d paused and resumed %.1f s into play\n", level_, at);
+  if (const auto pause = bot_.TakePauseResumed()) {
+    std::fprintf(out_, "autoplay: level %d paused and resumed %.1f s into play (frame %lld)\n",
+                 level_, pause->playSeconds, static_cast<long long>(pause->screenFrame));
   }
   switch (outcome) {
     case AutoplayBot::Outcome::Won:

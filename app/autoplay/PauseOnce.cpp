@@ -44,6 +44,12 @@ bool Tap(const engine::Runtime& rt, engine::Input& input, Finger& finger, Screen
 
 }  // namespace
 
+bool PauseOnce::ResumeUnasked(const engine::Runtime& rt, engine::Input& input, Finger& finger) {
+  if (!On<PauseState>(rt)) return false;
+  if (InPlace(rt, Screen::Pause)) Tap(rt, input, finger, Screen::Pause, "ResumeButton");
+  return true;
+}
+
 void PauseOnce::Reset() {
   step_ = Step::Waiting;
   playStart_.reset();
@@ -67,7 +73,10 @@ bool PauseOnce::Frame(const engine::Runtime& rt, engine::Input& input, Finger& f
       return true;
     case Step::Paused:
       if (!On<PauseState>(rt) || !InPlace(rt, Screen::Pause)) return true;
-      if (pausedFrames_++ == 0) pausedTime_ = now;
+      if (pausedFrames_++ == 0) {
+        pausedTime_ = now;
+        screenFrame_ = rt.GetTime().frameCount;
+      }
       if (now != pausedTime_) {
         failure_ = "game time ran on the pause screen: " + std::to_string(now - pausedTime_) + " s";
         return true;
@@ -86,11 +95,10 @@ bool PauseOnce::Frame(const engine::Runtime& rt, engine::Input& input, Finger& f
   return false;
 }
 
-bool PauseOnce::TakeResumed(double& at) {
-  if (!resumed_) return false;
+std::optional<PauseOnce::Resumed> PauseOnce::TakeResumed() {
+  if (!resumed_) return std::nullopt;
   resumed_ = false;
-  at = pausedTime_ - playStart_.value_or(pausedTime_);
-  return true;
+  return Resumed{pausedTime_ - playStart_.value_or(pausedTime_), screenFrame_};
 }
 
 }  // namespace vorn::autoplay
