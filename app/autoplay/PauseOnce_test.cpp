@@ -76,8 +76,9 @@ const std::vector<Measure>& Measures() {
        [](const engine::Runtime& rt) {
          const Character* c = rt.FindObjectOfType<Character>();
          Numbers out{static_cast<double>(rt.RoutineCount())};
-         if (c) out.insert(out.end(), {double(c->Money()), double(c->CurrentWoodAmount()),
-                                       double(c->CurrentRockAmount())});
+         if (c)
+           out.insert(out.end(), {double(c->Money()), double(c->CurrentWoodAmount()),
+                                  double(c->CurrentRockAmount())});
          return out;
        }},
       {"bodies",
@@ -148,8 +149,7 @@ TEST(Pause, FiveSecondsOfPauseStandStillAndResumingGoesOnExactlyWhereItWas) {
   };
   const std::vector<Moment> moments = {
       {"pieces of a source flying in", 1,
-       [](const engine::Runtime& rt) { return !rt.FindObjectsOfType<DissolveChunk>().empty(); },
-       2},
+       [](const engine::Runtime& rt) { return !rt.FindObjectsOfType<DissolveChunk>().empty(); }, 2},
       {"a payment under way", 1,
        [](const engine::Runtime& rt) {
          // Part of a price paid: the paying routine is on its way.
