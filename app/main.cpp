@@ -11,6 +11,7 @@
 #include "app/ContentRoot.h"
 #include "app/autoplay/AutoplaySession.h"
 #include "engine/app/App.h"
+#include "engine/app/haptics/Haptics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioToggles.h"
 #include "engine/content/BuildList.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/UiModule.h"
 #include "flow/ContentRules.h"
 #include "flow/GameTypes.h"
+#include "ui/PlayerSettings.h"
 
 namespace {
 
@@ -120,6 +122,9 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
       runtime.AddModule<engine::AudioSystem>(engine::AudioSystem::Options{root, !options.headless});
   engine::ApplyStoredAudioToggles(runtime);
   audio.SetMuted(options.mute);
+  runtime.AddModule<engine::Haptics>();
+  // The player's settings (sound, music, vibration, hand) in force from the start.
+  vorn::ApplyPlayerSettings(runtime, vorn::LoadPlayerSettings(runtime));
   InstallScenes(runtime, root);
   runtime.LoadSceneNow(0);
 

@@ -20,6 +20,7 @@
 #include "economy/PrintableObject.h"
 #include "economy/ResourceHandInPoint.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/app/haptics/HapticFeedback.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/camera/VirtualCamera.h"
@@ -242,6 +243,7 @@ std::shared_ptr<engine::TypeRegistry> BuildTypeRegistry() {
   engine::RegisterPhysicsTypes(*registry);
   engine::RegisterUiTypes(*registry);
   engine::RegisterAudioTypes(*registry);
+  engine::RegisterHapticTypes(*registry);
   RegisterCoreTypes(*registry);
   RegisterEconomyTypes(*registry);
   RegisterWorldTypes(*registry);

@@ -11,6 +11,9 @@
 #                        bot's run ends on the frame the screen is in place;
 #                        pictures every few frames around where that can be
 #                        give the last one before it)
+#   level_1_hint.png     level 1 as play begins, the move hint up (HINT_FRAME,
+#                        default 150: the bot's first touch is in by then and
+#                        it has not walked the 2 m that put the hint away)
 #   pause_button.png     level 1 in play just before the bot taps the HUD's
 #                        pause button (top right, under the counters)
 #   pause_screen.png     the pause screen the tap opened
@@ -45,6 +48,7 @@ default_vorn=build/debug/app/vorn
 vorn=${VORN:-$default_vorn}
 menu_frames=${MENU_FRAMES:-150}
 shares=${SHARES:-25 50 75}
+hint_frame=${HINT_FRAME:-150}
 only=${ONLY:-$(seq -s " " 1 "$levels")}
 max_jobs=${JOBS:-4}
 
@@ -102,6 +106,7 @@ shoot_level() {  # k progress-dir frames
   local won_from=$((frames - 10)) won_step=5 won_at=()
   for ((f = won_from; f <= frames + menu_frames; f += won_step)); do won_at+=("$f"); done
   at+=("${won_at[@]}")
+  if ((k == 1)); then at+=("$hint_frame"); fi
   list=$(IFS=,; echo "${at[*]}")
   local last=${at[0]}
   for f in "${at[@]}"; do
@@ -123,6 +128,11 @@ shoot_level() {  # k progress-dir frames
   [ -n "$won" ] || { echo "screenshots: no won picture for level $k" >&2; return 1; }
   cp "$won" "$out/level_${k}_won.png"
   echo "screenshots: $out/level_${k}_won.png"
+  if ((k == 1)); then
+    [ -s "$work/shot_1_$hint_frame.png" ] || { echo "screenshots: no hint picture" >&2; return 1; }
+    cp "$work/shot_1_$hint_frame.png" "$out/level_1_hint.png"
+    echo "screenshots: $out/level_1_hint.png"
+  fi
 }
 
 # The pause button and the pause screen: the bot's pause in level 1

@@ -1,5 +1,7 @@
 #include "ui/PlayerSettings.h"
 
+#include "engine/app/haptics/Haptics.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioToggles.h"
 #include "engine/persist/KeyValueStore.h"
 #include "engine/persist/Persistence.h"
@@ -23,22 +25,26 @@ void SetPlayerSettings(engine::Runtime& rt, const PlayerSettings& settings) {
   engine::KeyValueStore& store = engine::Persistence::Of(rt).Store();
   store.SetInt(PlayerSettings::kVibrationKey, settings.vibrationOn ? 1 : 0);
   store.SetInt(PlayerSettings::kLeftHandedKey, settings.leftHanded ? 1 : 0);
-  // The audio toggles keep their own keys (and the volume) when applied.
+  // Sound and music under the audio toggles' own keys, beside the volume.
+  engine::AudioToggles audio = engine::LoadAudioToggles(store);
+  audio.soundOn = settings.soundOn;
+  audio.musicOn = settings.musicOn;
+  engine::StoreAudioToggles(store, audio);
   ApplyPlayerSettings(rt, settings);
 }
 
 void ApplyPlayerSettings(engine::Runtime& rt, const PlayerSettings& settings) {
-  engine::AudioToggles audio = engine::LoadAudioToggles(engine::Persistence::Of(rt).Store());
-  audio.soundOn = settings.soundOn;
-  audio.musicOn = settings.musicOn;
-  engine::SetAudioToggles(rt, audio);
+  if (engine::AudioSystem* audio = engine::AudioSystem::Of(rt)) {
+    audio->SetSoundOn(settings.soundOn);
+    audio->SetMusicOn(settings.musicOn);
+  }
   ApplyVibrationSetting(rt, settings.vibrationOn);
   rt.ForEachOfType<HandedLayout>(
       [&settings](HandedLayout& layout) { layout.SetLeftHanded(settings.leftHanded); });
 }
 
-void ApplyVibrationSetting(engine::Runtime&, bool) {
-  // Nothing vibrates yet: the haptics layer's enable flag is set here.
+void ApplyVibrationSetting(engine::Runtime& rt, bool on) {
+  if (engine::Haptics* haptics = engine::Haptics::Of(rt)) haptics->SetEnabled(on);
 }
 
 }  // namespace vorn

@@ -34,7 +34,8 @@ void SetPlayerSettings(engine::Runtime& rt, const PlayerSettings& settings);
 // Sound and music to the audio, vibration to the haptics, the hand to every
 // mirrored HUD layout in the scene (a layout not yet awake reads the store).
 void ApplyPlayerSettings(engine::Runtime& rt, const PlayerSettings& settings);
-// Where vibration is switched on and off: the haptics layer's enable flag.
+// Where vibration is switched on and off: the haptics layer's enable flag
+// (engine/app/haptics/Haptics.h), when the runtime has one.
 void ApplyVibrationSetting(engine::Runtime& rt, bool on);
 
 }  // namespace vorn

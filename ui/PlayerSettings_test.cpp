@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/app/haptics/Haptics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/persist/KeyValueStore.h"
 #include "engine/persist/Persistence.h"
@@ -24,11 +25,13 @@ struct GameRun {
   explicit GameRun(const std::filesystem::path& folder) {
     t->AddModule<engine::Persistence>(folder);
     audio = &t->AddModule<engine::AudioSystem>(engine::AudioSystem::Options{"content", false});
+    haptics = &t->AddModule<engine::Haptics>();
     t->AddModule<engine::UiModule>();
   }
   engine::KeyValueStore& Store() { return engine::Persistence::Of(t.rt()).Store(); }
   engine::testing::TestRuntime t;
   engine::AudioSystem* audio = nullptr;
+  engine::Haptics* haptics = nullptr;
 };
 
 TEST(PlayerSettings, EachToggleIsKeptUnderItsOwnKeyAndReadAgainAfterARestart) {
@@ -53,11 +56,17 @@ TEST(PlayerSettings, EachToggleIsKeptUnderItsOwnKeyAndReadAgainAfterARestart) {
       (screen.*row.flip)();
       EXPECT_EQ(first.audio->SoundOn(), row.expected.soundOn) << "heard at once";
       EXPECT_EQ(first.audio->MusicOn(), row.expected.musicOn);
+      EXPECT_EQ(first.haptics->Enabled(), row.expected.vibrationOn);
       // The progress keys are never touched.
       EXPECT_FALSE(first.Store().HasKey("CurrentLevel"));
     }
     GameRun second(folder.Path());
     EXPECT_EQ(LoadPlayerSettings(second.t.rt()), row.expected);
+    // At start, as the app does: in force before anything is heard or felt.
+    ApplyPlayerSettings(second.t.rt(), LoadPlayerSettings(second.t.rt()));
+    EXPECT_EQ(second.audio->SoundOn(), row.expected.soundOn);
+    EXPECT_EQ(second.audio->MusicOn(), row.expected.musicOn);
+    EXPECT_EQ(second.haptics->Enabled(), row.expected.vibrationOn);
   }
 }
 

@@ -7,8 +7,10 @@
 #include "ui/GameWonUIController.h"
 #include "ui/HandedLayout.h"
 #include "ui/InteractButtonUI.h"
+#include "ui/MoveHint.h"
 #include "ui/OxygenWarningUI.h"
 #include "ui/PauseScreenUI.h"
+#include "ui/PayHereMarker.h"
 #include "ui/UIManager.h"
 #include "ui/WinConfetti.h"
 #include "ui/WorldUIScaler.h"
@@ -57,6 +59,17 @@ void RegisterHudTypes(engine::TypeRegistry& reg) {
       .Field("time", &S::time)
       .Method("GoToWithPlayerScale", &S::GoToWithPlayerScale)
       .Method("GoToWithoutPlayerScale", &S::GoToWithoutPlayerScale);
+  reg.Component<MoveHint>()
+      .Field("panel", &MoveHint::panel)
+      .Field("hand", &MoveHint::hand)
+      .Field("dragFrom", &MoveHint::dragFrom)
+      .Field("dragTo", &MoveHint::dragTo)
+      .Field("loopSeconds", &MoveHint::loopSeconds)
+      .Field("learnDistance", &MoveHint::learnDistance)
+      .Field("level", &MoveHint::level);
+  reg.Component<PayHereMarker>()
+      .Field("sign", &PayHereMarker::sign)
+      .Field("offset", &PayHereMarker::offset);
   reg.Component<GameWonUIController>();
   reg.Component<CameraPushIn>()
       .Field("zoom", &CameraPushIn::zoom)

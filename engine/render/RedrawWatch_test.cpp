@@ -33,8 +33,16 @@ TEST(RedrawWatch, APausedFrameIsDrawnOnlyWhenWhatItShowsChanged) {
       {"paused, still nothing", [] {}, false},
       {"a label's text", [&] { label = "SOUND: OFF"; }, true},
       {"after the text", [] {}, false},
-      {"a button's colour", [&] { tint = {0.5f, 0.5f, 0.5f, 1}; }, true},
-      {"a transform in the scene", [&] { crate.GetTransform().SetPosition({0, 1, 0}); }, true},
+      {"a button's colour",
+       [&] {
+         tint = {0.5f, 0.5f, 0.5f, 1};
+       },
+       true},
+      {"a transform in the scene",
+       [&] {
+         crate.GetTransform().SetPosition({0, 1, 0});
+       },
+       true},
       {"the screen's size", [&] { t->GetInput().SetScreenSize(960, 540); }, true},
       {"after all that", [] {}, false},
       {"time runs again", [&] { t->GetTime().paused = false; }, true},

@@ -2,7 +2,8 @@
 // way to the main menu, a touch on "TAP TO PLAY" starts the level, touches on
 // the stick walk the character into a tree until the HUD counts wood, and
 // that progress is there again after the tab was hidden and reloaded, and
-// after a plain reload. The game is read through the page's read-only hooks
+// after a plain reload; collecting is felt (navigator.vibrate is recorded).
+// The game is read through the page's read-only hooks
 // (the HUD's labels and rectangles, the player's position, the store); only
 // the step that proves the level is read from the store writes through one.
 //
@@ -36,6 +37,8 @@ const menuShown = (png) =>
 const menuClosed = (png) => share(png, isGold, titleBand) < 0.001 && !buttonShown(png);
 
 const HUD = 'Game/UI/GameScreen/TopBar';
+// The haptics layer's light tap (engine/app/haptics/Haptics.h), in ms.
+const LIGHT_TAP_MS = 12;
 // The one error line the test brings about itself, by changing the store's level.
 const landOfAnotherLevel = /CurrentLevel\.dat' is of level 1 and the progress store of level 3; no land of level 3 is unlocked/;
 const STORE_KEYS = { level: 'CurrentLevel', wood: 'CurrentWood', rock: 'CurrentRock', money: 'CurrentMoney' };
@@ -149,6 +152,13 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
     // Chopping goes on a moment after the finger lifts.
     await sleep(1500);
     console.log(`wood earned by touch: ${(await hud(page)).wood}`);
+  });
+
+  await t.test('collecting wood is felt: a light tap on navigator.vibrate', async () => {
+    const calls = await page.eval('window.vornVibrations');
+    console.log(`vibrations while collecting: ${JSON.stringify(calls.map((c) => c.pattern))}`);
+    assert.ok(calls.some((c) => c.pattern === LIGHT_TAP_MS),
+              `a light tap while collecting: ${JSON.stringify(calls)}`);
   });
 
   let kept;
