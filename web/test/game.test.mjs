@@ -342,6 +342,15 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
     const at = await where(page);
     await page.drag(stickFrom, { x: stickFrom.x, y: stickFrom.y - stickReach }, 500);
     assert.ok(flat(at, await where(page)) < 1e-6, 'the character stands still while paused');
+    // A toggle shows its state and keeps it in the store under its own key.
+    const vibration = await centreOf('Game/UI/PauseScreen/VibrationButton');
+    const vibrationLabel = `Module.vornUiText('Game/UI/PauseScreen/VibrationButton/Label')`;
+    assert.equal(await page.eval(vibrationLabel), 'VIBRATION: ON');
+    await page.tap(vibration.x, vibration.y);
+    await page.waitFor(`${vibrationLabel} === 'VIBRATION: OFF'`, 'the vibration toggle');
+    assert.equal(await page.eval(`Module.vornStore.get('SettingVibration', -1)`), 0);
+    await page.tap(vibration.x, vibration.y);
+    await page.waitFor(`${vibrationLabel} === 'VIBRATION: ON'`, 'the vibration toggle back on');
     const resume = await centreOf('Game/UI/PauseScreen/ResumeButton');
     await page.tap(resume.x, resume.y);
     await page.waitFor('!Module.vornGamePaused()', 'play to resume');
