@@ -39,6 +39,8 @@
 #include "flow/LevelManager.h"
 #include "flow/LoadingScreenController.h"
 #include "flow/MainMenuState.h"
+#include "flow/PauseControl.h"
+#include "flow/PauseState.h"
 #include "flow/PreloadSceneManager.h"
 #include "level/LevelData.h"
 #include "level/LevelTypes.h"
@@ -80,6 +82,8 @@ void RegisterEvents(engine::TypeRegistry& reg) {
       .Field("onMainMenuFirstTouchReceived", &GameEvents::onMainMenuFirstTouchReceived)
       .Field("onGameLost", &GameEvents::onGameLost)
       .Field("onGameWonStateEntered", &GameEvents::onGameWonStateEntered)
+      .Field("onGamePaused", &GameEvents::onGamePaused)
+      .Field("onGameResumed", &GameEvents::onGameResumed)
       .Field("onUpgradeAreaEntered", &GameEvents::onUpgradeAreaEntered)
       .Field("onUpgradeAreaExited", &GameEvents::onUpgradeAreaExited)
       .Field("onGunUpgradeAreaEntered", &GameEvents::onGunUpgradeAreaEntered)
@@ -186,6 +190,11 @@ void RegisterFlow(engine::TypeRegistry& reg) {
       .Field("deathNotification", &GameLostState::deathNotification)
       .Method("Enter", &GameLostState::Enter);
   reg.Component<GameWonState>();
+  reg.Component<PauseState>();
+  reg.Component<PauseControl>()
+      .Method("Open", &PauseControl::Open)
+      .Method("Resume", &PauseControl::Resume)
+      .Method("Restart", &PauseControl::Restart);
   reg.Component<GameFlowStates>();
   reg.Component<GameStateWinTrigger>();
   reg.Component<LoadingScreenController>()

@@ -18,6 +18,9 @@
 #   level_1_hint.png     level 1 as play begins, the move hint up (HINT_FRAME,
 #                        default 150: the bot's first touch is in by then and
 #                        it has not walked the 2 m that put the hint away)
+#   pause_button.png     level 1 in play just before the bot taps the HUD's
+#                        pause button (top right, under the counters)
+#   pause_screen.png     the pause screen the tap opened
 #
 # ONLY="3 5" takes the pictures of those levels alone (the headless runs
 # still play every level before them). The levels' window runs go side by
@@ -142,8 +145,33 @@ shoot_level() {  # k progress-dir frames
   fi
 }
 
+# The pause button and the pause screen: the bot's pause in level 1
+# (--pause-once) is found headless, then the window run plays the same frames.
+shoot_pause() {  # progress-dir
+  local before=$1 line frame
+  cp -r "$before" "$work/pause_headless"
+  line=$("$vorn" --headless --autoplay --levels 1 --seed 1 --pause-once \
+    --data-dir "$work/pause_headless" \
+    2>/dev/null | grep -E "^autoplay: level 1 paused" || true)
+  frame=$(sed -nE 's/.*\(frame ([0-9]+)\).*/\1/p' <<<"$line")
+  [ -n "$frame" ] || { echo "screenshots: the bot did not pause level 1" >&2; return 1; }
+  local button=$((frame - 20)) screen=$((frame + 20))
+  shoot "$before" "$work/pause.png" "$screen" --screenshot-at "$button,$screen" --autoplay \
+    --levels 1 --pause-once
+  [ -s "$work/pause_${button}.png" ] && [ -s "$work/pause_${screen}.png" ] ||
+    { echo "screenshots: no pause pictures" >&2; return 1; }
+  cp "$work/pause_${button}.png" "$out/pause_button.png"
+  cp "$work/pause_${screen}.png" "$out/pause_screen.png"
+  echo "screenshots: $out/pause_button.png $out/pause_screen.png"
+}
+
 running=0
 status=0
+cp -r "$work/progress" "$work/pause"
+if [[ " $only " == *" 1 "* ]]; then
+  shoot_pause "$work/pause" &
+  running=$((running + 1))
+fi
 for k in $(seq 1 "$levels"); do
   before="$work/level_$k"
   cp -r "$work/progress" "$before"

@@ -5,9 +5,11 @@
 #include "ui/CameraPushIn.h"
 #include "ui/GameUIController.h"
 #include "ui/GameWonUIController.h"
+#include "ui/HandedLayout.h"
 #include "ui/InteractButtonUI.h"
 #include "ui/MoveHint.h"
 #include "ui/OxygenWarningUI.h"
+#include "ui/PauseScreenUI.h"
 #include "ui/PayHereMarker.h"
 #include "ui/UIManager.h"
 #include "ui/WinConfetti.h"
@@ -72,6 +74,17 @@ void RegisterHudTypes(engine::TypeRegistry& reg) {
   reg.Component<CameraPushIn>()
       .Field("zoom", &CameraPushIn::zoom)
       .Field("time", &CameraPushIn::time);
+  reg.Component<HandedLayout>().Field("mirrored", &HandedLayout::mirrored);
+  reg.Component<PauseScreenUI>()
+      .Field("soundLabel", &PauseScreenUI::soundLabel)
+      .Field("musicLabel", &PauseScreenUI::musicLabel)
+      .Field("vibrationLabel", &PauseScreenUI::vibrationLabel)
+      .Field("handLabel", &PauseScreenUI::handLabel)
+      .Field("versionLabel", &PauseScreenUI::versionLabel)
+      .Method("ToggleSound", &PauseScreenUI::ToggleSound)
+      .Method("ToggleMusic", &PauseScreenUI::ToggleMusic)
+      .Method("ToggleVibration", &PauseScreenUI::ToggleVibration)
+      .Method("ToggleLeftHanded", &PauseScreenUI::ToggleLeftHanded);
   reg.Component<WinConfetti>().Method("OnGameWonStateEntered", &WinConfetti::OnGameWonStateEntered);
 }
 
@@ -84,7 +97,8 @@ void RegisterUiGameTypes(engine::TypeRegistry& reg) {
                                                    {"MainMenu", M::ScreenType::MainMenu},
                                                    {"Game", M::ScreenType::Game},
                                                    {"GameLost", M::ScreenType::GameLost},
-                                                   {"GameWon", M::ScreenType::GameWon}});
+                                                   {"GameWon", M::ScreenType::GameWon},
+                                                   {"Pause", M::ScreenType::Pause}});
   reg.Record<M::ScreenDatum>("UIManager.ScreenDatum")
       .Field("screenType", &M::ScreenDatum::screenType)
       .Field("screenRect", &M::ScreenDatum::screenRect);

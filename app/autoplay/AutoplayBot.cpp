@@ -93,6 +93,12 @@ AutoplayBot::Outcome AutoplayBot::Frame(const engine::Runtime& rt, engine::Input
     MenuFrame(rt, input);
     return Outcome::Playing;
   }
+  if (pause_ && pause_->Frame(rt, input, finger_)) {
+    if (!pause_->Failed()) return Outcome::Playing;
+    cause_ = pause_->Failure();
+    return Outcome::Stalled;
+  }
+  if (autoplay::PauseOnce::ResumeUnasked(rt, input, finger_)) return Outcome::Playing;
   if (!StateOn<GameState>(rt)) return Outcome::Playing;
   return PlayFrame(rt, input);
 }
@@ -111,6 +117,7 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   errands_.Clear();
   cause_.clear();
   finger_.Reset();
+  if (pause_) pause_->Reset();
   watchedTarget_.clear();
   lastSeen_.reset();
   idleSeconds_ = 0;

@@ -25,6 +25,7 @@
 
 #include "app/autoplay/Errands.h"
 #include "app/autoplay/Finger.h"
+#include "app/autoplay/PauseOnce.h"
 #include "app/autoplay/Way.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Ref.h"
@@ -55,6 +56,14 @@ class AutoplayBot {
   // What ended the level (the loss's cause, the stall's target), or what the
   // bot is doing now.
   const std::string& Cause() const { return cause_; }
+  // Pauses and resumes once in every level, through the pause button.
+  void SetPauseOnce(bool on) {
+    pause_ = on ? std::optional<autoplay::PauseOnce>(std::in_place) : std::nullopt;
+  }
+  // The level's pause ended since the last call.
+  std::optional<autoplay::PauseOnce::Resumed> TakePauseResumed() {
+    return pause_ ? pause_->TakeResumed() : std::nullopt;
+  }
   // A new level scene started since the last call.
   bool TakeLevelStart();
   // Land ids of the plots the bot paid for this level, in order.
@@ -90,6 +99,7 @@ class AutoplayBot {
   autoplay::Way way_;
   autoplay::Errands errands_;
   autoplay::Finger finger_;
+  std::optional<autoplay::PauseOnce> pause_;
   std::string cause_;
 
   // Progress watch.

@@ -320,6 +320,54 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
     assert.ok(frames.length > 0, 'frames were drawn');
   });
 
+  // Where to touch a drawn element of the screen, in page pixels.
+  const centreOf = async (path) => {
+    const rect = (await page.eval(`Module.vornUiRects('${path}')`)).find((r) => r.path === path);
+    assert.ok(rect, `${path} is on the screen`);
+    const canvas = await page.eval(`(() => { const c = document.getElementById('canvas')
+      .getBoundingClientRect(); return { x: c.left, y: c.top }; })()`);
+    return { x: canvas.x + rect.x + rect.width / 2, y: canvas.y + rect.y + rect.height / 2 };
+  };
+  const paused = () => page.eval('Module.vornGamePaused()');
+  const escape = () => page.eval(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
+
+  await t.test('the pause button opens the pause screen, where the game stands still', async () => {
+    assert.equal(await paused(), false);
+    const button = await centreOf('Game/UI/GameScreen/PauseButton');
+    await page.tap(button.x, button.y);
+    await page.waitFor('Module.vornGamePaused()', 'the pause screen');
+    assert.equal(await page.eval(`Module.vornUiText('Game/UI/PauseScreen/Title')`), 'PAUSED');
+    assert.match(await page.eval(`Module.vornUiText('Game/UI/PauseScreen/Version')`), /^VERSION \d/);
+    // Touches on the paused screen move no one.
+    const at = await where(page);
+    await page.drag(stickFrom, { x: stickFrom.x, y: stickFrom.y - stickReach }, 500);
+    assert.ok(flat(at, await where(page)) < 1e-6, 'the character stands still while paused');
+    // A toggle shows its state and keeps it in the store under its own key.
+    const vibration = await centreOf('Game/UI/PauseScreen/VibrationButton');
+    const vibrationLabel = `Module.vornUiText('Game/UI/PauseScreen/VibrationButton/Label')`;
+    assert.equal(await page.eval(vibrationLabel), 'VIBRATION: ON');
+    await page.tap(vibration.x, vibration.y);
+    await page.waitFor(`${vibrationLabel} === 'VIBRATION: OFF'`, 'the vibration toggle');
+    assert.equal(await page.eval(`Module.vornStore.get('SettingVibration', -1)`), 0);
+    await page.tap(vibration.x, vibration.y);
+    await page.waitFor(`${vibrationLabel} === 'VIBRATION: ON'`, 'the vibration toggle back on');
+    const resume = await centreOf('Game/UI/PauseScreen/ResumeButton');
+    await page.tap(resume.x, resume.y);
+    await page.waitFor('!Module.vornGamePaused()', 'play to resume');
+  });
+
+  await t.test('a hidden tab comes back paused; the back key and Escape close and open the pause', async () => {
+    await page.setHidden(true);
+    await page.setHidden(false);
+    await page.waitFor('Module.vornGamePaused()', 'the pause screen once the tab is back');
+    await page.eval('history.back()');
+    await page.waitFor('!Module.vornGamePaused()', "the phone's back key to resume");
+    await escape();
+    await page.waitFor('Module.vornGamePaused()', 'Escape to pause');
+    await escape();
+    await page.waitFor('!Module.vornGamePaused()', 'Escape to resume');
+  });
+
   await t.test('no console error and no touch intervention the whole time', () => {
     assert.deepEqual(page.faults.filter((f) => !landOfAnotherLevel.test(f)), []);
   });
