@@ -9,8 +9,13 @@
 // Three runs: saves written in place on the frame thread (the browser's way,
 // and how the game wrote before it had a disk writer), the same through the
 // disk writer, and the writer against a fast disk for reference. Each prints
-// the frames played, the syncs made, the longest frame and the 99th
-// percentile. Target: longest frame through the writer <= 2 ms.
+// the frames played, the syncs made (the quit's included: the same work on
+// every run), the longest frame, the 99th percentile and how long the quit
+// took (the writer finishes its queue then), and apart the longest of the
+// frames that handed a save to the writer: on a busy machine a frame now and
+// then loses the processor for a few ms whatever it does, and the frames
+// that save are the ones a slow disk would hold. Target: longest frame
+// through the writer <= 2 ms.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -40,6 +45,7 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr auto kSyncTime = std::chrono::milliseconds(20);
 constexpr int kFramesAfterWin = 300;
+constexpr double kTargetMs = 2.0;
 
 std::atomic<bool> slowSyncs{false};
 std::atomic<int> syncs{0};
@@ -126,12 +132,24 @@ int SlowUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
 }
 
 const sqlite3_io_methods kSlowMethods = {
-    3,           SlowClose,      SlowRead,
-    SlowWrite,   SlowTruncate,   SlowSync,
-    SlowFileSize, SlowLock,      SlowUnlock,
-    SlowCheckReservedLock, SlowFileControl, SlowSectorSize,
-    SlowDeviceCharacteristics, SlowShmMap, SlowShmLock,
-    SlowShmBarrier, SlowShmUnmap, SlowFetch,
+    3,
+    SlowClose,
+    SlowRead,
+    SlowWrite,
+    SlowTruncate,
+    SlowSync,
+    SlowFileSize,
+    SlowLock,
+    SlowUnlock,
+    SlowCheckReservedLock,
+    SlowFileControl,
+    SlowSectorSize,
+    SlowDeviceCharacteristics,
+    SlowShmMap,
+    SlowShmLock,
+    SlowShmBarrier,
+    SlowShmUnmap,
+    SlowFetch,
     SlowUnfetch,
 };
 
@@ -167,7 +185,11 @@ struct Outcome {
   int frames = 0;
   int syncs = 0;
   double longestMs = 0;
+  double longestSavingMs = 0;  // of the frames that made a save
+  int savingFrames = 0;
   double p99Ms = 0;
+  int over2Ms = 0;
+  double quitMs = 0;  // the runtime's end: the writer drains then
   bool won = false;
 };
 
@@ -177,34 +199,47 @@ Outcome Play(const Run& run) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> log{std::tmpfile(), &std::fclose};
   Outcome out;
   std::vector<double> frameMs;
+  const int syncsBefore = syncs.load();
+  Clock::time_point quit;
   {
     engine::testing::TestRuntime t;
     t->AddModule<engine::PhysicsWorld>();
     t->AddModule<engine::UiModule>();
     t->AddModule<engine::ParticleModule>();
-    t->AddModule<engine::Persistence>(data.Path()).Writer().SetInline(run.writeInPlace);
+    engine::DiskWriter& writer = t->AddModule<engine::Persistence>(data.Path()).Writer();
+    writer.SetInline(run.writeInPlace);
     vorn::testing::InstallShippedContent(t.rt());
     t->LoadSceneNow(0);
     t->GetTime().simulatedClock = true;
     vorn::AutoplaySession session(1, log.get());
-    const int syncsBefore = syncs.load();
     int after = 0;
     while (!t->QuitRequested() && after < kFramesAfterWin) {
       session.BeforeFrame(t.rt());
       const bool counted = session.InLevel() || session.Done();
+      const uint64_t posted = writer.Posted();
       const auto start = Clock::now();
       t->Step(kFrameTime);
       const auto end = Clock::now();
-      if (counted) frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      if (counted) {
+        frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (writer.Posted() != posted) {
+          ++out.savingFrames;
+          out.longestSavingMs = std::max(out.longestSavingMs, frameMs.back());
+        }
+      }
       if (session.Done()) ++after;
     }
     out.won = session.ExitCode() == 0;
-    out.syncs = syncs.load() - syncsBefore;  // the frames' own, not the quit's
+    quit = Clock::now();
   }
+  out.quitMs = std::chrono::duration<double, std::milli>(Clock::now() - quit).count();
+  out.syncs = syncs.load() - syncsBefore;
   out.frames = static_cast<int>(frameMs.size());
   if (!frameMs.empty()) {
     std::sort(frameMs.begin(), frameMs.end());
     out.longestMs = frameMs.back();
+    out.over2Ms = static_cast<int>(frameMs.end() -
+                                   std::upper_bound(frameMs.begin(), frameMs.end(), kTargetMs));
     out.p99Ms = frameMs[frameMs.size() * 99 / 100];
   }
   return out;
@@ -223,10 +258,14 @@ int main() {
   bool ok = true;
   for (const Run& run : runs) {
     const Outcome o = Play(run);
-    std::printf("%-38s %s, %d frames, %d syncs: longest frame %.2f ms, 99th percentile %.2f ms\n",
-                run.name, o.won ? "won" : "NOT WON", o.frames, o.syncs, o.longestMs, o.p99Ms);
+    std::printf(
+        "%s: %s, %d frames, %d syncs, quit %.0f ms\n"
+        "  longest frame %.2f ms (%d over %.0f ms, 99th percentile %.2f ms); longest of the %d "
+        "frames that saved %.2f ms\n",
+        run.name, o.won ? "won" : "NOT WON", o.frames, o.syncs, o.quitMs, o.longestMs, o.over2Ms,
+        kTargetMs, o.p99Ms, o.savingFrames, o.longestSavingMs);
     ok = ok && o.won;
   }
-  std::printf("target: longest frame through the disk writer on the slow disk <= 2 ms\n");
+  std::printf("target: the longest frame through the disk writer on the slow disk <= 2 ms\n");
   return ok ? 0 : 1;
 }

@@ -38,6 +38,11 @@ void DiskWriter::Start() {
 
 void DiskWriter::Post(Job job) {
   if (inline_) {
+    {
+      std::lock_guard lock(mutex_);
+      ++postedCount_;
+      ++doneCount_;
+    }
     job();
     DeliverReports();
     return;
@@ -50,6 +55,11 @@ void DiskWriter::Post(Job job) {
   }
   posted_.notify_one();
   DeliverReports();
+}
+
+uint64_t DiskWriter::Posted() {
+  std::lock_guard lock(mutex_);
+  return postedCount_;
 }
 
 void DiskWriter::Drain() {

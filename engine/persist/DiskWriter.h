@@ -50,6 +50,8 @@ class DiskWriter {
   bool IsInline() const { return inline_; }
 
   void Post(Job job);
+  // Jobs posted so far (run in place included).
+  uint64_t Posted();
   // Returns once every job posted before it has run; their lines are logged.
   void Drain();
   // Logs the lines of finished jobs. The runtime calls it every frame.
@@ -74,7 +76,7 @@ class DiskWriter {
   void Start();
 
   bool inline_ = false;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable posted_;
   std::condition_variable finished_;
   std::deque<Job> queue_;
