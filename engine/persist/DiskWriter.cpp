@@ -9,8 +9,10 @@ namespace engine {
 
 namespace {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define VORN_WRITER_THREAD 0
 constexpr bool kHasThreads = false;
 #else
+#define VORN_WRITER_THREAD 1
 constexpr bool kHasThreads = true;
 #endif
 }  // namespace
@@ -33,7 +35,9 @@ void DiskWriter::SetInline(bool runInline) {
 
 void DiskWriter::Start() {
   // Started by the first job, so a run that saves nothing has no thread.
+#if VORN_WRITER_THREAD
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+#endif
 }
 
 void DiskWriter::Post(Job job) {
