@@ -2,8 +2,9 @@
 # Kill test: the release build's bot plays from one data folder and is killed
 # again and again, at random moments and at the n-th fsync, fdatasync, rename
 # and write of a level's end (strace's fault injection). After each kill:
-#   - the store opens (an independent reader: Python's sqlite3, with the
-#     integrity check and the store's application id),
+#   - the store opens (an independent reader: Python's sqlite3 on a copy of
+#     the store and its journal, with the integrity check and the store's
+#     application id),
 #   - the game starts on the folder without an error line (the land file
 #     reads, nothing is set aside or restored),
 #   - the stored level never goes back and no amount is below 0,
@@ -43,12 +44,19 @@ fail() {
 # land file that does not read or is of another level.
 stored_level() {
   python3 - "$data" "$VORN_MOMENT_LOG" <<'PY'
-import os, sqlite3, struct, sys
+import os, shutil, sqlite3, struct, sys, tempfile
 folder, moments = sys.argv[1], sys.argv[2]
 path = os.path.join(folder, "progress.sqlite")
 values = {}
 if os.path.exists(path):
-    db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+    # A copy, journal included, so that the recovery any opening after a
+    # crash makes (a read-only connection cannot) leaves the folder as the
+    # game will find it.
+    copy = os.path.join(tempfile.mkdtemp(), "progress.sqlite")
+    for suffix in ("", "-wal", "-shm"):
+        if os.path.exists(path + suffix):
+            shutil.copyfile(path + suffix, copy + suffix)
+    db = sqlite3.connect(copy)
     if db.execute("PRAGMA integrity_check").fetchone()[0] != "ok":
         sys.exit("integrity check failed")
     tables = db.execute("SELECT count(*) FROM sqlite_master").fetchone()[0]
@@ -56,6 +64,8 @@ if os.path.exists(path):
     if tables and app != 0x566f526e:
         sys.exit("not a progress store (application id %d)" % app)
     values = dict(db.execute("SELECT key, value FROM kv")) if tables else {}
+    db.close()
+    shutil.rmtree(os.path.dirname(copy))
 keys = ("CurrentMoney", "CurrentWood", "CurrentRock")
 for key in keys:
     if values.get(key, 0) < 0:

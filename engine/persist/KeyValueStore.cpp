@@ -193,11 +193,23 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
   std::error_code sizeError;
   const uintmax_t size = std::filesystem::file_size(path_, sizeError);
   foundBytes_ = sizeError ? -1 : static_cast<int64_t>(size);
+  std::error_code journalError;
+  journalAtOpen_ =
+      std::filesystem::file_size(path_.string() + "-journal", journalError) > 0 && !journalError;
 
   std::string error;
   OpenOutcome outcome = OpenFile(error);
   if (outcome == OpenOutcome::Ok) {
     if (foundBytes_ != 0) return true;
+    std::error_code ec;
+    if (journalAtOpen_ && !std::filesystem::exists(LastGoodCopyPath(), ec)) {
+      // Its journal undid a first save cut off midway: there never was
+      // progress in it to lose.
+      Log::Info("progress store: '" + path_.string() +
+                "' was being made when the game last ended and is empty again; starting with "
+                "empty progress");
+      return true;
+    }
     RestoreAfter("was an empty file (0 bytes)");
     return false;
   }
@@ -251,6 +263,7 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
   }
   std::string retryError;
   foundBytes_ = -1;
+  journalAtOpen_ = false;
   if (OpenFile(retryError) != OpenOutcome::Ok) {
     Close();
     values_.clear();
@@ -414,6 +427,13 @@ KeyValueStore::OpenOutcome KeyValueStore::Inspect(std::string& error, bool& fres
   int64_t appId = 0;
   if (int rc = SingleInt(db, "SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) {
     return fail(rc);
+  }
+  if (journalAtOpen_) {
+    // That read rolled a journal left by a cut-off transaction back: the
+    // file is now as it was before it (empty, for a first save).
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path_, ec);
+    foundBytes_ = ec ? -1 : static_cast<int64_t>(size);
   }
   if (int rc = SingleInt(db, "PRAGMA application_id", appId); rc != SQLITE_OK) return fail(rc);
   fresh = objects == 0 && appId == 0;

@@ -174,6 +174,8 @@ class KeyValueStore {
   std::string momentLog_;  // from kMomentLogVariable; empty: none
   // The size of the file as Open found it; -1 when there was none.
   int64_t foundBytes_ = -1;
+  // A rollback journal was beside it: a transaction was cut off.
+  bool journalAtOpen_ = false;
 };
 
 }  // namespace engine

@@ -293,6 +293,44 @@ TEST_F(KeyValueStoreTest, RefusedWriteIsRetriedWithoutAnotherWrite) {
   sqlite3_close(other);
 }
 
+// A first save killed midway (pages already in the file, the rollback
+// journal beside it) is undone by the journal: the store starts empty as a
+// new one, with an info line, and is not set aside as damage.
+TEST_F(KeyValueStoreTest, AFirstSaveCutOffMidwayStartsANewStore) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    // A one-page cache spills the transaction's pages into the file early.
+    sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; CREATE TABLE kv(key TEXT, value INTEGER)",
+                 nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+      const std::string insert = "INSERT INTO kv VALUES('key" + std::to_string(i) + "', 1)";
+      sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr);
+    }
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GT(std::filesystem::file_size(file), 0u);
+  ASSERT_TRUE(std::filesystem::exists(file.string() + "-journal"));
+
+  {
+    KeyValueStore store;
+    EXPECT_TRUE(store.Open(temp.Path()));
+    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_TRUE(Log::Errors().empty()) << Log::Errors()[0];
+    EXPECT_TRUE(Log::Contains("was being made when the game last ended", LogLevel::Info));
+    EXPECT_TRUE(AsideFiles().empty());
+    store.SetInt("Level", 2);
+  }
+  KeyValueStore reopened;
+  ASSERT_TRUE(reopened.Open(temp.Path()));
+  EXPECT_EQ(reopened.GetInt("Level"), 2);
+}
+
 // The copy kept at a win stands in for a store found empty or unreadable,
 // and says so; without one the store starts empty, saying that.
 TEST_F(KeyValueStoreTest, LastGoodCopyReplacesALostStore) {
