@@ -19,6 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/persist/AtomicFile.h"
 #include "engine/persist/ObjectGraphReader.h"
+#include "engine/persist/Persistence.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -99,6 +100,7 @@ class LevelFlowTest : public ::testing::Test {
   }
   // (level, ids) of the land-data file.
   std::pair<int, std::vector<int32_t>> LandFile() {
+    engine::Persistence::Of(world.rt()).Writer().Drain();  // saves are written off the frame
     auto bytes = engine::AtomicFile::ReadFile(world.folder.Path() / "CurrentLevel.dat");
     if (!bytes) return {-1, {}};
     auto root = engine::ObjectGraphReader::ReadRoot(*bytes);
