@@ -52,8 +52,12 @@ struct PhysicsWorld::QueryFilter {
     return std::any_of(b->solids_.begin(), b->solids_.end(),
                        [this](const Collider* c) { return c->childIndex_ >= 0 && Accepts(c); });
   }
+  // A collider the narrow phase met. One that is not part of a body was
+  // accepted whole before its narrow phase (MayAccept); a body's part is
+  // asked now.
   Collider* Resolve(const btCollisionObject* o, int childIndex) const {
     Collider* c = world->ResolveCollider(o, childIndex);
+    if (c && !(o->getUserIndex() & kIsRigidbody)) return c;
     return Accepts(c) ? c : nullptr;
   }
 };
@@ -114,9 +118,9 @@ struct PhysicsWorld::OverlapCallback : public Filtered<btCollisionWorld::Contact
 // parts are skipped when hit.
 struct PhysicsWorld::SweepCallback
     : public Filtered<btCollisionWorld::ClosestConvexResultCallback> {
-  SweepCallback(QueryFilter& f, const btVector3& from, const btVector3& to,
-                btCollisionWorld& world, const btCollisionObject& start,
-                std::vector<Collider*>& touched, std::vector<Collider*>& found)
+  SweepCallback(QueryFilter& f, const btVector3& from, const btVector3& to, btCollisionWorld& world,
+                const btCollisionObject& start, std::vector<Collider*>& touched,
+                std::vector<Collider*>& found)
       : Filtered(f, from, to),
         world(&world),
         start(&start),
