@@ -153,7 +153,7 @@ TEST_F(PhysicsScene, ParentMovesAndPlainFieldEditsReachTheWorld) {
   t.Frames(3);
   EXPECT_EQ(crate.GetTransform().Position().y, 10.0f);
   crate.GetComponent<Rigidbody>()->isKinematic = false;
-  t.Frames(10);
+  t.Frames(25);  // half a second: a fall of 1.2
   EXPECT_LT(crate.GetTransform().Position().y, 9.5f);
 
   holder.GetTransform().SetPosition({0, 0, 0});
