@@ -93,7 +93,6 @@ class Collider : public Component {
   uint64_t followSeen_ = 0;        // and for the pose riding on a body
   uint32_t moveSlot_ = ~0u;        // the world's MoveList slot of its transform
   bool moved_ = false;             // its transform moved since the world last pushed it
-  bool boundsStale_ = false;       // its Bullet object's bounds wait for a query or step
 };
 
 }  // namespace engine

@@ -144,9 +144,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   }
   RemoveBodyFromBullet(b);
   for (Collider* c : b.followers_) {
-    if (!c->object_) continue;
-    ForgetStaleBounds(*c->object_);
-    world_->removeCollisionObject(c->object_.get());
+    if (c->object_) world_->removeCollisionObject(c->object_.get());
     c->spareObject_ = std::move(c->object_);
   }
   for (Collider* c : b.solids_) {

@@ -155,14 +155,6 @@ class PhysicsWorld : public RuntimeModule {
   void Overlap(const Vec3& center, float radius, const QueryFilter& filter,
                std::vector<Collider*>& out);
   void RefreshMovedBounds();
-  // Bounds a query would need refreshed: Bullet objects moved since the last
-  // step, refreshed by the first query that could report them (all of them
-  // with no filter) and by the step itself.
-  void MarkBoundsStale(btCollisionObject& o);
-  void ForgetStaleBounds(btCollisionObject& o);
-  void RefreshStaleBounds(const QueryFilter* filter);
-  void DropStaleBounds();
-  static bool& StaleFlag(btCollisionObject& o);
   // Following transforms: the MoveList's slot of `t`, with room for its record.
   uint32_t Follow(Transform& t);
   void Unfollow(uint32_t slot);
@@ -268,8 +260,7 @@ class PhysicsWorld : public RuntimeModule {
   std::vector<Followed> followed_;
   std::vector<uint32_t> movedSlots_;
   std::vector<Collider*> movedColliders_;
-  int unfollowed_ = 0;                           // bodies and colliders another MoveList follows
-  std::vector<btCollisionObject*> staleBounds_;  // in the order they went stale
+  int unfollowed_ = 0;  // bodies and colliders another MoveList follows
 
   std::vector<Pair> pairs_, previous_;
   std::vector<uint32_t> removedSerials_;

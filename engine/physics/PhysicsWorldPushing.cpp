@@ -38,9 +38,8 @@ void PhysicsWorld::PushBody(Rigidbody& b, bool forQuery) {
     r.setInterpolationWorldTransform(pose);
     r.activate(true);
   }
-  // A step refreshes every bound itself; a query that could report it needs
-  // this one first.
-  if (forQuery) MarkBoundsStale(r);
+  // A step refreshes every bound itself; a query needs this one now.
+  if (forQuery) world_->updateSingleAabb(&r);
   for (const auto* list : {&b.solids_, &b.followers_}) {
     for (Collider* c : *list) {
       if (AbsScale(c->GetTransform()) != c->builtScale_) {
@@ -67,7 +66,7 @@ void PhysicsWorld::PushFollowers(Rigidbody& b, bool forQuery) {
     // Bullet still holds the pose of a follower that has not moved.
     if (!c->object_ || !c->moved_ || !c->GetTransform().TakeMove(c->followSeen_)) continue;
     c->object_->setWorldTransform(Pose(c->GetTransform(), c->center));
-    if (forQuery) MarkBoundsStale(*c->object_);
+    if (forQuery) world_->updateSingleAabb(c->object_.get());
   }
 }
 
@@ -150,7 +149,7 @@ void PhysicsWorld::RefreshMovedBounds() {
   movedBoundsStale_ = false;
   for (Rigidbody* b : writeOrder_) {
     if (!b->body_->isActive() || !b->inBulletWorld_ || Unseen(*b)) continue;
-    MarkBoundsStale(*b->body_);
+    world_->updateSingleAabb(b->body_.get());
     PushFollowers(*b, true);
   }
 }
@@ -192,37 +191,8 @@ void PhysicsWorld::ClearMoved() {
   movedColliders_.clear();
 }
 
-bool& PhysicsWorld::StaleFlag(btCollisionObject& o) {
-  if (o.getUserIndex() & kIsRigidbody)
-    return static_cast<Rigidbody*>(o.getUserPointer())->boundsStale_;
-  return static_cast<Collider*>(o.getUserPointer())->boundsStale_;
-}
-
-void PhysicsWorld::MarkBoundsStale(btCollisionObject& o) {
-  bool& stale = StaleFlag(o);
-  if (stale) return;
-  stale = true;
-  staleBounds_.push_back(&o);
-}
-
-void PhysicsWorld::ForgetStaleBounds(btCollisionObject& o) {
-  bool& stale = StaleFlag(o);
-  if (!stale) return;
-  stale = false;
-  staleBounds_.erase(std::find(staleBounds_.begin(), staleBounds_.end(), &o));
-}
-
-// The step refreshes the bounds of everything awake, and everything pushed
-// or written back is awake.
-void PhysicsWorld::DropStaleBounds() {
-  for (btCollisionObject* o : staleBounds_)
-    StaleFlag(*o) = false;
-  staleBounds_.clear();
-}
-
 void PhysicsWorld::Sync(bool forQuery) {
   TakeMoves();
-  if (!forQuery) DropStaleBounds();
   if (forQuery && QueryUpToDate()) {
     // What moved since is what the step wrote back: flags stay for the next push.
     RefreshMovedBounds();
@@ -278,7 +248,6 @@ void PhysicsWorld::Sync(bool forQuery) {
 
 void PhysicsWorld::SyncTransforms() {
   Sync(true);
-  RefreshStaleBounds(nullptr);
 }
 
 void PhysicsWorld::WriteBack() {

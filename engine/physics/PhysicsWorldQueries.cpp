@@ -171,19 +171,6 @@ struct PhysicsWorld::RayCallback : public Filtered<btCollisionWorld::ClosestRayR
   }
 };
 
-void PhysicsWorld::RefreshStaleBounds(const QueryFilter* filter) {
-  size_t kept = 0;
-  for (btCollisionObject* o : staleBounds_) {
-    if (filter && !filter->MayAccept(o)) {
-      staleBounds_[kept++] = o;
-      continue;
-    }
-    StaleFlag(*o) = false;
-    world_->updateSingleAabb(o);
-  }
-  staleBounds_.resize(kept);
-}
-
 std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
                                                        uint32_t layerMask,
                                                        QueryTriggerInteraction triggers) {
@@ -196,9 +183,7 @@ size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
                                    std::vector<Ref<Collider>>& results, uint32_t layerMask,
                                    QueryTriggerInteraction triggers, ColliderFilter keep) {
   Sync(true);
-  const QueryFilter filter{this, layerMask, triggers, keep};
-  RefreshStaleBounds(&filter);
-  Overlap(center, radius, filter, scratch_);
+  Overlap(center, radius, {this, layerMask, triggers, keep}, scratch_);
   results.assign(scratch_.begin(), scratch_.end());
   return results.size();
 }
@@ -229,7 +214,6 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
   Sync(true);
   // What the sphere touches where it starts is never reported.
   QueryFilter filter{this, layerMask, triggers};
-  RefreshStaleBounds(&filter);
   btSphereShape sphere(std::max(radius, 1e-4f));
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   btCollisionObject probe;
@@ -251,7 +235,6 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   Sync(true);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   QueryFilter filter{this, layerMask, triggers};
-  RefreshStaleBounds(&filter);
   RayCallback cb(filter, from, to);
   world_->rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;

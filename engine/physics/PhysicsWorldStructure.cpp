@@ -46,7 +46,6 @@ Rigidbody* PhysicsWorld::ResolveBody(const Collider& c) const {
 void PhysicsWorld::DetachCollider(Collider& c) {
   using Mode = Collider::Mode;
   if (c.object_) {
-    ForgetStaleBounds(*c.object_);
     world_->removeCollisionObject(c.object_.get());
     c.spareObject_ = std::move(c.object_);
   }
@@ -137,7 +136,6 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
 
 void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& b) {
   if (!b.inBulletWorld_) return;
-  ForgetStaleBounds(*b.body_);
   if (!b.appliedKinematic_) {
     b.velocity_ = FromBt(b.body_->getLinearVelocity());
     b.angularVelocity_ = FromBt(b.body_->getAngularVelocity());
