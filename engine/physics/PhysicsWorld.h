@@ -158,8 +158,10 @@ class PhysicsWorld : public RuntimeModule {
   // Following transforms: the MoveList's slot of `t`, with room for its record.
   uint32_t Follow(Transform& t);
   void Unfollow(uint32_t slot);
-  // Flags the bodies and colliders whose transforms moved since the last take.
+  // Flags the bodies and colliders whose transforms moved since the last take;
+  // SettleMoves hands back to the list what the push left unread.
   void TakeMoves();
+  void SettleMoves();
   void ClearMoved();
   bool UnderDynamicBody(const Object& o) const;
   bool UnderJoinedBody(const Collider& c) const;

@@ -185,6 +185,11 @@ void PhysicsWorld::TakeMoves() {
   }
 }
 
+void PhysicsWorld::SettleMoves() {
+  moves_.Settle(movedSlots_);
+  movedSlots_.clear();
+}
+
 void PhysicsWorld::ClearMoved() {
   for (Collider* c : movedColliders_)
     c->moved_ = false;
@@ -196,6 +201,7 @@ void PhysicsWorld::Sync(bool forQuery) {
   if (forQuery && QueryUpToDate()) {
     // What moved since is what the step wrote back: flags stay for the next push.
     RefreshMovedBounds();
+    SettleMoves();
     return;
   }
   // Bounds are refreshed one by one as things are pushed (and when Bullet
@@ -241,6 +247,7 @@ void PhysicsWorld::Sync(bool forQuery) {
   // A step refreshes every bound before it collides.
   if (!forQuery) movedBoundsStale_ = false;
   ClearMoved();
+  SettleMoves();
   pushNeeded_ = false;
   settingsEdited_ = false;
   if (runtime_) syncedEdits_ = runtime_->TransformEdits();

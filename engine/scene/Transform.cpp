@@ -59,12 +59,17 @@ void MoveList::Take(std::vector<uint32_t>& out) {
   for (uint32_t slot : moved_) {
     Entry& e = entries_[slot];
     e.listed = false;
-    if (!e.transform) continue;
-    // Fresh again: its next move turns it stale and lists it.
-    e.transform->Recompute();
-    out.push_back(slot);
+    if (e.transform) out.push_back(slot);
   }
   moved_.clear();
+}
+
+void MoveList::Settle(const std::vector<uint32_t>& taken) {
+  for (uint32_t slot : taken) {
+    if (slot >= entries_.size()) continue;
+    const Entry& e = entries_[slot];
+    if (e.transform && e.transform->dirty_) Moved(slot);
+  }
 }
 
 void MoveList::Moved(uint32_t slot) {

@@ -34,10 +34,13 @@ class MoveList {
   // stale transform is on the list at once.
   uint32_t Follow(Transform& t);
   void Unfollow(uint32_t slot);
-  // The slots that moved since the last take, in the order they moved; their
-  // transforms are fresh again, so their next move puts them back. Slots
+  // The slots that moved since the last take, in the order they moved. Slots
   // whose transform is gone are left out.
   void Take(std::vector<uint32_t>& out);
+  // After the reader has read what it took: a taken transform it left stale
+  // (read nothing of) may move again without turning stale, so it is listed
+  // again for the next take.
+  void Settle(const std::vector<uint32_t>& taken);
   bool Empty() const { return moved_.empty(); }
   // How many slots were ever handed out (slots are reused once unfollowed).
   size_t SlotCount() const { return entries_.size(); }

@@ -14,9 +14,12 @@ namespace {
 
 using testing::TestRuntime;
 
-std::vector<uint32_t> Take(MoveList& list) {
+// A reader's turn: what moved, read (as a reader of poses does) and settled.
+std::vector<uint32_t> Take(MoveList& list, const Transform* read = nullptr) {
   std::vector<uint32_t> out;
   list.Take(out);
+  if (read) (void)read->Position();
+  list.Settle(out);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -31,26 +34,21 @@ TEST(MoveList, ListsAFollowedTransformOnceForEveryKindOfMove) {
   Object& leaf = t->CreateObject("leaf", &mid);
   Object& other = t->CreateObject("other");
   Object& sibling = t->CreateObject("sibling", &mid);
+  const Transform* seen = &leaf.GetTransform();
   MoveList list;
   const uint32_t slot = list.Follow(leaf.GetTransform());
-  EXPECT_EQ(Take(list), std::vector<uint32_t>{slot});  // stale when followed
-  EXPECT_TRUE(Take(list).empty());
+  EXPECT_EQ(Take(list, seen), std::vector<uint32_t>{slot});  // stale when followed
+  EXPECT_TRUE(Take(list, seen).empty());
 
   const std::pair<const char*, std::function<void()>> moves[] = {
-      {"own edit",
-       [&] {
-         leaf.GetTransform().SetLocalPosition({1, 0, 0});
-       }},
+      {"own edit", [&] { leaf.GetTransform().SetLocalPosition({1, 0, 0}); }},
       {"own edit twice",
        [&] {
          leaf.GetTransform().SetLocalPosition({2, 0, 0});
          leaf.GetTransform().SetLocalRotation(math::Euler(0, 10, 0));
        }},
       {"parent edit", [&] { mid.GetTransform().SetLocalRotation(math::Euler(0, 30, 0)); }},
-      {"root edit",
-       [&] {
-         root.GetTransform().SetLocalScale({2, 2, 2});
-       }},
+      {"root edit", [&] { root.GetTransform().SetLocalScale({2, 2, 2}); }},
       // Nobody reads the root between its edits: only the first turns it stale.
       {"stale root edited twice",
        [&] {
@@ -62,18 +60,18 @@ TEST(MoveList, ListsAFollowedTransformOnceForEveryKindOfMove) {
   for (const auto& [name, move] : moves) {
     SCOPED_TRACE(name);
     move();
-    EXPECT_EQ(Take(list), std::vector<uint32_t>{slot});
-    (void)leaf.GetTransform().Position();
+    EXPECT_EQ(Take(list, seen), std::vector<uint32_t>{slot});
     (void)root.GetTransform().Position();
     sibling.GetTransform().SetLocalPosition({3, 0, 0});
-    EXPECT_TRUE(Take(list).empty());
+    EXPECT_TRUE(Take(list, seen).empty());
   }
-  // Taken with no read between: the take leaves the chain fresh, so the next
-  // edit of the same ancestor lists the leaf again.
+  // Taken but left unread: settled, it stays listed, so a further edit of the
+  // same ancestor (which no longer turns it stale) is not lost.
   other.GetTransform().SetLocalPosition({0, 3, 0});
   EXPECT_EQ(Take(list), std::vector<uint32_t>{slot});
   other.GetTransform().SetLocalPosition({0, 4, 0});
-  EXPECT_EQ(Take(list), std::vector<uint32_t>{slot});
+  EXPECT_EQ(Take(list, seen), std::vector<uint32_t>{slot});
+  EXPECT_TRUE(Take(list, seen).empty());
 }
 
 // Followers share a slot and are counted; a slot lives until its last
@@ -89,11 +87,12 @@ TEST(MoveList, FollowersShareASlotThatOutlivesTheirTransform) {
   EXPECT_NE(slotA, slotB);
   MoveList otherList;
   EXPECT_EQ(otherList.Follow(a.GetTransform()), MoveList::kNoSlot);
-  (void)Take(list);
+  (void)b.GetTransform().Position();
+  (void)Take(list, &a.GetTransform());
 
   list.Unfollow(slotA);  // one of two followers left
   a.GetTransform().SetLocalPosition({1, 0, 0});
-  EXPECT_EQ(Take(list), std::vector<uint32_t>{slotA});
+  EXPECT_EQ(Take(list, &a.GetTransform()), std::vector<uint32_t>{slotA});
   list.Unfollow(slotA);
   a.GetTransform().SetLocalPosition({2, 0, 0});
   EXPECT_TRUE(Take(list).empty());
