@@ -41,14 +41,20 @@ TEST(MoveList, ListsAFollowedTransformOnceForEveryKindOfMove) {
   EXPECT_TRUE(Take(list, seen).empty());
 
   const std::pair<const char*, std::function<void()>> moves[] = {
-      {"own edit", [&] { leaf.GetTransform().SetLocalPosition({1, 0, 0}); }},
+      {"own edit",
+       [&] {
+         leaf.GetTransform().SetLocalPosition({1, 0, 0});
+       }},
       {"own edit twice",
        [&] {
          leaf.GetTransform().SetLocalPosition({2, 0, 0});
          leaf.GetTransform().SetLocalRotation(math::Euler(0, 10, 0));
        }},
       {"parent edit", [&] { mid.GetTransform().SetLocalRotation(math::Euler(0, 30, 0)); }},
-      {"root edit", [&] { root.GetTransform().SetLocalScale({2, 2, 2}); }},
+      {"root edit",
+       [&] {
+         root.GetTransform().SetLocalScale({2, 2, 2});
+       }},
       // Nobody reads the root between its edits: only the first turns it stale.
       {"stale root edited twice",
        [&] {
