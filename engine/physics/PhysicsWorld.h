@@ -5,9 +5,10 @@
 //
 // Each engine physics step (OnPhysicsStep, after FixedUpdate):
 //   1. transforms are pushed to Bullet: only those that changed since the last
-//      push or write-back (compared by the transform versions of the object
-//      and its ancestors, walked only for what Transform::TakeMove says
-//      moved), so a still level costs nothing;
+//      push or write-back (the world's MoveList names the bodies and colliders
+//      whose transforms moved; their transform versions, summed up the parent
+//      chain, say whether the pose really changed), so a still level costs
+//      nothing;
 //   2. one Bullet step of the engine's fixed step;
 //   3. dynamic bodies that moved write their world pose back (parents first),
 //      and bodies that interpolate note the pose they were left at;
