@@ -19,6 +19,7 @@
 // event; their target is a Ref, so instantiation remaps it into the copy. The
 // call itself is bound per type (by the content loader), never to an instance.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,19 +55,38 @@ struct AuthoredListener {
 };
 
 // The authored part of every Event, reachable without knowing its arguments.
+// The list is shared with the raises in progress and copied only when edited
+// during one, so a raise needs no copy of its own.
 class AuthoredListeners {
  public:
-  void AddAuthoredListener(AuthoredListener listener) { authored_.push_back(std::move(listener)); }
-  void ClearAuthoredListeners() { authored_.clear(); }
-  const std::vector<AuthoredListener>& AuthoredListenerList() const { return authored_; }
+  AuthoredListeners() = default;
+  // A deep copy: the Refs in it are made while instantiation copies the
+  // tree, so they are remapped into the copy.
+  AuthoredListeners(const AuthoredListeners& other)
+      : authored_(other.authored_ ? std::make_shared<List>(*other.authored_) : nullptr) {}
+  AuthoredListeners& operator=(const AuthoredListeners& other) {
+    if (this != &other)
+      authored_ = other.authored_ ? std::make_shared<List>(*other.authored_) : nullptr;
+    return *this;
+  }
+  AuthoredListeners(AuthoredListeners&&) noexcept = default;
+  AuthoredListeners& operator=(AuthoredListeners&&) noexcept = default;
+  ~AuthoredListeners() = default;
+
+  void AddAuthoredListener(AuthoredListener listener) { Edit().push_back(std::move(listener)); }
+  void ClearAuthoredListeners() { authored_.reset(); }
+  const std::vector<AuthoredListener>& AuthoredListenerList() const;
 
  protected:
-  // Calls each listener of `snapshot` whose target is alive; a missing target
-  // is skipped. The caller takes the snapshot when its raise begins.
-  static void InvokeAuthored(const std::vector<AuthoredListener>& snapshot);
+  // Calls each authored listener whose target is alive; a missing target is
+  // skipped. The list is the one of the raise's start, whatever a listener
+  // edits or destroys meanwhile.
+  void InvokeAuthored() const;
 
  private:
-  std::vector<AuthoredListener> authored_;
+  using List = std::vector<AuthoredListener>;
+  List& Edit();
+  std::shared_ptr<List> authored_;  // none until the first listener
 };
 
 // The code-added listeners of one event, as a connection sees them.
@@ -144,11 +164,12 @@ class Event : public AuthoredListeners {
   // Connections follow the listeners to the moved-to event.
   Event(Event&&) noexcept = default;
   Event& operator=(Event&&) noexcept = default;
+  ~Event() = default;
 
   ListenerId AddListener(Callback cb) {
     Table& table = GetTable();
     ListenerId id = ++table.lastId;
-    table.entries.push_back({id, std::make_shared<Callback>(std::move(cb))});
+    table.Edit().push_back({id, std::move(cb)});
     return id;
   }
   [[nodiscard]] ScopedConnection Connect(Callback cb) {
@@ -156,43 +177,52 @@ class Event : public AuthoredListeners {
     return ScopedConnection(table_, id);
   }
   bool RemoveListener(ListenerId id) { return table_ && table_->Remove(id); }
-  bool HasListener(ListenerId id) const {
-    if (!table_) return false;
-    for (const Entry& e : table_->entries)
-      if (e.id == id) return true;
-    return false;
-  }
+  bool HasListener(ListenerId id) const { return table_ && table_->Find(id) >= 0; }
   void RemoveAllListeners() {
-    if (table_) table_->entries.clear();
+    if (table_) table_->entries.reset();
   }
-  size_t ListenerCount() const { return table_ ? table_->entries.size() : 0; }
+  size_t ListenerCount() const { return table_ && table_->entries ? table_->entries->size() : 0; }
 
   void Invoke(Args... args) const {
-    // Both lists are taken before any listener runs, so an authored listener
-    // that changes the code-added ones cannot change this raise.
-    std::vector<Entry> code;
-    if (table_) code = table_->entries;
-    if (!AuthoredListenerList().empty()) InvokeAuthored(AuthoredListenerList());
-    for (const Entry& e : code)
-      (*e.callback)(args...);
+    // Both lists are the ones of the raise's start: a listener that edits
+    // either, or destroys this event, edits a copy (made then) and changes
+    // only the next raise.
+    std::shared_ptr<const List> code = table_ ? table_->entries : nullptr;
+    InvokeAuthored();
+    if (!code) return;
+    for (const Entry& e : *code)
+      e.callback(args...);
   }
 
  private:
   struct Entry {
     ListenerId id;
-    std::shared_ptr<Callback> callback;
+    Callback callback;
   };
+  using List = std::vector<Entry>;
   struct Table : ListenerTable {
     bool Remove(ListenerId id) override {
-      for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it->id == id) {
-          entries.erase(it);
-          return true;
-        }
-      }
-      return false;
+      const std::ptrdiff_t at = Find(id);
+      if (at < 0) return false;
+      List& list = Edit();
+      list.erase(list.begin() + at);
+      return true;
     }
-    std::vector<Entry> entries;
+    std::ptrdiff_t Find(ListenerId id) const {
+      if (!entries) return -1;
+      for (size_t i = 0; i < entries->size(); ++i)
+        if ((*entries)[i].id == id) return static_cast<std::ptrdiff_t>(i);
+      return -1;
+    }
+    // The list to change: this one, or a copy while a raise still reads it.
+    List& Edit() {
+      if (!entries)
+        entries = std::make_shared<List>();
+      else if (entries.use_count() > 1)
+        entries = std::make_shared<List>(*entries);
+      return *entries;
+    }
+    std::shared_ptr<List> entries;
     ListenerId lastId = 0;
   };
   Table& GetTable() {
