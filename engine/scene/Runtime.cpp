@@ -719,7 +719,8 @@ void Runtime::Compact() {
     for (auto& b : list) {
       std::erase_if(b.items, [skip](Component* c) { return c->dying_ || c->*skip; });
     }
-    std::erase_if(list, [](const Bucket& b) { return b.items.empty(); });
+    // Empty buckets stay with their room: the next component of that order
+    // (a spawned effect, a chunk) then joins without allocating.
   };
   compact(updateList_, &Component::skipUpdate_);
   compact(fixedList_, &Component::skipFixedUpdate_);
