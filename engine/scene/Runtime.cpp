@@ -488,7 +488,12 @@ Object& Runtime::AddToScene(std::unique_ptr<Object> root, Object* parent) {
 }
 
 std::unique_ptr<Object> Runtime::CloneTree(const Object& source) {
-  CloneContext ctx;
+  CloneScratch scratch;
+  return CloneTree(source, scratch);
+}
+
+std::unique_ptr<Object> Runtime::CloneTree(const Object& source, CloneScratch& scratch) {
+  CloneContext ctx(scratch);
   auto copy = [&ctx](auto& self, const Object& src) -> std::unique_ptr<Object> {
     auto o = Object::Create(src.name_);
     ctx.Map(&src, o.get());
@@ -518,12 +523,12 @@ std::unique_ptr<Object> Runtime::CloneTree(const Object& source) {
 }
 
 Object& Runtime::Instantiate(const Object& source, Object* parent) {
-  return AddToScene(CloneTree(source), parent);
+  return AddToScene(CloneTree(source, cloneScratch_), parent);
 }
 
 Object& Runtime::Instantiate(const Object& source, const Vec3& position, const Quat& rotation,
                              Object* parent) {
-  auto copy = CloneTree(source);
+  auto copy = CloneTree(source, cloneScratch_);
   if (parent && parent->runtime_ == this) {
     // Place in world space under the parent before the copy joins the scene.
     Transform& pt = parent->GetTransform();

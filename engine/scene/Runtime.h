@@ -126,6 +126,8 @@ class Runtime {
                       Object* parent = nullptr);
   // A detached copy of a tree (the copying mechanism itself).
   static std::unique_ptr<Object> CloneTree(const Object& source);
+  // The same, keeping its bookkeeping in `scratch` between copies.
+  static std::unique_ptr<Object> CloneTree(const Object& source, CloneScratch& scratch);
 
   void Destroy(Object& object);
   void Destroy(Component& component);
@@ -340,6 +342,7 @@ class Runtime {
   double accumulator_ = 0;
 
   std::vector<std::unique_ptr<Object>> roots_;
+  CloneScratch cloneScratch_;  // instantiation's bookkeeping, kept between copies
   BucketList updateList_, fixedList_, lateList_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Component*> pendingRegister_;
