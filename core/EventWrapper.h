@@ -171,9 +171,14 @@ requires(sizeof...(T) <= 1) class EventWrapper {
     std::erase_if(registrations_, [&](const Registration& r) { return !Live(r); });
     if (!skippedDead_) skippedDead_ = std::make_shared<bool>(false);
     auto reached = std::make_shared<Reached>(Reached{std::move(listener), skippedDead_});
-    engine::ScopedConnection connection = innerEvent.Connect([reached](T... args) {
-      if (!reached->listener(args...)) *reached->skippedDead = true;
-    });
+    // The event keeps `reached` while it can call it: the callback holds only
+    // its address, which a std::function stores without allocating.
+    const Reached* call = reached.get();
+    engine::ScopedConnection connection = innerEvent.Connect(
+        [call](T... args) {
+          if (!call->listener(args...)) *call->skippedDead = true;
+        },
+        reached);
     registrations_.push_back(
         {connection.Id(), std::shared_ptr<Listener>(reached, &reached->listener), {}});
     return connection;

@@ -19,6 +19,7 @@
 // event; their target is a Ref, so instantiation remaps it into the copy. The
 // call itself is bound per type (by the content loader), never to an instance.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -166,14 +167,19 @@ class Event : public AuthoredListeners {
   Event& operator=(Event&&) noexcept = default;
   ~Event() = default;
 
-  ListenerId AddListener(Callback cb) {
+  ListenerId AddListener(Callback cb) { return AddListener(std::move(cb), nullptr); }
+  // The same, holding `keepAlive` for as long as the listener can still be
+  // called (registered, or in a raise that began while it was): a callback
+  // may then point at it without owning it.
+  ListenerId AddListener(Callback cb, std::shared_ptr<const void> keepAlive) {
     Table& table = GetTable();
     ListenerId id = ++table.lastId;
-    table.Edit().push_back({id, std::move(cb)});
+    table.Edit().push_back({id, std::move(cb), std::move(keepAlive)});
     return id;
   }
-  [[nodiscard]] ScopedConnection Connect(Callback cb) {
-    ListenerId id = AddListener(std::move(cb));
+  [[nodiscard]] ScopedConnection Connect(Callback cb,
+                                         std::shared_ptr<const void> keepAlive = nullptr) {
+    ListenerId id = AddListener(std::move(cb), std::move(keepAlive));
     return ScopedConnection(table_, id);
   }
   bool RemoveListener(ListenerId id) { return table_ && table_->Remove(id); }
@@ -181,49 +187,79 @@ class Event : public AuthoredListeners {
   void RemoveAllListeners() {
     if (table_) table_->entries.reset();
   }
-  size_t ListenerCount() const { return table_ && table_->entries ? table_->entries->size() : 0; }
+  size_t ListenerCount() const {
+    if (!table_ || !table_->entries) return 0;
+    return static_cast<size_t>(std::count_if(table_->entries->begin(), table_->entries->end(),
+                                             [](const Entry& e) { return e.removedBefore == 0; }));
+  }
 
   void Invoke(Args... args) const {
-    // Both lists are the ones of the raise's start: a listener that edits
-    // either, or destroys this event, edits a copy (made then) and changes
-    // only the next raise.
-    std::shared_ptr<const List> code = table_ ? table_->entries : nullptr;
+    // Both lists are the ones of the raise's start: a listener that adds one,
+    // or destroys this event, changes a copy (made then); one removed meanwhile
+    // is marked, and still called by the raises that began before.
+    // The table is held too: a listener may destroy this event.
+    const std::shared_ptr<Table> table = table_;
+    std::shared_ptr<const List> code = table ? table->entries : nullptr;
+    const uint64_t raise = table ? ++table->raises : 0;
     InvokeAuthored();
     if (!code) return;
     for (const Entry& e : *code)
-      e.callback(args...);
+      if (e.removedBefore == 0 || raise < e.removedBefore) e.callback(args...);
+    code.reset();
+    table->DropRemoved();
   }
 
  private:
   struct Entry {
     ListenerId id;
     Callback callback;
+    std::shared_ptr<const void> keepAlive;
+    uint64_t removedBefore = 0;  // removed: called by raises numbered below this
   };
   using List = std::vector<Entry>;
   struct Table : ListenerTable {
     bool Remove(ListenerId id) override {
       const std::ptrdiff_t at = Find(id);
       if (at < 0) return false;
-      List& list = Edit();
-      list.erase(list.begin() + at);
+      if (entries.use_count() > 1) {
+        // A raise reads the list: mark it instead of copying the list.
+        (*entries)[static_cast<size_t>(at)].removedBefore = raises + 1;
+        return true;
+      }
+      entries->erase(entries->begin() + at);
       return true;
     }
     std::ptrdiff_t Find(ListenerId id) const {
       if (!entries) return -1;
-      for (size_t i = 0; i < entries->size(); ++i)
-        if ((*entries)[i].id == id) return static_cast<std::ptrdiff_t>(i);
+      for (size_t i = 0; i < entries->size(); ++i) {
+        const Entry& e = (*entries)[i];
+        if (e.id == id && e.removedBefore == 0) return static_cast<std::ptrdiff_t>(i);
+      }
       return -1;
     }
-    // The list to change: this one, or a copy while a raise still reads it.
+    // The list to add to: this one, or (while a raise reads it) a copy of
+    // its listeners that are still registered.
     List& Edit() {
-      if (!entries)
+      if (!entries) {
         entries = std::make_shared<List>();
-      else if (entries.use_count() > 1)
-        entries = std::make_shared<List>(*entries);
+      } else if (entries.use_count() > 1) {
+        auto copy = std::make_shared<List>();
+        copy->reserve(entries->size() + 1);
+        for (const Entry& e : *entries)
+          if (e.removedBefore == 0) copy->push_back(e);
+        entries = std::move(copy);
+      }
       return *entries;
+    }
+    // Erases the marked listeners once no raise reads the list (at the end
+    // of the outermost raise).
+    void DropRemoved() {
+      if (!entries || entries.use_count() > 1) return;
+      std::erase_if(*entries, [](const Entry& e) { return e.removedBefore != 0; });
     }
     std::shared_ptr<List> entries;
     ListenerId lastId = 0;
+    uint64_t raises = 0;  // raises begun, numbering them
   };
   Table& GetTable() {
     if (!table_) table_ = std::make_shared<Table>();

@@ -73,7 +73,9 @@ TEST(EventTest, CodeListenersChangingTheListDuringARaiseChangeOnlyTheNextRaise) 
   event.AddListener([&](int depth) {
     log.push_back("first:" + std::to_string(depth));
     if (depth == 0) {
-      event.RemoveListener(later);
+      EXPECT_TRUE(event.RemoveListener(later));
+      EXPECT_FALSE(event.RemoveListener(later));  // gone already, though called below
+      EXPECT_FALSE(event.HasListener(later));
       event.AddListener([&](int d) { log.push_back("added:" + std::to_string(d)); });
       event.Invoke(1);
     }
@@ -82,6 +84,7 @@ TEST(EventTest, CodeListenersChangingTheListDuringARaiseChangeOnlyTheNextRaise) 
 
   event.Invoke(0);
   EXPECT_EQ(log, (std::vector<std::string>{"first:0", "first:1", "added:1", "later:0"}));
+  EXPECT_EQ(event.ListenerCount(), 2u);
   log.clear();
   event.Invoke(2);
   EXPECT_EQ(log, (std::vector<std::string>{"first:2", "added:2"}));
