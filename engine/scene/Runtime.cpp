@@ -361,8 +361,11 @@ void Runtime::MergePending() {
   pendingRegister_.clear();
 }
 
-void Runtime::Join(const std::vector<Object*>& roots) {
-  std::vector<Component*> batch;
+void Runtime::Join(std::span<Object* const> roots) {
+  // The runtime's list, taken out while in use: an Awake that instantiates
+  // joins with a list of its own.
+  std::vector<Component*> batch = std::move(joinBatch_);
+  batch.clear();
   for (Object* root : roots) {
     bool parentActive = !root->parent_ || root->parent_->activeInHierarchy_;
     root->activeInHierarchy_ = root->activeSelf_ && parentActive;
@@ -376,6 +379,8 @@ void Runtime::Join(const std::vector<Object*>& roots) {
     CollectComponents(*root, batch, true);
   }
   RunCreationBatch(batch);
+  batch.clear();
+  joinBatch_ = std::move(batch);
 }
 
 void Runtime::OnAttached(Object& o, Component& c) {
@@ -483,7 +488,8 @@ Object& Runtime::AddToScene(std::unique_ptr<Object> root, Object* parent) {
   } else {
     roots_.push_back(std::move(root));
   }
-  Join({&ref});
+  Object* joined[] = {&ref};
+  Join(joined);
   return ref;
 }
 

@@ -298,7 +298,7 @@ class Runtime {
   using BucketList = std::vector<Bucket>;
 
   // joining and leaving the scene
-  void Join(const std::vector<Object*>& roots);
+  void Join(std::span<Object* const> roots);
   void MergePending();
   void StopRoutinesOf(std::span<Component* const> comps);
   static void CollectComponents(Object& o, std::vector<Component*>& out, bool activeOnly);
@@ -342,7 +342,8 @@ class Runtime {
   double accumulator_ = 0;
 
   std::vector<std::unique_ptr<Object>> roots_;
-  CloneScratch cloneScratch_;  // instantiation's bookkeeping, kept between copies
+  CloneScratch cloneScratch_;          // instantiation's bookkeeping, kept between copies
+  std::vector<Component*> joinBatch_;  // the components joining, kept between joins
   BucketList updateList_, fixedList_, lateList_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Component*> pendingRegister_;
