@@ -510,6 +510,9 @@ std::unique_ptr<Object> Runtime::CloneTree(const Object& source, CloneScratch& s
     o->transform_.localPosition_ = src.transform_.localPosition_;
     o->transform_.localRotation_ = src.transform_.localRotation_;
     o->transform_.localScale_ = src.transform_.localScale_;
+    // Sized once: growing them one by one would reallocate on the way.
+    o->components_.reserve(src.components_.size());
+    o->children_.reserve(src.children_.size());
     for (const auto& c : src.components_) {
       std::unique_ptr<Component> cc = c->Clone();
       ctx.Map(c.get(), cc.get());
