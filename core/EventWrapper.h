@@ -160,23 +160,27 @@ requires(sizeof...(T) <= 1) class EventWrapper {
     engine::ScopedConnection owned;  // empty when the caller holds it
   };
   // What a raise's call reaches: the listener, and the wrapper's note that a
-  // dead target was skipped (shared, as the wrapper may end during a raise).
+  // dead target was skipped. The note lives in the wrapper's first Reached
+  // (made with it, not apart); the later ones share that one, as the wrapper
+  // may end during a raise.
   struct Reached {
     Listener listener;
-    std::shared_ptr<bool> skippedDead;
+    mutable bool note = false;         // the note itself, in the first
+    std::shared_ptr<bool> sharedNote;  // the first's note, in the later ones
+    bool& Note() const { return sharedNote ? *sharedNote : note; }
   };
 
   engine::ScopedConnection Register(Listener listener) {
     // Connections released by their holders leave entries behind: drop them.
     std::erase_if(registrations_, [&](const Registration& r) { return !Live(r); });
-    if (!skippedDead_) skippedDead_ = std::make_shared<bool>(false);
-    auto reached = std::make_shared<Reached>(Reached{std::move(listener), skippedDead_});
+    auto reached = std::make_shared<Reached>(Reached{std::move(listener), false, skippedDead_});
+    if (!skippedDead_) skippedDead_ = std::shared_ptr<bool>(reached, &reached->note);
     // The event keeps `reached` while it can call it: the callback holds only
     // its address, which a std::function stores without allocating.
     const Reached* call = reached.get();
     engine::ScopedConnection connection = innerEvent.Connect(
         [call](T... args) {
-          if (!call->listener(args...)) *call->skippedDead = true;
+          if (!call->listener(args...)) call->Note() = true;
         },
         reached);
     registrations_.push_back(
@@ -193,7 +197,7 @@ requires(sizeof...(T) <= 1) class EventWrapper {
   }
 
   std::vector<Registration> registrations_;
-  std::shared_ptr<bool> skippedDead_;  // made with the first registration
+  std::shared_ptr<bool> skippedDead_;  // the first registration's note
 };
 
 }  // namespace vorn
