@@ -49,12 +49,15 @@ bool engine::testing::CountsCAllocations() {
   return false;
 }
 #else
+// The C library's own entry points, which the replacements below call.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
 void* __libc_memalign(size_t, size_t);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 // operator new takes the C library's own entry, so one allocation counts once.
