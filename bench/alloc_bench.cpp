@@ -8,14 +8,9 @@
 // layouts per frame. Target: 0 allocations in the game's frame. The run fails when
 // the game's frame allocates.
 
-#include <execinfo.h>
-#include <malloc.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "app/autoplay/AutoplaySession.h"
@@ -26,121 +21,17 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/testing/TestRuntime.h"
+#include "engine/testing/alloc/AllocationCounter.h"
 #include "engine/ui/UiModule.h"
 #include "testing/ShippedContent.h"
-
-// --- counting --------------------------------------------------------------------
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-// With VORN_ALLOC_TRACE=n, the call stacks of the first n allocations made in
-// counted game frames go to stderr (for addr2line), to find what allocates.
-std::atomic<int> gTraceLeft{0};
-std::atomic<bool> gTracing{false};
-thread_local bool tInTrace = false;
-
-[[maybe_unused]] void Count() {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (!gTracing.load(std::memory_order_relaxed) || tInTrace) return;
-  if (gTraceLeft.fetch_sub(1, std::memory_order_relaxed) <= 0) return;
-  tInTrace = true;
-  void* frames[24];
-  const int n = backtrace(frames, 24);
-  backtrace_symbols_fd(frames, n, 2);
-  std::fputs("--\n", stderr);
-  tInTrace = false;
-}
-
-}  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer owns malloc: this build counts nothing.
-constexpr bool kCounting = false;
-#else
-constexpr bool kCounting = true;
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-
-void* malloc(size_t n) {
-  Count();
-  return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size) {
-  Count();
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n) {
-  Count();
-  return __libc_realloc(p, n);
-}
-void* memalign(size_t alignment, size_t n) {
-  Count();
-  return __libc_memalign(alignment, n);
-}
-void* aligned_alloc(size_t alignment, size_t n) {
-  Count();
-  return __libc_memalign(alignment, n);
-}
-int posix_memalign(void** out, size_t alignment, size_t n) {
-  Count();
-  *out = __libc_memalign(alignment, n);
-  return *out ? 0 : ENOMEM;
-}
-}
-
-// operator new goes straight to the C library: one count per allocation.
-// Freeing with free() is right here, the compiler cannot tell.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-  Count();
-  if (void* p = __libc_malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t n) {
-  return operator new(n);
-}
-void* operator new(size_t n, std::align_val_t a) {
-  Count();
-  if (void* p = __libc_memalign(static_cast<size_t>(a), n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t n, std::align_val_t a) {
-  return operator new(n, a);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-#endif
 
 // --- the run ---------------------------------------------------------------------
 
 namespace {
+
+uint64_t Allocations() {
+  return engine::testing::ProcessAllocations().Total();
+}
 
 constexpr int kLevels = 5;
 constexpr int kReportedLevels[] = {3, 5};
@@ -184,12 +75,14 @@ std::vector<LevelCounts> Play() {
   int lastLevel = -1;
   int wonBefore = 0;  // levels won when this one started
   int64_t frame = 0;
+  // With VORN_ALLOC_TRACE=n, the call stacks of the first n allocations made
+  // in counted game frames go to stderr (for addr2line), to find what allocates.
   const char* trace = std::getenv("VORN_ALLOC_TRACE");
-  gTraceLeft = trace ? std::atoi(trace) : 0;
+  engine::testing::TraceAllocations(trace ? std::atoi(trace) : 0);
   while (!t->QuitRequested() && !session.Done()) {
-    const uint64_t a0 = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t a0 = Allocations();
     session.BeforeFrame(t.rt());
-    const uint64_t a1 = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t a1 = Allocations();
     if (session.InLevel() && session.Level() != lastLevel) {
       lastLevel = session.Level();
       wonBefore = session.LevelsWon();
@@ -202,10 +95,10 @@ std::vector<LevelCounts> Play() {
     const bool counted = !levels.empty() && levels.back().level == lastLevel && session.InLevel() &&
                          session.LevelsWon() == wonBefore && frame > kWarmUpFrames;
     const int64_t layoutsBefore = ui.CanvasLayouts(), movedBefore = ui.MovedLayouts();
-    gTracing = counted;
+    engine::testing::SetTracing(counted);
     t->Step(kFrameTime);
-    gTracing = false;
-    const uint64_t a2 = gAllocations.load(std::memory_order_relaxed);
+    engine::testing::SetTracing(false);
+    const uint64_t a2 = Allocations();
     if (!counted) continue;
     LevelCounts& l = levels.back();
     ++l.frames;
@@ -225,7 +118,7 @@ std::vector<LevelCounts> Play() {
 }  // namespace
 
 int main() {
-  if (!kCounting) {
+  if (!engine::testing::CountsCAllocations()) {
     std::printf(
         "alloc_bench: allocations are counted only in a build without the address "
         "sanitizer\n");

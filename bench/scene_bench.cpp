@@ -8,17 +8,14 @@
 // virtual cameras and emitting particle systems, with and without 5,000 idle
 // components (no per-frame callbacks) beside them, in one run: a frame costs
 // what is active, not what exists (target 1.1x at most). It also counts the
-// heap allocations of a steady frame (target 0), with the counting allocator
-// below, and the canvases laid out in a steady frame (target 0: an unchanged
-// UI is not laid out again).
+// heap allocations of a steady frame (target 0), with the counting allocator,
+// and the canvases laid out in a steady frame (target 0: an unchanged UI is
+// not laid out again).
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/camera/CameraBrain.h"
@@ -27,47 +24,13 @@
 #include "engine/particles/ParticleModule.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Runtime.h"
+#include "engine/testing/alloc/AllocationCounter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process goes through here and is counted. The
-// replacements pair malloc with free themselves; GCC at -O3 sees only the
-// new/free pair once they are inlined into a caller.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-// Our operator new is malloc; GCC cannot see that once it has inlined a
-// new and a delete together and calls the pair mismatched.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -182,9 +145,9 @@ void BM_IdleComponents(benchmark::State& state) {
   const int64_t layoutsBefore = busy.rt.GetModule<engine::UiModule>()->CanvasLayouts();
   for (auto _ : state) {
     auto t0 = Clock::now();
-    const int64_t before = g_allocations.load(std::memory_order_relaxed);
+    const uint64_t before = engine::testing::ProcessAllocations().Total();
     busy.rt.Step(kFrame);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += int64_t(engine::testing::ProcessAllocations().Total() - before);
     auto t1 = Clock::now();
     bare.rt.Step(kFrame);
     auto t2 = Clock::now();

@@ -7,7 +7,7 @@
 // function). Removing compares target and method, so a freshly made listener
 // for the same pair removes every registration of it. A listener whose target
 // has been destroyed is skipped instead of called, is no longer counted, and
-// its registration is dropped when the next raise begins.
+// its registration is dropped when the raise after one that skipped it begins.
 //
 // Raising calls the authored listeners first (attached through the scene
 // data, in authored order), then the code-added ones in the order they were
@@ -46,7 +46,7 @@ class EventListener {
   // A method of a target object.
   template <class Target>
   EventListener(Target* target, void (Target::*method)(Args...))
-      : target_(target), methodType_(typeid(method)) {
+      : target_(target), methodType_(typeid(method)), call_(&CallMethod<Target>) {
     static_assert(sizeof(method) <= sizeof(Key));
     std::memcpy(method_.data(), &method, sizeof(method));
     if constexpr (std::is_base_of_v<engine::Tracked, Target>) {
@@ -54,14 +54,11 @@ class EventListener {
                      : std::weak_ptr<engine::LifeToken>();
       tracked_ = target != nullptr;
     }
-    call_ = [target, method](Args... args) {
-      if (target) (target->*method)(args...);
-    };
   }
   // A free function.
-  EventListener(void (*function)(Args...)) : methodType_(typeid(function)) {  // NOLINT
+  EventListener(void (*function)(Args...))  // NOLINT
+      : methodType_(typeid(function)), call_(&CallFunction) {
     std::memcpy(method_.data(), &function, sizeof(function));
-    call_ = function;
   }
 
   bool SameAs(const EventListener& other) const {
@@ -72,18 +69,36 @@ class EventListener {
     auto life = life_.lock();
     return life && life->alive;
   }
-  void operator()(Args... args) const {
-    if (TargetAlive()) call_(args...);
+  // Calls the listener unless its target has ended; false when skipped.
+  bool operator()(Args... args) const {
+    if (!TargetAlive()) return false;
+    call_(*this, args...);
+    return true;
   }
 
  private:
   using Key = std::array<unsigned char, 2 * sizeof(void*)>;
-  const void* target_ = nullptr;
+  // The call is a plain function per target type over the stored method, so
+  // making a listener allocates nothing.
+  using Call = void (*)(const EventListener&, Args...);
+  template <class Target>
+  static void CallMethod(const EventListener& self, Args... args) {
+    void (Target::*method)(Args...) = nullptr;
+    std::memcpy(&method, self.method_.data(), sizeof(method));
+    if (self.target_) (static_cast<Target*>(self.target_)->*method)(args...);
+  }
+  static void CallFunction(const EventListener& self, Args... args) {
+    void (*function)(Args...) = nullptr;
+    std::memcpy(&function, self.method_.data(), sizeof(function));
+    function(args...);
+  }
+
+  void* target_ = nullptr;
   std::type_index methodType_;
   Key method_{};
   std::weak_ptr<engine::LifeToken> life_;
   bool tracked_ = false;
-  std::function<void(Args...)> call_;
+  Call call_;
 };
 
 template <class... T>
@@ -120,8 +135,11 @@ requires(sizeof...(T) <= 1) class EventWrapper {
 
   void Invoke(T... args) {
     // Dead targets were skipped anyway: dropping them calls the same listeners
-    // in the same order.
-    DropDeadTargets();
+    // in the same order. Only a raise that skipped one has any to drop.
+    if (skippedDead_ && *skippedDead_) {
+      *skippedDead_ = false;
+      DropDeadTargets();
+    }
     innerEvent.Invoke(args...);
   }
 
@@ -141,14 +159,32 @@ requires(sizeof...(T) <= 1) class EventWrapper {
     std::shared_ptr<Listener> listener;
     engine::ScopedConnection owned;  // empty when the caller holds it
   };
+  // What a raise's call reaches: the listener, and the wrapper's note that a
+  // dead target was skipped. The note lives in the wrapper's first Reached
+  // (made with it, not apart); the later ones share that one, as the wrapper
+  // may end during a raise.
+  struct Reached {
+    Listener listener;
+    mutable bool note = false;         // the note itself, in the first
+    std::shared_ptr<bool> sharedNote;  // the first's note, in the later ones
+    bool& Note() const { return sharedNote ? *sharedNote : note; }
+  };
 
   engine::ScopedConnection Register(Listener listener) {
     // Connections released by their holders leave entries behind: drop them.
     std::erase_if(registrations_, [&](const Registration& r) { return !Live(r); });
-    auto shared = std::make_shared<Listener>(std::move(listener));
-    engine::ScopedConnection connection =
-        innerEvent.Connect([shared](T... args) { (*shared)(args...); });
-    registrations_.push_back({connection.Id(), shared, {}});
+    auto reached = std::make_shared<Reached>(Reached{std::move(listener), false, skippedDead_});
+    if (!skippedDead_) skippedDead_ = std::shared_ptr<bool>(reached, &reached->note);
+    // The event keeps `reached` while it can call it: the callback holds only
+    // its address, which a std::function stores without allocating.
+    const Reached* call = reached.get();
+    engine::ScopedConnection connection = innerEvent.Connect(
+        [call](T... args) {
+          if (!call->listener(args...)) call->Note() = true;
+        },
+        reached);
+    registrations_.push_back(
+        {connection.Id(), std::shared_ptr<Listener>(reached, &reached->listener), {}});
     return connection;
   }
   bool Live(const Registration& r) const { return innerEvent.HasListener(r.id); }
@@ -161,6 +197,7 @@ requires(sizeof...(T) <= 1) class EventWrapper {
   }
 
   std::vector<Registration> registrations_;
+  std::shared_ptr<bool> skippedDead_;  // the first registration's note
 };
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -104,23 +105,31 @@ struct OrderedTarget : engine::Component {
 };
 
 TEST(EventWrapperTest, ADestroyedTargetIsSkippedThenDroppedWithTheOthersCalledInOrder) {
-  engine::testing::TestRuntime t;
-  std::vector<std::string> log;
-  EventWrapper<> event;
-  for (const char* name : {"a", "b", "c"}) {
-    auto& target = t->CreateObject(name).AddComponent<OrderedTarget>();
-    target.log = &log;
-    event.AddListener({&target, &OrderedTarget::Hit});
+  // The first registration is the one that notes a skip for the wrapper:
+  // whichever dies, the raise after the skip drops it.
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {"a", {"b", "c", "b", "c"}}, {"b", {"a", "c", "a", "c"}}, {"c", {"a", "b", "a", "b"}}};
+  for (const auto& [dead, expected] : cases) {
+    SCOPED_TRACE(dead);
+    engine::testing::TestRuntime t;
+    std::vector<std::string> log;
+    EventWrapper<> event;
+    for (const char* name : {"a", "b", "c"}) {
+      auto& target = t->CreateObject(name).AddComponent<OrderedTarget>();
+      target.log = &log;
+      event.AddListener({&target, &OrderedTarget::Hit});
+    }
+    engine::Object* doomed = t->FindByName(dead);
+    ASSERT_NE(doomed, nullptr);
+    t->Destroy(*doomed);
+    t.Frame();
+    EXPECT_EQ(event.ListenerCount(), 2u);  // the dead one no longer counts
+    event.Invoke();
+    EXPECT_EQ(event.innerEvent.ListenerCount(), 3u);  // skipped, not yet dropped
+    event.Invoke();
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(event.innerEvent.ListenerCount(), 2u);  // and is gone from the event
   }
-  engine::Object* b = t->FindByName("b");
-  ASSERT_NE(b, nullptr);
-  t->Destroy(*b);
-  t.Frame();
-  EXPECT_EQ(event.ListenerCount(), 2u);  // the dead one no longer counts
-  event.Invoke();
-  event.Invoke();
-  EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "a", "c"}));
-  EXPECT_EQ(event.innerEvent.ListenerCount(), 2u);  // and is gone from the event
 }
 
 TEST(EventWrapperTest, ConnectedListenerLeavesWithItsConnectionAndIsRemovableMeanwhile) {

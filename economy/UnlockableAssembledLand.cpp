@@ -132,6 +132,16 @@ engine::Routine UnlockableAssembledLand::BlowingChunks() {
   onCurrentChunksComplete.emplace();
 }
 
+namespace {
+
+// A curve of the packaged settings at `p`; the empty curve's value without them.
+float SettingsCurve(const engine::Curve& (GameSettings::*curve)() const, float p) {
+  const GameSettings* settings = AssetAccessor::Settings();
+  return settings ? (settings->*curve)().Evaluate(p) : engine::Curve{}.Evaluate(p);
+}
+
+}  // namespace
+
 engine::Object* UnlockableAssembledLand::DisplayClosestChunk(const EconomyCharacter& character) {
   const engine::Vec3 from = character.GetTransform().Position();
   engine::Object* closest = nullptr;
@@ -152,18 +162,20 @@ engine::Object* UnlockableAssembledLand::DisplayClosestChunk(const EconomyCharac
   t.SetLocalScale(engine::Vec3(0));
   t.SetPosition(character.PickupPoint());
 
-  const GameSettings* settings = AssetAccessor::Settings();
-  const engine::Curve height = settings ? settings->LandChunkYPositionCurve() : engine::Curve{};
-  const engine::Curve scale = settings ? settings->LandChunkScaleCurve() : engine::Curve{};
   engine::Ref<UnlockableAssembledLand> self(this);
+  // The curves are read from the settings as the chunk flies: copying them
+  // into the callbacks would copy their keys for every chunk.
   ItemJumper::Create(
       *closest, home,
       [self](ItemJumper& jumper) {
         if (self) self->AssignMeshRenderer(jumper);
       },
-      engine::Vec3(1), [height](float p) { return engine::Vec3(0, height.Evaluate(p), 0); },
-      [scale](const engine::Vec3& a, const engine::Vec3& b, float p) {
-        return a + (b - a) * scale.Evaluate(p);
+      engine::Vec3(1),
+      [](float p) {
+        return engine::Vec3(0, SettingsCurve(&GameSettings::LandChunkYPositionCurve, p), 0);
+      },
+      [](const engine::Vec3& a, const engine::Vec3& b, float p) {
+        return a + (b - a) * SettingsCurve(&GameSettings::LandChunkScaleCurve, p);
       });
   return closest;
 }

@@ -1,14 +1,11 @@
 // Playing sound allocates nothing on the frame thread: a steady frame with
 // music streaming and a burst of one-shot sounds started from components
-// makes no heap allocation on the thread that runs the frame. Counted by an
-// operator new of this test binary that tallies the frame thread only while
-// a test asks it to.
+// makes no heap allocation on the thread that runs the frame. Counted by the
+// allocation counter linked into this test binary, on the frame thread only.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -18,76 +15,16 @@
 #include "engine/testing/SourceTree.h"
 #include "engine/testing/TestRuntime.h"
 #include "engine/testing/WaveRecording.h"
-
-namespace {
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-}  // namespace
-
-// NOLINTBEGIN(cppcoreguidelines-owning-memory): the allocator itself
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Every form is replaced, so no allocation meets a delete of another family
-// (the address sanitizer would call that a mismatch).
-void* operator new(std::size_t n) {
-  if (t_counting) ++t_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (t_counting) ++t_allocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
-  return operator new(n, tag);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  if (t_counting) ++t_allocations;
-  const auto align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return operator new(n, a);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
-// NOLINTEND(cppcoreguidelines-owning-memory)
+#include "engine/testing/alloc/AllocationCounter.h"
 
 namespace engine {
 namespace {
+
+// Operator new on the frame thread: the engine's own allocations (the
+// sanitizer build cannot count malloc, so neither build does here).
+uint64_t NewsOnThisThread() {
+  return testing::ThreadAllocations().news;
+}
 
 std::shared_ptr<AudioClip> Clip(const char* file, bool loop) {
   auto c = std::make_shared<AudioClip>();
@@ -120,8 +57,7 @@ TEST(AudioAllocation, FramesThatPlaySoundsAndStreamMusicAllocateNothingOnTheFram
 
   // What the same frames cost without a sound, so only audio is measured.
   auto count = [&](bool play) {
-    t_allocations = 0;
-    t_counting = true;
+    const uint64_t before = NewsOnThisThread();
     for (int frame = 0; frame < 60; ++frame) {
       // Eight sounds a frame soon outnumber the voices: the pool gives way.
       if (play)
@@ -129,18 +65,15 @@ TEST(AudioAllocation, FramesThatPlaySoundsAndStreamMusicAllocateNothingOnTheFram
           s->Play();
       t.Frame();
     }
-    t_counting = false;
-    return t_allocations;
+    return NewsOnThisThread() - before;
   };
   // The counter itself counts (this binary's operator new is in use).
-  t_allocations = 0;
-  t_counting = true;
+  const uint64_t probeBefore = NewsOnThisThread();
   auto probe = std::make_unique<int>(1);
-  t_counting = false;
-  ASSERT_EQ(t_allocations, 1);
+  ASSERT_EQ(NewsOnThisThread() - probeBefore, 1u);
 
-  const long quiet = count(false);
-  EXPECT_EQ(quiet, 0) << "a frame of this scene allocates without sound too";
+  const uint64_t quiet = count(false);
+  EXPECT_EQ(quiet, 0u) << "a frame of this scene allocates without sound too";
   EXPECT_EQ(count(true), quiet);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Runtime.h"
 
@@ -125,7 +126,22 @@ void ParticleSystem::EmitOne() {
     p.position = pos;
     p.velocity = dir * speed;
   }
+  // The first particle makes room for all its emission can keep alive, so a
+  // freshly spawned effect grows its list once instead of doubling up to it.
+  if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(MostAliveAtOnce()));
   particles_.push_back(p);
+}
+
+int ParticleSystem::MostAliveAtOnce() const {
+  // A particle lives startLifetime.max at most: the rate emits at most one
+  // lifetime's worth (and one owed), bursts at most their counts in every
+  // cycle that a lifetime spans. Emit() from code may ask for more.
+  const float life = std::max(startLifetime.max, 0.0f);
+  double most = static_cast<double>(rateOverTime) * life + 1;
+  const double cyclesSpanned = looping ? std::ceil(life / std::max(duration, 0.05f)) + 1 : 1;
+  for (const Burst& b : bursts)
+    most += static_cast<double>(std::max(b.count, 0)) * std::max(b.cycles, 1) * cyclesSpanned;
+  return static_cast<int>(std::clamp(std::ceil(most), 1.0, static_cast<double>(maxParticles)));
 }
 
 int ParticleSystem::BurstCountBetween(float from, float to) const {

@@ -91,6 +91,7 @@ class ParticleSystem : public Component {
 
  private:
   void EmitOne();
+  int MostAliveAtOnce() const;
   void RunEmission(float from, float to);
   int BurstCountBetween(float from, float to) const;
 

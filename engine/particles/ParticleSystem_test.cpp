@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/draw/UiDrawList.h"
 #include "engine/particles/ParticleModule.h"
 #include "engine/testing/TestRuntime.h"
@@ -52,6 +55,43 @@ TEST(ParticleSystem, RateAndRepeatedBurstsEmitEveryLoop) {
   EXPECT_EQ(s.ParticleCount(), 10 + 6);
   t.Frames(10);
   EXPECT_EQ(s.ParticleCount(), 2 * (10 + 6));
+}
+
+// A spawned effect's list is sized at its first particle for all its
+// emission can keep alive: the particles never move while it plays (a burst
+// effect, a looping rate, and both, each run until its count is steady).
+TEST(ParticleSystem, TheFirstParticleMakesRoomForAllTheEmissionKeepsAlive) {
+  struct Case {
+    const char* name;
+    bool looping;
+    float rate;
+    std::vector<ParticleSystem::Burst> bursts;
+  };
+  const Case cases[] = {
+      {"one-shot bursts", false, 0, {{0, 30, 3, 0.6f}}},
+      {"looping rate", true, 25, {}},
+      {"looping rate and bursts", true, 10, {{0, 5, 2, 0.1f}, {0.5f, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRuntime t(0.05f);
+    ParticleSystem& s = AddSystem(t->CreateObject());
+    s.looping = c.looping;
+    s.duration = 1;
+    s.startLifetime = {1.4f, 2};
+    s.rateOverTime = c.rate;
+    s.bursts = c.bursts;
+    t.Frame();
+    ASSERT_GT(s.ParticleCount(), 0);
+    const Particle* first = s.Particles().data();
+    int most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      t.Frame();
+      most = std::max(most, s.ParticleCount());
+      ASSERT_EQ(s.Particles().empty() ? first : s.Particles().data(), first) << "frame " << frame;
+    }
+    EXPECT_GT(most, 20);
+  }
 }
 
 TEST(ParticleSystem, StopWithoutClearLetsParticlesDieAndStopWithClearEndsAtOnce) {

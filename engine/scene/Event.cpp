@@ -4,12 +4,25 @@
 
 namespace engine {
 
-void AuthoredListeners::InvokeAuthored(const std::vector<AuthoredListener>& list) {
-  // A listener may edit the list (or destroy this event's owner): call a copy.
-  // The copy is the point, not a slip.
-  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
-  const std::vector<AuthoredListener> snapshot = list;
-  for (const AuthoredListener& l : snapshot) {
+const std::vector<AuthoredListener>& AuthoredListeners::AuthoredListenerList() const {
+  static const List kNone;
+  return authored_ ? *authored_ : kNone;
+}
+
+AuthoredListeners::List& AuthoredListeners::Edit() {
+  if (!authored_)
+    authored_ = std::make_shared<List>();
+  else if (authored_.use_count() > 1)
+    authored_ = std::make_shared<List>(*authored_);
+  return *authored_;
+}
+
+void AuthoredListeners::InvokeAuthored() const {
+  // Held for the whole raise: a listener may edit the list (which then
+  // copies it) or destroy this event's owner.
+  const std::shared_ptr<const List> list = authored_;
+  if (!list) return;
+  for (const AuthoredListener& l : *list) {
     Object* target = l.target.Get();
     if (target && l.call) l.call->Call(*target, l.argument);
   }

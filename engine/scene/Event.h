@@ -19,6 +19,8 @@
 // event; their target is a Ref, so instantiation remaps it into the copy. The
 // call itself is bound per type (by the content loader), never to an instance.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,19 +56,38 @@ struct AuthoredListener {
 };
 
 // The authored part of every Event, reachable without knowing its arguments.
+// The list is shared with the raises in progress and copied only when edited
+// during one, so a raise needs no copy of its own.
 class AuthoredListeners {
  public:
-  void AddAuthoredListener(AuthoredListener listener) { authored_.push_back(std::move(listener)); }
-  void ClearAuthoredListeners() { authored_.clear(); }
-  const std::vector<AuthoredListener>& AuthoredListenerList() const { return authored_; }
+  AuthoredListeners() = default;
+  // A deep copy: the Refs in it are made while instantiation copies the
+  // tree, so they are remapped into the copy.
+  AuthoredListeners(const AuthoredListeners& other)
+      : authored_(other.authored_ ? std::make_shared<List>(*other.authored_) : nullptr) {}
+  AuthoredListeners& operator=(const AuthoredListeners& other) {
+    if (this != &other)
+      authored_ = other.authored_ ? std::make_shared<List>(*other.authored_) : nullptr;
+    return *this;
+  }
+  AuthoredListeners(AuthoredListeners&&) noexcept = default;
+  AuthoredListeners& operator=(AuthoredListeners&&) noexcept = default;
+  ~AuthoredListeners() = default;
+
+  void AddAuthoredListener(AuthoredListener listener) { Edit().push_back(std::move(listener)); }
+  void ClearAuthoredListeners() { authored_.reset(); }
+  const std::vector<AuthoredListener>& AuthoredListenerList() const;
 
  protected:
-  // Calls each listener of `snapshot` whose target is alive; a missing target
-  // is skipped. The caller takes the snapshot when its raise begins.
-  static void InvokeAuthored(const std::vector<AuthoredListener>& snapshot);
+  // Calls each authored listener whose target is alive; a missing target is
+  // skipped. The list is the one of the raise's start, whatever a listener
+  // edits or destroys meanwhile.
+  void InvokeAuthored() const;
 
  private:
-  std::vector<AuthoredListener> authored_;
+  using List = std::vector<AuthoredListener>;
+  List& Edit();
+  std::shared_ptr<List> authored_;  // none until the first listener
 };
 
 // The code-added listeners of one event, as a connection sees them.
@@ -144,56 +165,101 @@ class Event : public AuthoredListeners {
   // Connections follow the listeners to the moved-to event.
   Event(Event&&) noexcept = default;
   Event& operator=(Event&&) noexcept = default;
+  ~Event() = default;
 
-  ListenerId AddListener(Callback cb) {
+  ListenerId AddListener(Callback cb) { return AddListener(std::move(cb), nullptr); }
+  // The same, holding `keepAlive` for as long as the listener can still be
+  // called (registered, or in a raise that began while it was): a callback
+  // may then point at it without owning it.
+  ListenerId AddListener(Callback cb, std::shared_ptr<const void> keepAlive) {
     Table& table = GetTable();
     ListenerId id = ++table.lastId;
-    table.entries.push_back({id, std::make_shared<Callback>(std::move(cb))});
+    table.Edit().push_back({id, std::move(cb), std::move(keepAlive)});
     return id;
   }
-  [[nodiscard]] ScopedConnection Connect(Callback cb) {
-    ListenerId id = AddListener(std::move(cb));
+  [[nodiscard]] ScopedConnection Connect(Callback cb,
+                                         std::shared_ptr<const void> keepAlive = nullptr) {
+    ListenerId id = AddListener(std::move(cb), std::move(keepAlive));
     return ScopedConnection(table_, id);
   }
   bool RemoveListener(ListenerId id) { return table_ && table_->Remove(id); }
-  bool HasListener(ListenerId id) const {
-    if (!table_) return false;
-    for (const Entry& e : table_->entries)
-      if (e.id == id) return true;
-    return false;
-  }
+  bool HasListener(ListenerId id) const { return table_ && table_->Find(id) >= 0; }
   void RemoveAllListeners() {
-    if (table_) table_->entries.clear();
+    if (table_) table_->entries.reset();
   }
-  size_t ListenerCount() const { return table_ ? table_->entries.size() : 0; }
+  size_t ListenerCount() const {
+    if (!table_ || !table_->entries) return 0;
+    return static_cast<size_t>(std::count_if(table_->entries->begin(), table_->entries->end(),
+                                             [](const Entry& e) { return e.removedBefore == 0; }));
+  }
 
   void Invoke(Args... args) const {
-    // Both lists are taken before any listener runs, so an authored listener
-    // that changes the code-added ones cannot change this raise.
-    std::vector<Entry> code;
-    if (table_) code = table_->entries;
-    if (!AuthoredListenerList().empty()) InvokeAuthored(AuthoredListenerList());
-    for (const Entry& e : code)
-      (*e.callback)(args...);
+    // Both lists are the ones of the raise's start: a listener that adds one,
+    // or destroys this event, changes a copy (made then); one removed meanwhile
+    // is marked, and still called by the raises that began before.
+    // The table is held too: a listener may destroy this event.
+    const std::shared_ptr<Table> table = table_;
+    std::shared_ptr<const List> code = table ? table->entries : nullptr;
+    const uint64_t raise = table ? ++table->raises : 0;
+    InvokeAuthored();
+    if (!code) return;
+    for (const Entry& e : *code)
+      if (e.removedBefore == 0 || raise < e.removedBefore) e.callback(args...);
+    code.reset();
+    table->DropRemoved();
   }
 
  private:
   struct Entry {
     ListenerId id;
-    std::shared_ptr<Callback> callback;
+    Callback callback;
+    std::shared_ptr<const void> keepAlive;
+    uint64_t removedBefore = 0;  // removed: called by raises numbered below this
   };
+  using List = std::vector<Entry>;
   struct Table : ListenerTable {
     bool Remove(ListenerId id) override {
-      for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it->id == id) {
-          entries.erase(it);
-          return true;
-        }
+      const std::ptrdiff_t at = Find(id);
+      if (at < 0) return false;
+      if (entries.use_count() > 1) {
+        // A raise reads the list: mark it instead of copying the list.
+        (*entries)[static_cast<size_t>(at)].removedBefore = raises + 1;
+        return true;
       }
-      return false;
+      entries->erase(entries->begin() + at);
+      return true;
     }
-    std::vector<Entry> entries;
+    std::ptrdiff_t Find(ListenerId id) const {
+      if (!entries) return -1;
+      for (size_t i = 0; i < entries->size(); ++i) {
+        const Entry& e = (*entries)[i];
+        if (e.id == id && e.removedBefore == 0) return static_cast<std::ptrdiff_t>(i);
+      }
+      return -1;
+    }
+    // The list to add to: this one, or (while a raise reads it) a copy of
+    // its listeners that are still registered.
+    List& Edit() {
+      if (!entries) {
+        entries = std::make_shared<List>();
+      } else if (entries.use_count() > 1) {
+        auto copy = std::make_shared<List>();
+        copy->reserve(entries->size() + 1);
+        for (const Entry& e : *entries)
+          if (e.removedBefore == 0) copy->push_back(e);
+        entries = std::move(copy);
+      }
+      return *entries;
+    }
+    // Erases the marked listeners once no raise reads the list (at the end
+    // of the outermost raise).
+    void DropRemoved() {
+      if (!entries || entries.use_count() > 1) return;
+      std::erase_if(*entries, [](const Entry& e) { return e.removedBefore != 0; });
+    }
+    std::shared_ptr<List> entries;
     ListenerId lastId = 0;
+    uint64_t raises = 0;  // raises begun, numbering them
   };
   Table& GetTable() {
     if (!table_) table_ = std::make_shared<Table>();

@@ -64,6 +64,56 @@ TEST(EventTest, AuthoredListenerAddingAnAuthoredOneChangesOnlyTheNextRaise) {
   EXPECT_EQ(late, 1);
 }
 
+// The same holds for code-added listeners changing each other, and for a
+// raise inside a raise: each sees the listeners of its own start.
+TEST(EventTest, CodeListenersChangingTheListDuringARaiseChangeOnlyTheNextRaise) {
+  std::vector<std::string> log;
+  Event<int> event;
+  ListenerId later = 0;
+  event.AddListener([&](int depth) {
+    log.push_back("first:" + std::to_string(depth));
+    if (depth == 0) {
+      EXPECT_TRUE(event.RemoveListener(later));
+      EXPECT_FALSE(event.RemoveListener(later));  // gone already, though called below
+      EXPECT_FALSE(event.HasListener(later));
+      event.AddListener([&](int d) { log.push_back("added:" + std::to_string(d)); });
+      event.Invoke(1);
+    }
+  });
+  later = event.AddListener([&](int d) { log.push_back("later:" + std::to_string(d)); });
+
+  event.Invoke(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"first:0", "first:1", "added:1", "later:0"}));
+  EXPECT_EQ(event.ListenerCount(), 2u);
+  log.clear();
+  event.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"first:2", "added:2"}));
+}
+
+// A listener may end the event's owner: the raise finishes with the
+// listeners of its start (the sanitizer build checks nothing freed is read).
+TEST(EventTest, ListenerDestroyingTheEventFinishesTheRaise) {
+  testing::TestRuntime t;
+  Object& screen = t->CreateObject("Screen");
+  std::vector<std::string> log;
+  auto owned = std::make_unique<Event<>>();
+  owned->AddAuthoredListener(Authored(screen, [&] { log.push_back("authored"); }));
+  owned->AddAuthoredListener(Authored(screen, [&] {
+    log.push_back("clears");
+    owned->ClearAuthoredListeners();
+  }));
+  owned->AddAuthoredListener(Authored(screen, [&] { log.push_back("authored late"); }));
+  owned->AddListener([&] {
+    log.push_back("ends");
+    owned.reset();
+  });
+  owned->AddListener([&] { log.push_back("after"); });
+  owned->Invoke();
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"authored", "clears", "authored late", "ends", "after"}));
+  EXPECT_EQ(owned, nullptr);
+}
+
 TEST(ScopedConnectionTest, ReleasesItsListenerWhenDestroyedReleasedOrAssignedOver) {
   Event<int> event;
   std::vector<int> got;

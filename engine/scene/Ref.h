@@ -14,8 +14,8 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -47,25 +47,35 @@ class Tracked {
 
 class RefBase;
 
+// The storage of a clone context, kept by its owner between copies so that
+// copying a tree does not allocate its bookkeeping anew.
+struct CloneScratch {
+  std::vector<std::pair<const Tracked*, Tracked*>> map;  // source → copy
+  std::vector<RefBase*> refs;
+};
+
 // Collects the Refs made while a tree is copied, and the source → copy map.
 class CloneContext {
  public:
   CloneContext();
+  // Borrows `reuse`'s storage for the copy and hands it back after.
+  explicit CloneContext(CloneScratch& reuse);
   ~CloneContext();
   CloneContext(const CloneContext&) = delete;
   CloneContext& operator=(const CloneContext&) = delete;
 
-  void Map(const Tracked* source, Tracked* copy) { map_[source] = copy; }
+  void Map(const Tracked* source, Tracked* copy) { own_.map.emplace_back(source, copy); }
   // Point every recorded Ref that targets the source tree at the copy.
   void Remap();
 
   static CloneContext* Active() { return active_; }
-  void Record(RefBase* ref) { refs_.insert(ref); }
-  void Forget(RefBase* ref) { refs_.erase(ref); }
+  void Record(RefBase* ref) { own_.refs.push_back(ref); }
+  // A Ref made during the copy is gone: a temporary, seldom more than a few.
+  void Forget(RefBase* ref) { std::erase(own_.refs, ref); }
 
  private:
-  std::unordered_map<const Tracked*, Tracked*> map_;
-  std::unordered_set<RefBase*> refs_;
+  CloneScratch own_;
+  CloneScratch* reuse_ = nullptr;
   CloneContext* previous_;
   static thread_local CloneContext* active_;
 };

@@ -362,8 +362,11 @@ void Runtime::MergePending() {
   pendingRegister_.clear();
 }
 
-void Runtime::Join(const std::vector<Object*>& roots) {
-  std::vector<Component*> batch;
+void Runtime::Join(std::span<Object* const> roots) {
+  // The runtime's list, taken out while in use: an Awake that instantiates
+  // joins with a list of its own.
+  std::vector<Component*> batch = std::move(joinBatch_);
+  batch.clear();
   for (Object* root : roots) {
     bool parentActive = !root->parent_ || root->parent_->activeInHierarchy_;
     root->activeInHierarchy_ = root->activeSelf_ && parentActive;
@@ -377,6 +380,8 @@ void Runtime::Join(const std::vector<Object*>& roots) {
     CollectComponents(*root, batch, true);
   }
   RunCreationBatch(batch);
+  batch.clear();
+  joinBatch_ = std::move(batch);
 }
 
 void Runtime::OnAttached(Object& o, Component& c) {
@@ -484,12 +489,18 @@ Object& Runtime::AddToScene(std::unique_ptr<Object> root, Object* parent) {
   } else {
     roots_.push_back(std::move(root));
   }
-  Join({&ref});
+  Object* joined[] = {&ref};
+  Join(joined);
   return ref;
 }
 
 std::unique_ptr<Object> Runtime::CloneTree(const Object& source) {
-  CloneContext ctx;
+  CloneScratch scratch;
+  return CloneTree(source, scratch);
+}
+
+std::unique_ptr<Object> Runtime::CloneTree(const Object& source, CloneScratch& scratch) {
+  CloneContext ctx(scratch);
   auto copy = [&ctx](auto& self, const Object& src) -> std::unique_ptr<Object> {
     auto o = Object::Create(src.name_);
     ctx.Map(&src, o.get());
@@ -500,6 +511,9 @@ std::unique_ptr<Object> Runtime::CloneTree(const Object& source) {
     o->transform_.localPosition_ = src.transform_.localPosition_;
     o->transform_.localRotation_ = src.transform_.localRotation_;
     o->transform_.localScale_ = src.transform_.localScale_;
+    // Sized once: growing them one by one would reallocate on the way.
+    o->components_.reserve(src.components_.size());
+    o->children_.reserve(src.children_.size());
     for (const auto& c : src.components_) {
       std::unique_ptr<Component> cc = c->Clone();
       ctx.Map(c.get(), cc.get());
@@ -519,12 +533,12 @@ std::unique_ptr<Object> Runtime::CloneTree(const Object& source) {
 }
 
 Object& Runtime::Instantiate(const Object& source, Object* parent) {
-  return AddToScene(CloneTree(source), parent);
+  return AddToScene(CloneTree(source, cloneScratch_), parent);
 }
 
 Object& Runtime::Instantiate(const Object& source, const Vec3& position, const Quat& rotation,
                              Object* parent) {
-  auto copy = CloneTree(source);
+  auto copy = CloneTree(source, cloneScratch_);
   if (parent && parent->runtime_ == this) {
     // Place in world space under the parent before the copy joins the scene.
     Transform& pt = parent->GetTransform();
@@ -720,7 +734,8 @@ void Runtime::Compact() {
     for (auto& b : list) {
       std::erase_if(b.items, [skip](Component* c) { return c->dying_ || c->*skip; });
     }
-    std::erase_if(list, [](const Bucket& b) { return b.items.empty(); });
+    // Empty buckets stay with their room: the next component of that order
+    // (a spawned effect, a chunk) then joins without allocating.
   };
   compact(updateList_, &Component::skipUpdate_);
   compact(fixedList_, &Component::skipFixedUpdate_);

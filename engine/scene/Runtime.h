@@ -127,6 +127,8 @@ class Runtime {
                       Object* parent = nullptr);
   // A detached copy of a tree (the copying mechanism itself).
   static std::unique_ptr<Object> CloneTree(const Object& source);
+  // The same, keeping its bookkeeping in `scratch` between copies.
+  static std::unique_ptr<Object> CloneTree(const Object& source, CloneScratch& scratch);
 
   void Destroy(Object& object);
   void Destroy(Component& component);
@@ -297,7 +299,7 @@ class Runtime {
   using BucketList = std::vector<Bucket>;
 
   // joining and leaving the scene
-  void Join(const std::vector<Object*>& roots);
+  void Join(std::span<Object* const> roots);
   void MergePending();
   void StopRoutinesOf(std::span<Component* const> comps);
   static void CollectComponents(Object& o, std::vector<Component*>& out, bool activeOnly);
@@ -341,6 +343,8 @@ class Runtime {
   double accumulator_ = 0;
 
   std::vector<std::unique_ptr<Object>> roots_;
+  CloneScratch cloneScratch_;          // instantiation's bookkeeping, kept between copies
+  std::vector<Component*> joinBatch_;  // the components joining, kept between joins
   BucketList updateList_, fixedList_, lateList_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Component*> pendingRegister_;

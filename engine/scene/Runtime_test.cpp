@@ -223,7 +223,9 @@ TEST(Runtime, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
 
   Object& c1 = t->Instantiate(source);
   Object& c2 = t->Instantiate(source, Vec3(1, 2, 3), math::Euler(0, 90, 0));
-  for (Object* copy : {&c1, &c2}) {
+  // A copy of a copy remaps into itself, and leaves the first one's alone.
+  Object& c3 = t->Instantiate(c1);
+  for (Object* copy : {&c1, &c2, &c3}) {
     Marker* m = copy->GetComponent<Marker>();
     Object& copyInner = copy->Child(0);
     EXPECT_EQ(m->target.Get(), &copyInner);

@@ -45,9 +45,14 @@ Object* HandlerObject(Object* hit) {
   return nullptr;
 }
 
+// Handlers may add or remove components: the object's components are taken
+// first, into `scratch` (kept between presses, so a press allocates nothing;
+// taken out while in use, so a nested send gets a list of its own).
 template <class F>
-void SendPointer(Runtime& rt, Object& o, const char* name, F&& f) {
-  std::vector<Ref<Component>> comps;
+void SendPointer(Runtime& rt, std::vector<Ref<Component>>& scratch, Object& o, const char* name,
+                 F&& f) {
+  std::vector<Ref<Component>> comps = std::move(scratch);
+  comps.clear();
   for (const auto& c : o.Components())
     comps.emplace_back(c.get());
   for (auto& c : comps) {
@@ -56,6 +61,8 @@ void SendPointer(Runtime& rt, Object& o, const char* name, F&& f) {
     if (!h) continue;
     rt.Invoke(*c, name, [&] { f(*h); });
   }
+  comps.clear();
+  scratch = std::move(comps);
 }
 
 }  // namespace
@@ -237,7 +244,8 @@ void UiModule::Dispatch(Runtime& rt) {
     pressPosition_ = at;
     if (target) {
       PointerEvent ev{at, at, Ref<Object>(target), Ref<Object>(hit)};
-      SendPointer(rt, *target, "OnPointerDown", [&](PointerHandler& h) { h.OnPointerDown(ev); });
+      SendPointer(rt, pointerScratch_, *target, "OnPointerDown",
+                  [&](PointerHandler& h) { h.OnPointerDown(ev); });
     }
   }
   if (in.PointerUp() && pressed_) {
@@ -245,9 +253,11 @@ void UiModule::Dispatch(Runtime& rt) {
     pressed_.Reset();
     Object* hit = Raycast(at);
     PointerEvent ev{at, pressPosition_, target, Ref<Object>(hit)};
-    SendPointer(rt, *target, "OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(ev); });
+    SendPointer(rt, pointerScratch_, *target, "OnPointerUp",
+                [&](PointerHandler& h) { h.OnPointerUp(ev); });
     if (target && HandlerObject(Raycast(at)) == target.Get()) {
-      SendPointer(rt, *target, "OnPointerClick", [&](PointerHandler& h) { h.OnPointerClick(ev); });
+      SendPointer(rt, pointerScratch_, *target, "OnPointerClick",
+                  [&](PointerHandler& h) { h.OnPointerClick(ev); });
     }
   } else if (in.PointerUp()) {
     pressed_.Reset();

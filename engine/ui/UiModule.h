@@ -76,6 +76,7 @@ class UiModule : public RuntimeModule {
   int64_t canvasLayouts_ = 0;
   int64_t movedLayouts_ = 0;
   Ref<Object> pressed_;
+  std::vector<Ref<Component>> pointerScratch_;  // the pressed object's components
   Vec2 pressPosition_{0};
 };
 
