@@ -97,6 +97,9 @@ struct Renderer::Gpu {
   MsaaTarget msaa;
   int msaaInUse = 0;
   GLuint quadVao = 0, quadVbo = 0;
+  // The casters of a shadow map, in world space with their print heights.
+  GLuint casterVao = 0, casterVbo = 0;
+  std::vector<Vec4> casterVertices;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::map<std::string, GLuint, std::less<>> sprites;  // 0: failed to load
   std::map<int, GLuint> atlases;                       // by baked pixel size
@@ -116,6 +119,8 @@ struct Renderer::Gpu {
       glDeleteTextures(1, &t);
     if (quadVbo) glDeleteBuffers(1, &quadVbo);
     if (quadVao) glDeleteVertexArrays(1, &quadVao);
+    if (casterVbo) glDeleteBuffers(1, &casterVbo);
+    if (casterVao) glDeleteVertexArrays(1, &casterVao);
   }
 
   static void Release(GpuMesh& m) {
@@ -141,6 +146,12 @@ struct Renderer::Gpu {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(QuadVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(QuadVertex, color));
+    glGenVertexArrays(1, &casterVao);
+    glGenBuffers(1, &casterVbo);
+    glBindVertexArray(casterVao);
+    glBindBuffer(GL_ARRAY_BUFFER, casterVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
     glBindVertexArray(0);
   }
 
@@ -530,7 +541,14 @@ struct Renderer::Gpu {
     }
   }
 
+  // The casters go to the GPU as one batch of world-space triangles: the
+  // casters of a frame are many small meshes (a character's limbs, what it
+  // carries), and one draw costs far less than one per mesh.
   void DrawCasters(const std::vector<const MeshDraw*>& draws, const SunShadowFit& fit) {
+    casterVertices.clear();
+    for (const MeshDraw* d : draws)
+      AppendCaster(*d);
+    if (casterVertices.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Both sides cast: planes and cut-open prints have no back to stand in.
@@ -543,17 +561,26 @@ struct Renderer::Gpu {
     glPolygonOffset(1.5f, 2.0f);
     depth.Use();
     depth.Set("uViewProj", fit.viewProj);
-    for (const MeshDraw* d : draws) {
-      const Material& m = *d->material;
-      GpuMesh* g = Upload(d->mesh);
-      depth.Set("uModel", d->model);
-      depth.Set("uCut", m.shader == ShaderKind::Printable ? 1 : 0);
-      depth.Set("uPrintHeight", m.PrintHeight());
-      glBindVertexArray(g->vao);
-      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-    }
+    glBindVertexArray(casterVao);
+    glBindBuffer(GL_ARRAY_BUFFER, casterVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterVertices.size() * sizeof(Vec4)),
+                 casterVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(casterVertices.size()));
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  void AppendCaster(const MeshDraw& d) {
+    const Material& m = *d.material;
+    // Above any world height: nothing is cut.
+    const float cut = m.shader == ShaderKind::Printable ? m.PrintHeight() : 3.0e38f;
+    const std::vector<Vec3>& v = d.mesh->Vertices();
+    const std::vector<uint32_t>& t = d.mesh->Triangles();
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      if (t[i] >= v.size() || t[i + 1] >= v.size() || t[i + 2] >= v.size()) continue;
+      for (size_t k = i; k < i + 3; ++k)
+        casterVertices.emplace_back(math::TransformPoint(d.model, v[t[k]]), cut);
+    }
   }
 
   // Binds what the frame is drawn into (the multisampled target or the

@@ -374,30 +374,37 @@ TEST(RendererScreenshot, BoxCastsItsShadowExactlyWhereTheSunPutsIt) {
   const Image plain = renderer.Capture();
   const Color ground = ScreenProbe(plain, cam, camera.lens)({0, 0, -4});
 
+  // A printed box casts only what is printed: printed to half its height,
+  // its shadow ends one unit past its face.
+  auto printed = std::make_shared<Material>(ShaderKind::Printable, Color{0.9f, 0.2f, 0.2f, 1});
+  printed->SetFloat(Material::kPrintHeight, 1);
   struct Case {
     const char* name;
-    bool shadows, boxCasts, groundReceives, wantShadow;
+    bool shadows, boxCasts, groundReceives, printedToHalf;
+    float shadowEnd;  // along +Z from the box's centre; 0: no shadow
   };
   const Case cases[] = {
-      {"shadows on", true, true, true, true},
-      {"shadows off", false, true, true, false},
-      {"box casts none", true, false, true, false},
-      {"ground receives none", true, true, false, false},
+      {"shadows on", true, true, true, false, 3},
+      {"shadows off", false, true, true, false, 0},
+      {"box casts none", true, false, true, false, 0},
+      {"ground receives none", true, true, false, false, 0},
+      {"printed to half its height", true, true, true, true, 2},
   };
   for (const Case& c : cases) {
     renderer.SetShadows(c.shadows);
     box.GetComponent<MeshRenderer>()->castShadows = c.boxCasts;
+    box.GetComponent<MeshRenderer>()->SetSharedMaterial(c.printedToHalf ? printed : lit);
     plane.GetComponent<MeshRenderer>()->receiveShadows = c.groundReceives;
     t.Frame();
     EXPECT_EQ(renderer.ShadowsDrawn(), c.shadows) << c.name;
     const Image img = renderer.Capture();
     const ScreenProbe at(img, cam, camera.lens);
-    // In the shadow: just past the box's +Z face (none lifted off its
-    // caster), the middle, and near its far edge.
-    for (float z : {1.15f, 2.0f, 2.8f}) {
+    // Past the box's +Z face: in the shadow up to its end (none lifted off
+    // its caster), lit beyond it.
+    for (float z : {1.15f, 1.8f, 2.3f, 2.8f}) {
       for (float x : {-0.8f, 0.0f, 0.8f}) {
         const float l = Luminance(at({x, 0, z}));
-        if (c.wantShadow) {
+        if (z < c.shadowEnd) {
           EXPECT_LT(l, Luminance(ground) * 0.8f) << c.name << ": shadow at " << x << ", " << z;
         } else {
           EXPECT_TRUE(Near(at({x, 0, z}), ground, 4.0f / 255))
@@ -419,8 +426,10 @@ TEST(RendererScreenshot, BoxCastsItsShadowExactlyWhereTheSunPutsIt) {
       }
     }
     // The box's top faces the sun at 45 degrees and is never in its own shadow.
-    EXPECT_TRUE(Near(at({0, 2, 0}), ScreenProbe(plain, cam, camera.lens)({0, 2, 0}), 4.0f / 255))
-        << c.name << ": the box's lit top";
+    if (!c.printedToHalf) {
+      EXPECT_TRUE(Near(at({0, 2, 0}), ScreenProbe(plain, cam, camera.lens)({0, 2, 0}), 4.0f / 255))
+          << c.name << ": the box's lit top";
+    }
   }
 }
 

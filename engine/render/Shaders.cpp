@@ -184,26 +184,27 @@ void main() {
 }
 )";
 
-// The sun's shadow map: depth only. A printable mesh casts only what is printed.
+// The sun's shadow map: depth only, every caster of a map in one draw of
+// world positions, each carrying its mesh's print height (a printable mesh
+// casts only what is printed; others carry a height nothing reaches).
 const char* const kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 0) in vec4 aWorldAndCut;
 uniform mat4 uViewProj;
 out float vHeight;
+out float vCut;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vHeight = world.y;
-  gl_Position = uViewProj * world;
+  vHeight = aWorldAndCut.y;
+  vCut = aWorldAndCut.w;
+  gl_Position = uViewProj * vec4(aWorldAndCut.xyz, 1.0);
 }
 )";
 
 const char* const kDepthFragment = R"(
 precision highp float;
 in float vHeight;
-uniform int uCut;
-uniform float uPrintHeight;
+in float vCut;
 void main() {
-  if (uCut == 1 && vHeight > uPrintHeight) discard;
+  if (vHeight > vCut) discard;
 }
 )";
 
