@@ -33,6 +33,7 @@ std::string UsageText() {
          "  --frames N         stop after N frames (N >= 0)\n"
          "  --autoplay         let the bot play by touching the screen\n"
          "  --levels N         with --autoplay: play N levels in a row (N >= 1)\n"
+         "  --pause-once       with --autoplay: pause and resume once in every level\n"
          "  --data-dir DIR     keep saved progress in DIR instead of the user's data folder\n"
          "  --content DIR      play or check the content folder DIR\n"
          "  --screenshot FILE  save a PNG of the window after the last frame\n"
@@ -65,6 +66,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--pause-once") {
+      o.pauseOnce = true;
     } else if (a == "--check-content") {
       o.checkContent = true;
     } else if (a == "--help" || a == "-h") {

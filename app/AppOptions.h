@@ -13,7 +13,8 @@ struct AppOptions {
   bool headless = false;
   int frames = -1;  // -1: until the game quits or the window closes
   bool autoplay = false;
-  int levels = 1;  // levels the bot plays in a row (with --autoplay)
+  int levels = 1;          // levels the bot plays in a row (with --autoplay)
+  bool pauseOnce = false;  // with --autoplay: the bot pauses and resumes in every level
   std::string dataDir;
   std::string contentDir;  // empty: beside the executable, else the source tree
   std::string screenshot;

@@ -11,6 +11,7 @@
 #include "app/ContentRoot.h"
 #include "app/autoplay/AutoplaySession.h"
 #include "engine/app/App.h"
+#include "engine/app/haptics/Haptics.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioToggles.h"
 #include "engine/content/BuildList.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/UiModule.h"
 #include "flow/ContentRules.h"
 #include "flow/GameTypes.h"
+#include "ui/PlayerSettings.h"
 
 namespace {
 
@@ -120,6 +122,9 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
       runtime.AddModule<engine::AudioSystem>(engine::AudioSystem::Options{root, !options.headless});
   engine::ApplyStoredAudioToggles(runtime);
   audio.SetMuted(options.mute);
+  runtime.AddModule<engine::Haptics>();
+  // The player's settings (sound, music, vibration, hand) in force from the start.
+  vorn::ApplyPlayerSettings(runtime, vorn::LoadPlayerSettings(runtime));
   InstallScenes(runtime, root);
   runtime.LoadSceneNow(0);
 
@@ -131,6 +136,7 @@ int Play(const vorn::AppOptions& options, const std::string& root) {
   config.contentRoot = root;
   auto ownedAutoplay = std::make_unique<vorn::AutoplaySession>(options.levels, stdout);
   vorn::AutoplaySession& autoplay = *ownedAutoplay;
+  autoplay.SetPauseOnce(options.pauseOnce);
   if (options.autoplay) {
     // The bot's run ends at its outcome, on a fixed 1/60 s frame whatever the
     // settings' frame rate, so a seed always plays the same frames.

@@ -88,14 +88,16 @@ void BM_StoreReadVersusMap(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreReadVersusMap);
 
-// One durable write: a committed, synced transaction.
+// One durable write: a committed, synced transaction, waited for.
 void BM_StoreSetInt(benchmark::State& state) {
   engine::TempFolder folder("vorn-bench");
   KeyValueStore store;
   store.Open(folder.Path());
   int32_t value = 0;
-  for (auto _ : state)
+  for (auto _ : state) {
     store.SetInt("Level", ++value);
+    store.Flush();
+  }
 }
 BENCHMARK(BM_StoreSetInt)->Unit(benchmark::kMicrosecond);
 

@@ -21,6 +21,16 @@ void UIAnalogStick::OnPointerDown(engine::PointerEvent& event) {
 }
 
 void UIAnalogStick::OnPointerUp(engine::PointerEvent&) {
+  Release();
+}
+
+// A hidden stick hears no release (the pause screen hides it under a held
+// finger): it lets go itself, so play resumes with the stick at rest.
+void UIAnalogStick::OnDisable() {
+  if (pointerDown) Release();
+}
+
+void UIAnalogStick::Release() {
   ShowImages(false);
   pointerDown = false;
   onAnalogStickReleased.Invoke();

@@ -27,6 +27,7 @@ class UIAnalogStick : public engine::Component, public engine::PointerHandler {
   void Update() override;
   void OnPointerDown(engine::PointerEvent& event) override;
   void OnPointerUp(engine::PointerEvent& event) override;
+  void OnDisable() override;
 
   engine::Vec3 CurrentDragAmount() const;
 
@@ -42,6 +43,7 @@ class UIAnalogStick : public engine::Component, public engine::PointerHandler {
 
  private:
   engine::Vec2 PointerPosition() const;
+  void Release();
   void ShowImages(bool shown);
   static void PlaceAt(engine::Object* element, engine::Vec2 screenPoint);
 };

@@ -20,6 +20,9 @@ class GameEvents : public SceneSingleton<GameEvents> {
   EventWrapper<> onMainMenuFirstTouchReceived;
   EventWrapper<> onGameLost;
   EventWrapper<> onGameWonStateEntered;
+  // The pause screen opened (game time stopped) and closed (time runs again).
+  EventWrapper<> onGamePaused;
+  EventWrapper<> onGameResumed;
   EventWrapper<> onUpgradeAreaEntered;
   EventWrapper<> onUpgradeAreaExited;
   EventWrapper<> onGunUpgradeAreaEntered;

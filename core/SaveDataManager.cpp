@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "core/AssetAccessor.h"
 #include "core/Rounding.h"
 #include "engine/log/Log.h"
-#include "engine/persist/AtomicFile.h"
 #include "engine/persist/ObjectGraph.h"
 #include "engine/persist/ObjectGraphReader.h"
 #include "engine/persist/ObjectGraphWriter.h"
@@ -208,17 +208,17 @@ void SaveDataManager::SaveLandData() {
     engine::Log::Error("Land data not saved: " + bytes.Error());
     return;
   }
-  engine::Result<void> written = engine::AtomicFile::WriteAtomically(path, *bytes);
-  if (!written) {
-    engine::Log::Error("Land data not saved to '" + path.string() + "': " + written.Error());
-  }
+  // Queued behind the store's writes of the same moment, off the frame.
+  engine::Persistence::Of(GetRuntime())
+      .WriteFile(path, std::move(*bytes), "Land data not saved to '" + path.string() + "': ");
 }
 
 void SaveDataManager::LoadLandData() {
   unlockedLand.Clear();
   std::filesystem::path path = LandDataPath();
   if (path.empty()) return;
-  engine::Result<std::vector<uint8_t>> bytes = engine::AtomicFile::ReadFile(path);
+  // A write still queued is what is read.
+  engine::Result<std::vector<uint8_t>> bytes = engine::Persistence::Of(GetRuntime()).ReadFile(path);
   if (!bytes) {
     if (bytes.ErrorCode() == ENOENT) return;
     engine::Log::Error("Land data '" + path.string() + "' could not be read: " + bytes.Error() +

@@ -90,7 +90,9 @@ class SaveDataManager : public SceneSingleton<SaveDataManager> {
   void SetMaxNumberOfBlocksInBackpack(int value);
 
   // `land` is any component on the plot's object (the plot's own, normally).
-  // Records the plot in memory only; SaveLandData writes it.
+  // Records the plot in memory only; SaveLandData writes it (through the
+  // disk writer, after the store's writes made before it; LoadLandData
+  // reads a file still queued as queued).
   void UnlockLand(const engine::Component& land);
   bool GetUnlockableLandState(const engine::Component& land) const;
 

@@ -22,6 +22,7 @@
 #include "engine/persist/KeyValueStore.h"
 #include "engine/persist/ObjectGraphReader.h"
 #include "engine/persist/ObjectGraphWriter.h"
+#include "engine/persist/Persistence.h"
 #include "engine/testing/ChildRun.h"
 
 namespace vorn {
@@ -46,6 +47,8 @@ struct SaveDataTest : ::testing::Test {
     return o.AddComponent<Plot>();
   }
   std::filesystem::path LandFile() { return world.folder.Path() / "CurrentLevel.dat"; }
+  // The saves made so far on disk: they are written off the frame.
+  void Flush() { engine::Persistence::Of(world.rt()).Writer().Drain(); }
   // The land file of `save` as if written at `level`.
   static void WriteLandOfLevel(int level, SaveDataManager& save) {
     const int current = save.CurrentLevel();
@@ -124,6 +127,7 @@ TEST_F(SaveDataTest, LandDataRoundTripsForTheSameLevelOnly) {
   save.UnlockLand(PlotAt({10, 0, 0}));
   save.UnlockLand(PlotAt({5, 0, 1}));
   save.SaveLandData();
+  Flush();
 
   // The file is a stream of the published format holding the land record.
   auto bytes = engine::AtomicFile::ReadFile(LandFile());
@@ -228,6 +232,7 @@ TEST_F(SaveDataTest, WipeSaveDataZeroesResourcesAndWritesAnEmptyFileOfTheCurrent
   EXPECT_EQ(save.CurrentPlayerXP(), 300);
   EXPECT_EQ(save.GunResourceMultiplier(), 3);
   EXPECT_TRUE(save.UnlockedLand().empty());
+  Flush();
   auto root = engine::ObjectGraphReader::ReadRoot(*engine::AtomicFile::ReadFile(LandFile()));
   ASSERT_TRUE(root.Ok());
   EXPECT_EQ(*root->Get<int32_t>("Level"), 6);
@@ -294,6 +299,7 @@ Played PlayOn(const fs::path& folder, const FolderCase& c) {
     engine::Analytics::Of(world.rt()).RecordDesignEvent("Probe:played");
     save.SetCurrentWood(save.CurrentWood());
     save.SaveLandData();
+    engine::Persistence::Of(world.rt()).Writer().Drain();  // its lines, too
     std::string out;
     for (const auto& [key, value] : values)
       out += "V " + key + " " + std::to_string(value) + "\n";
@@ -362,6 +368,29 @@ void WriteLand(const fs::path& folder, int32_t level, const std::vector<int32_t>
   record.Add("Level", level);
   record.Add("UnlockedLand", engine::ArrayValue(ids));
   const std::vector<uint8_t> bytes = engine::ObjectGraphWriter::Write(record).Value();
+  Overwrite(folder / "CurrentLevel.dat", std::string(bytes.begin(), bytes.end()));
+}
+
+// A land file whose level is a link to object `target` of the stream (one
+// that is not there: a dangling link), holding `ids`.
+void WriteLandWithLinkForLevel(const fs::path& folder, int32_t target,
+                               const std::vector<int32_t>& ids) {
+  engine::ClassRecord record;
+  record.className = SaveDataManager::kLandDataClassName;
+  record.libraryName = SaveDataManager::kLandDataLibraryName;
+  record.Add("Level", engine::Value{std::monostate{}});
+  record.Add("UnlockedLand", engine::ArrayValue(ids));
+  std::vector<uint8_t> bytes = engine::ObjectGraphWriter::Write(record).Value();
+  // The level's null record, followed by the reference to the id list
+  // (object 3), becomes a reference to `target`.
+  const std::vector<uint8_t> levelThenList = {10, 9, 3, 0, 0, 0};
+  auto at = std::search(bytes.begin(), bytes.end(), levelThenList.begin(), levelThenList.end());
+  ASSERT_NE(at, bytes.end());
+  const auto t = static_cast<uint32_t>(target);
+  const std::vector<uint8_t> link = {9, static_cast<uint8_t>(t), static_cast<uint8_t>(t >> 8),
+                                     static_cast<uint8_t>(t >> 16), static_cast<uint8_t>(t >> 24)};
+  at = bytes.erase(at);
+  bytes.insert(at, link.begin(), link.end());
   Overwrite(folder / "CurrentLevel.dat", std::string(bytes.begin(), bytes.end()));
 }
 
@@ -551,6 +580,24 @@ TEST(SaveDataFolderTest, BadDataFoldersEndInTheirLineAndARunningGameWithNothingE
        nullptr,
        "CurrentLevel.dat' is of level 1048578 and the progress store of level 2; no land of "
        "level 2 is unlocked",
+       {},
+       false,
+       false},
+
+      {"land file with a dangling link in place of its level",
+       [&](const fs::path& f) { WriteLandWithLinkForLevel(f, 99, savedLand); },
+       nullptr,
+       nullptr,
+       "CurrentLevel.dat' could not be read: reference to unknown object 99",
+       {},
+       false,
+       false},
+
+      {"land file whose level links to its id list",
+       [&](const fs::path& f) { WriteLandWithLinkForLevel(f, 3, savedLand); },
+       nullptr,
+       nullptr,
+       "CurrentLevel.dat' could not be read: it holds no land record; no land is unlocked",
        {},
        false,
        false},

@@ -23,6 +23,8 @@
 #include "flow/LevelManager.h"
 #include "flow/LoadingScreenController.h"
 #include "flow/MainMenuState.h"
+#include "flow/PauseControl.h"
+#include "flow/PauseState.h"
 #include "flow/PreloadSceneManager.h"
 #include "level/LevelGenerator.h"
 #include "ui/GameUIController.h"
@@ -84,11 +86,13 @@ std::vector<std::unique_ptr<engine::Object>> BuildGameScene(engine::Runtime&) {
   auto& deathNotification =
       lostScreen.AddChild("DeathNotification").AddComponent<engine::UiLabel>();
   engine::Object& wonScreen = ui.AddChild("WonScreen");
+  engine::Object& pauseScreen = ui.AddChild("PauseScreen");
   addScreen(loading, UIManager::ScreenType::Loading);
   addScreen(menuScreen, UIManager::ScreenType::MainMenu);
   addScreen(gameScreen, UIManager::ScreenType::Game);
   addScreen(lostScreen, UIManager::ScreenType::GameLost);
   addScreen(wonScreen, UIManager::ScreenType::GameWon);
+  addScreen(pauseScreen, UIManager::ScreenType::Pause);
 
   engine::Object& player = root->AdoptChild(PlayerCharacterRig::Create());
   auto& playerCharacter = *player.GetComponent<PlayerCharacter>();
@@ -107,6 +111,8 @@ std::vector<std::unique_ptr<engine::Object>> BuildGameScene(engine::Runtime&) {
   lost.playerCharacter = &playerCharacter;
   lost.deathNotification = &deathNotification;
   manager.AddComponent<GameWonState>();
+  manager.AddComponent<PauseState>();
+  manager.AddComponent<PauseControl>();
   manager.AddComponent<GameFlowStates>();
   manager.AddComponent<LevelManager>();
   manager.AddComponent<DevCodeManager>();

@@ -20,6 +20,7 @@
 #include "economy/PrintableObject.h"
 #include "economy/ResourceHandInPoint.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/app/haptics/HapticFeedback.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/camera/VirtualCamera.h"
@@ -34,9 +35,12 @@
 #include "flow/GameState.h"
 #include "flow/GameStateWinTrigger.h"
 #include "flow/GameWonState.h"
+#include "flow/GuideArrow.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingScreenController.h"
 #include "flow/MainMenuState.h"
+#include "flow/PauseControl.h"
+#include "flow/PauseState.h"
 #include "flow/PreloadSceneManager.h"
 #include "level/LevelData.h"
 #include "level/LevelTypes.h"
@@ -78,6 +82,8 @@ void RegisterEvents(engine::TypeRegistry& reg) {
       .Field("onMainMenuFirstTouchReceived", &GameEvents::onMainMenuFirstTouchReceived)
       .Field("onGameLost", &GameEvents::onGameLost)
       .Field("onGameWonStateEntered", &GameEvents::onGameWonStateEntered)
+      .Field("onGamePaused", &GameEvents::onGamePaused)
+      .Field("onGameResumed", &GameEvents::onGameResumed)
       .Field("onUpgradeAreaEntered", &GameEvents::onUpgradeAreaEntered)
       .Field("onUpgradeAreaExited", &GameEvents::onUpgradeAreaExited)
       .Field("onGunUpgradeAreaEntered", &GameEvents::onGunUpgradeAreaEntered)
@@ -184,6 +190,11 @@ void RegisterFlow(engine::TypeRegistry& reg) {
       .Field("deathNotification", &GameLostState::deathNotification)
       .Method("Enter", &GameLostState::Enter);
   reg.Component<GameWonState>();
+  reg.Component<PauseState>();
+  reg.Component<PauseControl>()
+      .Method("Open", &PauseControl::Open)
+      .Method("Resume", &PauseControl::Resume)
+      .Method("Restart", &PauseControl::Restart);
   reg.Component<GameFlowStates>();
   reg.Component<GameStateWinTrigger>();
   reg.Component<LoadingScreenController>()
@@ -191,6 +202,16 @@ void RegisterFlow(engine::TypeRegistry& reg) {
       .Field("levelNameText", &LoadingScreenController::levelNameText)
       .Method("Startup", &LoadingScreenController::Startup);
   reg.Component<FPSCounter>().Field("fpsText", &FPSCounter::fpsText);
+  reg.Component<GuideArrow>()
+      .Field("arrow", &GuideArrow::arrow)
+      .Field("aheadDistance", &GuideArrow::aheadDistance)
+      .Field("fadeDistance", &GuideArrow::fadeDistance)
+      .Field("hiddenDistance", &GuideArrow::hiddenDistance)
+      .Field("heightAboveFeet", &GuideArrow::heightAboveFeet)
+      .Field("screenMargin", &GuideArrow::screenMargin)
+      .Field("tipLength", &GuideArrow::tipLength)
+      .Field("refreshSeconds", &GuideArrow::refreshSeconds)
+      .Field("followRate", &GuideArrow::followRate);
   reg.Component<AnalyticsManager>();
   reg.Component<ControlClock>();
 }
@@ -233,6 +254,7 @@ std::shared_ptr<engine::TypeRegistry> BuildTypeRegistry() {
   engine::RegisterPhysicsTypes(*registry);
   engine::RegisterUiTypes(*registry);
   engine::RegisterAudioTypes(*registry);
+  engine::RegisterHapticTypes(*registry);
   RegisterCoreTypes(*registry);
   RegisterEconomyTypes(*registry);
   RegisterWorldTypes(*registry);

@@ -9,6 +9,7 @@
 #include "flow/GameWonState.h"
 #include "flow/LevelManager.h"
 #include "flow/MainMenuState.h"
+#include "flow/PauseState.h"
 
 namespace vorn {
 
@@ -66,7 +67,8 @@ std::span<const LevelFlowTransition> LevelFlow::Table() {
       {LevelTransition::LoadingStarted,
        "LoadingStarted",
        std::nullopt,
-       {Leave(Phase::MainMenu), Leave(Phase::Playing), Leave(Phase::Lost), Leave(Phase::Won)}},
+       {Leave(Phase::MainMenu), Leave(Phase::Playing), Leave(Phase::Lost), Leave(Phase::Won),
+        Leave(Phase::Paused)}},
       {LevelTransition::LoadingDone,
        "LoadingDone",
        Phase::Loading,
@@ -91,6 +93,23 @@ std::span<const LevelFlowTransition> LevelFlow::Table() {
       // Play stays on through the won phase and stores when the scene is left.
       {LevelTransition::WonEntered, "WonEntered", std::nullopt, {Enter(Phase::Won)}},
       {LevelTransition::Reloaded, "Reloaded", std::nullopt, {Do(Op::LoadGameScene)}},
+      // Leaving play stores the progress and takes the stick away; the pause
+      // state then stops game time and raises onGamePaused.
+      {LevelTransition::PauseOpened,
+       "PauseOpened",
+       Phase::Playing,
+       {Leave(Phase::Playing), Enter(Phase::Paused)}},
+      // Time runs again and the game screen comes back before the stick.
+      {LevelTransition::PauseClosed,
+       "PauseClosed",
+       Phase::Paused,
+       {Leave(Phase::Paused), Raise(&GameEvents::onGameResumed), Enter(Phase::Playing)}},
+      // As a retry after a loss, without the loss: the progress was stored on
+      // pausing, and the level's scene is loaded again.
+      {LevelTransition::PauseRestarted,
+       "PauseRestarted",
+       Phase::Paused,
+       {Leave(Phase::Paused), Do(Op::LoadGameScene)}},
   };
   return table;
 }
@@ -117,6 +136,8 @@ engine::Component* LevelFlow::StateOf(LevelPhase phase) {
       return GameLostState::SceneInstance();
     case Phase::Won:
       return GameWonState::SceneInstance();
+    case Phase::Paused:
+      return PauseState::SceneInstance();
     case Phase::kCount:
       break;
   }
@@ -135,6 +156,8 @@ std::string_view LevelFlow::PhaseName(LevelPhase phase) {
       return "Lost";
     case Phase::Won:
       return "Won";
+    case Phase::Paused:
+      return "Paused";
     case Phase::kCount:
       break;
   }

@@ -42,6 +42,7 @@ enum class LevelPhase {
   Playing,   // GameState
   Lost,      // GameLostState
   Won,       // GameWonState
+  Paused,    // PauseState: the pause screen, game time stopped
   kCount
 };
 
@@ -53,6 +54,9 @@ enum class LevelTransition {
   CharacterDied,   // GameState's listener on the character's onCharacterDied
   WonEntered,      // a win trigger or a winning hand-in point
   Reloaded,        // LevelManager.ReloadLevel(): the game scene again
+  PauseOpened,     // the pause button, the back key or a lost focus, in play
+  PauseClosed,     // Resume (or the back key) on the pause screen
+  PauseRestarted,  // Restart level on the pause screen
 };
 
 struct LevelFlowStep {

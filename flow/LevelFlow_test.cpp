@@ -19,6 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/persist/AtomicFile.h"
 #include "engine/persist/ObjectGraphReader.h"
+#include "engine/persist/Persistence.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -33,6 +34,7 @@
 #include "flow/LevelManager.h"
 #include "flow/LoadingScreenController.h"
 #include "flow/MainMenuState.h"
+#include "flow/PauseControl.h"
 #include "level/LevelGenerator.h"
 #include "ui/UIManager.h"
 
@@ -98,6 +100,7 @@ class LevelFlowTest : public ::testing::Test {
   }
   // (level, ids) of the land-data file.
   std::pair<int, std::vector<int32_t>> LandFile() {
+    engine::Persistence::Of(world.rt()).Writer().Drain();  // saves are written off the frame
     auto bytes = engine::AtomicFile::ReadFile(world.folder.Path() / "CurrentLevel.dat");
     if (!bytes) return {-1, {}};
     auto root = engine::ObjectGraphReader::ReadRoot(*bytes);
@@ -194,19 +197,28 @@ TEST_F(LevelFlowTest, WalksTheFlowGraphToEitherEndingAndBackToLoading) {
   }
 }
 
-// Which of the level manager, the four states and the character are on.
+// Which of the level manager, the states and the character are on, and
+// whether game time stands still.
 struct FlowSnapshot {
   bool loading, menu, game, lost, won, character;
+  bool paused = false;
   bool operator==(const FlowSnapshot&) const = default;
 };
 FlowSnapshot CurrentFlowStates() {
-  return {LevelFlow::In(LevelPhase::Loading), LevelFlow::In(LevelPhase::MainMenu),
-          LevelFlow::In(LevelPhase::Playing), LevelFlow::In(LevelPhase::Lost),
-          LevelFlow::In(LevelPhase::Won),     Character::SceneInstance()->Enabled()};
+  const bool paused = LevelFlow::In(LevelPhase::Paused);
+  EXPECT_EQ(paused, engine::Runtime::Current()->GetTime().paused) << "the clock follows the phase";
+  return {LevelFlow::In(LevelPhase::Loading),
+          LevelFlow::In(LevelPhase::MainMenu),
+          LevelFlow::In(LevelPhase::Playing),
+          LevelFlow::In(LevelPhase::Lost),
+          LevelFlow::In(LevelPhase::Won),
+          Character::SceneInstance()->Enabled(),
+          paused};
 }
 std::ostream& operator<<(std::ostream& os, const FlowSnapshot& s) {
   return os << "{loading " << s.loading << ", menu " << s.menu << ", game " << s.game << ", lost "
-            << s.lost << ", won " << s.won << ", character " << s.character << "}";
+            << s.lost << ", won " << s.won << ", character " << s.character << ", paused "
+            << s.paused << "}";
 }
 
 // A scene event as it was raised, with the states at that moment.
@@ -233,7 +245,9 @@ struct FlowEventRecorder : engine::Component {
         {&GameEvents::onLevelGenerationComplete, "onLevelGenerationComplete"},
         {&GameEvents::onMainMenuFirstTouchReceived, "onMainMenuFirstTouchReceived"},
         {&GameEvents::onGameLost, "onGameLost"},
-        {&GameEvents::onGameWonStateEntered, "onGameWonStateEntered"}};
+        {&GameEvents::onGameWonStateEntered, "onGameWonStateEntered"},
+        {&GameEvents::onGamePaused, "onGamePaused"},
+        {&GameEvents::onGameResumed, "onGameResumed"}};
     for (auto [event, name] : events) {
       (e->*event).innerEvent.AddListener([log = log, name = name] {
         log->push_back({name, CurrentFlowStates()});
@@ -271,6 +285,10 @@ TEST_F(LevelFlowTest, EveryTransitionOfTheTableRaisesItsEventsInOrderOnce) {
     PlayUntilGame();
     LevelFlow::Take(T::WonEntered);
     t().Frames(2);
+  };
+  auto paused = [&] {
+    PlayUntilGame();
+    LevelFlow::Take(T::PauseOpened);
   };
   struct Case {
     T transition;
@@ -311,6 +329,21 @@ TEST_F(LevelFlowTest, EveryTransitionOfTheTableRaisesItsEventsInOrderOnce) {
        {{"onGameWonStateEntered", {false, false, true, false, true, false}}},
        {false, false, true, false, true, false}},
       {T::Reloaded, "won", won, 1, {{"onLevelAwake", loadingStates}}, loadingStates},
+      // Play is left (the stick goes) before time stops.
+      {T::PauseOpened,
+       "playing",
+       playing,
+       1,
+       {{"onGamePaused", {false, false, false, false, false, true, true}}},
+       {false, false, false, false, false, true, true}},
+      // Time runs again before play (and the stick) comes back.
+      {T::PauseClosed,
+       "paused",
+       paused,
+       1,
+       {{"onGameResumed", {false, false, false, false, false, true, false}}},
+       {false, false, true, false, false, true, false}},
+      {T::PauseRestarted, "paused", paused, 1, {{"onLevelAwake", loadingStates}}, loadingStates},
   };
   for (const LevelFlowTransition& row : LevelFlow::Table()) {
     EXPECT_TRUE(std::any_of(cases.begin(), cases.end(),
@@ -321,6 +354,7 @@ TEST_F(LevelFlowTest, EveryTransitionOfTheTableRaisesItsEventsInOrderOnce) {
   Boot();
   for (const Case& c : cases) {
     const std::string name = std::string(LevelFlow::Row(c.transition).name) + " from " + c.start;
+    SCOPED_TRACE(name);
     Reload();
     c.reach();
     raised.clear();
@@ -340,7 +374,9 @@ TEST_F(LevelFlowTest, ATransitionOutsideItsPhaseIsRefusedAndChangesNothing) {
     std::function<void()> reach;
   };
   for (const Case& c : {Case{LevelTransition::PlayStarted, [] {}},
-                        Case{LevelTransition::LoadingDone, [&] { PlayUntilGame(); }}}) {
+                        Case{LevelTransition::LoadingDone, [&] { PlayUntilGame(); }},
+                        Case{LevelTransition::PauseOpened, [] {}},
+                        Case{LevelTransition::PauseClosed, [&] { PlayUntilGame(); }}}) {
     Reload();
     c.reach();
     const FlowSnapshot before = CurrentFlowStates();
@@ -689,6 +725,67 @@ TEST_F(LevelFlowTest, WinningTheLastIntLevelStaysThere) {
   PlayUntilGame();
   Win();
   EXPECT_EQ(Save().CurrentLevel(), std::numeric_limits<int>::max());
+}
+
+// Restart level: the level's scene again, as after a loss, with what the
+// character carried kept and no failure recorded; play starts afresh.
+TEST_F(LevelFlowTest, RestartFromThePauseScreenGivesAFreshLevelWithoutAFailureEvent) {
+  Boot();
+  PlayUntilGame();
+  t().Frame();
+  Hero().money = 9;
+  engine::Ref<GameEvents> before = GameEvents::SceneInstance();
+  ASSERT_TRUE(PauseControl::SceneInstance()->Open());
+  EXPECT_FALSE(Player::SceneInstance()->Enabled()) << "the stick ignores touches";
+  ASSERT_TRUE(PauseControl::SceneInstance()->Restart());
+  t().Frame();
+  EXPECT_FALSE(before) << "a fresh game scene";
+  EXPECT_FALSE(world.rt().GetTime().paused);
+  PlayUntilGame();
+  t().Frame();
+  EXPECT_EQ(Hero().Money(), 9);
+  EXPECT_EQ(Save().CurrentLevel(), 1);
+  EXPECT_EQ(world.analytics->Names(),
+            (std::vector<std::string>{"Level:started:1", "Level:started:1"}));
+}
+
+// What opens and closes the pause, phase by phase: the back key toggles it in
+// play, a lost focus only opens it, and outside play both leave the flow alone.
+TEST_F(LevelFlowTest, ALostFocusOrTheBackKeyPausesPlayAndTheBackKeyResumes) {
+  struct Row {
+    const char* what;
+    std::function<void()> act;
+    bool paused;
+  };
+  auto back = [&] {
+    world.rt().GetInput().PressBack();
+    t().Frame();
+  };
+  auto loseFocus = [&] {
+    world.rt().SetApplicationPaused(true);
+    world.rt().SetApplicationPaused(false);
+    t().Frame();
+  };
+  Boot();
+  ASSERT_TRUE(t().RunUntil([&] { return Menu().Enabled(); }, 600));
+  const std::vector<Row> rows = {
+      {"focus lost in the main menu", loseFocus, false},
+      {"back key in the main menu", back, false},
+      {"into play", [&] { PlayUntilGame(); }, false},
+      {"focus lost in play", loseFocus, true},
+      {"focus lost while paused", loseFocus, true},
+      {"back key while paused", back, false},
+      {"back key in play", back, true},
+      {"back key again", back, false},
+      {"won", [&] { Win(); }, false},
+      {"back key after the win", back, false},
+  };
+  for (const Row& row : rows) {
+    row.act();
+    EXPECT_EQ(LevelFlow::In(LevelPhase::Paused), row.paused) << row.what;
+    EXPECT_EQ(world.rt().GetTime().paused, row.paused) << row.what;
+  }
+  EXPECT_EQ(engine::testing::ErrorsContaining("LevelFlow"), std::vector<std::string>{});
 }
 
 TEST(AnalyticsManagerTest, OneInstanceLivesAcrossLoadsOfTheGameScene) {

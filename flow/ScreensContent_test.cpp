@@ -64,11 +64,11 @@ struct ScreensContentTest : ::testing::Test, testing::TestWorld {
   }
 };
 
-TEST_F(ScreensContentTest, FiveScreensWithTheirTextsControlsAndCameras) {
+TEST_F(ScreensContentTest, EveryScreenWithItsTextsControlsAndCameras) {
   ASSERT_EQ(t->ActiveSceneIndex(), 1);
   UIManager& m = Manager();
-  ASSERT_EQ(m.screens.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
+  ASSERT_EQ(m.screens.size(), size_t{UIManager::kScreenCount});
+  for (int i = 0; i < UIManager::kScreenCount; ++i) {
     EXPECT_EQ(m.screens[i].screenType, static_cast<Screen>(i + 1));
     EXPECT_TRUE(m.screens[i].screenRect) << i;
   }
@@ -82,7 +82,11 @@ TEST_F(ScreensContentTest, FiveScreensWithTheirTextsControlsAndCameras) {
   ASSERT_TRUE(lost->deathNotification);
   EXPECT_TRUE(lost->deathNotification->GetObject().GetTransform().IsChildOf(
       m.GetScreenDatumForType(Screen::GameLost)->screenRect->GetObject().GetTransform()));
-  for (const char* button : {"UI/LostScreen/RetryButton", "UI/WonScreen/NextLevelButton"}) {
+  for (const char* button :
+       {"UI/LostScreen/RetryButton", "UI/WonScreen/NextLevelButton", "UI/GameScreen/PauseButton",
+        "UI/PauseScreen/ResumeButton", "UI/PauseScreen/RestartButton", "UI/PauseScreen/SoundButton",
+        "UI/PauseScreen/MusicButton", "UI/PauseScreen/VibrationButton",
+        "UI/PauseScreen/HandButton"}) {
     engine::Object* o = Find(button);
     ASSERT_NE(o, nullptr) << button;
     ASSERT_NE(o->GetComponent<engine::UiButton>(), nullptr) << button;

@@ -6,43 +6,29 @@ under content/sprites/. Standard library only; rerun after changing a shape.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+import png_file
 
 SIZE = 64
-
-
-def png(path, pixels):
-    """Writes rows of (r, g, b, a) bytes, top row first, as an RGBA PNG."""
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def hex_colour(text):
     return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
 
 
-def draw(layers):
+def draw(layers, size=SIZE):
     """Each layer is (coverage(x, y) -> 0..1, colour); later layers go on top.
     Coordinates are in 0..1 with y up, sampled 4x4 per pixel."""
     rows = []
-    for py in range(SIZE):
+    for py in range(size):
         row = []
-        for px in range(SIZE):
+        for px in range(size):
             r = g = b = a = 0.0
             for sy in range(4):
                 for sx in range(4):
-                    x = (px + (sx + 0.5) / 4) / SIZE
-                    y = 1 - (py + (sy + 0.5) / 4) / SIZE
+                    x = (px + (sx + 0.5) / 4) / size
+                    y = 1 - (py + (sy + 0.5) / 4) / size
                     cr = cg = cb = ca = 0.0
                     for inside, colour in layers:
                         if inside(x, y):
@@ -79,6 +65,15 @@ def polygon(points):
     return inside
 
 
+def capsule(ax, ay, bx, by, radius):
+    """The points within `radius` of the segment from (ax, ay) to (bx, by)."""
+    def inside(x, y):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= radius ** 2
+    return inside
+
+
 def regular(cx, cy, radius, sides, turn=0.0):
     return [(cx + radius * math.cos(turn + 2 * math.pi * i / sides),
              cy + radius * math.sin(turn + 2 * math.pi * i / sides)) for i in range(sides)]
@@ -91,6 +86,33 @@ def warning(colour):
             (box(0.44, 0.36, 0.56, 0.76), hex_colour("#ffffff")),
             (circle(0.5, 0.25, 0.065), hex_colour("#ffffff"))]
 
+
+def hand():
+    # A pointing hand, index finger up, white with a dark edge: the first
+    # play's "hold and drag" hint. Its fingertip is at (0.42, 0.95), where
+    # the hint's image has its pivot.
+    parts = [capsule(0.42, 0.58, 0.42, 0.86, 0.075),  # index finger
+             capsule(0.56, 0.50, 0.56, 0.62, 0.07),  # folded fingers
+             capsule(0.68, 0.47, 0.68, 0.57, 0.065),
+             capsule(0.78, 0.42, 0.78, 0.50, 0.06),
+             capsule(0.30, 0.40, 0.20, 0.56, 0.065),  # thumb
+             capsule(0.52, 0.18, 0.58, 0.40, 0.24),  # palm
+             box(0.36, 0.02, 0.76, 0.22)]  # wrist
+    edge = 0.035
+
+    def grown(x, y):
+        return any(part(x + dx, y + dy) for part in parts
+                   for dx, dy in ((edge, 0), (-edge, 0), (0, edge), (0, -edge)))
+
+    def filled(x, y):
+        return any(part(x, y) for part in parts)
+
+    return [(grown, hex_colour("#1b2733")), (filled, hex_colour("#ffffff")),
+            (box(0.36, 0.02, 0.76, 0.07), hex_colour("#36b6f0"))]
+
+
+# Sprites drawn larger than SIZE pixels a side.
+SIZES = {"hint_hand.png": 128}
 
 SPRITES = {
     "hud_wood.png": [(box(0.08, 0.3, 0.92, 0.7), hex_colour("#8a5a2b")),
@@ -113,6 +135,7 @@ SPRITES = {
     "oxygen_warning_50.png": warning("#e8c21c"),
     "oxygen_warning_25.png": warning("#f08a1c"),
     "oxygen_warning_10.png": warning("#e0302a"),
+    "hint_hand.png": hand(),
 }
 
 
@@ -122,7 +145,7 @@ def main():
     folder = os.path.join(content, "sprites")
     os.makedirs(folder, exist_ok=True)
     for name, layers in SPRITES.items():
-        png(os.path.join(folder, name), draw(layers))
+        png_file.write(os.path.join(folder, name), draw(layers, SIZES.get(name, SIZE)))
         print("wrote sprites/" + name)
 
 

@@ -7,10 +7,20 @@
 #   level_K_menu.png     the main menu of level K, the island behind it
 #   level_K_play_P.png   the bot playing level K, P percent of the way in, for
 #                        each P of SHARES (default "25 50 75")
+#   level_K_guide.png    the bot playing level K, GUIDE_FRAMES (default 150)
+#                        frames in, where the guide arrow on the ground points
+#                        to the next thing to do (in level 3, to a source off
+#                        the screen's left edge)
 #   level_K_won.png      the won screen of level K, confetti and all (the
 #                        bot's run ends on the frame the screen is in place;
 #                        pictures every few frames around where that can be
 #                        give the last one before it)
+#   level_1_hint.png     level 1 as play begins, the move hint up (HINT_FRAME,
+#                        default 150: the bot's first touch is in by then and
+#                        it has not walked the 2 m that put the hint away)
+#   pause_button.png     level 1 in play just before the bot taps the HUD's
+#                        pause button (top right, under the counters)
+#   pause_screen.png     the pause screen the tap opened
 #
 # ONLY="3 5" takes the pictures of those levels alone (the headless runs
 # still play every level before them). The levels' window runs go side by
@@ -42,6 +52,8 @@ default_vorn=build/debug/app/vorn
 vorn=${VORN:-$default_vorn}
 menu_frames=${MENU_FRAMES:-150}
 shares=${SHARES:-25 50 75}
+hint_frame=${HINT_FRAME:-150}
+guide_frames=${GUIDE_FRAMES:-150}
 only=${ONLY:-$(seq -s " " 1 "$levels")}
 max_jobs=${JOBS:-4}
 
@@ -94,11 +106,14 @@ shoot_level() {  # k progress-dir frames
   [ -n "$frames" ] && [ -n "$shares" ] || return 0
   # The level's clock starts once its menu is up; the menu frames come first.
   for share in $shares; do at+=($((menu_frames + frames * share / 100))); done
+  local guide_at=$((menu_frames + guide_frames))
+  at+=("$guide_at")
   # The level starts within the menu frames, so the run ends somewhere in
   # [frames, frames + menu_frames].
   local won_from=$((frames - 10)) won_step=5 won_at=()
   for ((f = won_from; f <= frames + menu_frames; f += won_step)); do won_at+=("$f"); done
   at+=("${won_at[@]}")
+  if ((k == 1)); then at+=("$hint_frame"); fi
   list=$(IFS=,; echo "${at[*]}")
   local last=${at[0]}
   for f in "${at[@]}"; do
@@ -113,6 +128,9 @@ shoot_level() {  # k progress-dir frames
     cp "$png" "$dest"
     echo "screenshots: $dest"
   done
+  [ -s "$work/shot_${k}_${guide_at}.png" ] || { echo "screenshots: no guide picture for level $k" >&2; return 1; }
+  cp "$work/shot_${k}_${guide_at}.png" "$out/level_${k}_guide.png"
+  echo "screenshots: $out/level_${k}_guide.png"
   local won="" f
   for f in "${won_at[@]}"; do
     if [ -s "$work/shot_${k}_${f}.png" ]; then won="$work/shot_${k}_${f}.png"; fi
@@ -120,10 +138,40 @@ shoot_level() {  # k progress-dir frames
   [ -n "$won" ] || { echo "screenshots: no won picture for level $k" >&2; return 1; }
   cp "$won" "$out/level_${k}_won.png"
   echo "screenshots: $out/level_${k}_won.png"
+  if ((k == 1)); then
+    [ -s "$work/shot_1_$hint_frame.png" ] || { echo "screenshots: no hint picture" >&2; return 1; }
+    cp "$work/shot_1_$hint_frame.png" "$out/level_1_hint.png"
+    echo "screenshots: $out/level_1_hint.png"
+  fi
+}
+
+# The pause button and the pause screen: the bot's pause in level 1
+# (--pause-once) is found headless, then the window run plays the same frames.
+shoot_pause() {  # progress-dir
+  local before=$1 line frame
+  cp -r "$before" "$work/pause_headless"
+  line=$("$vorn" --headless --autoplay --levels 1 --seed 1 --pause-once \
+    --data-dir "$work/pause_headless" \
+    2>/dev/null | grep -E "^autoplay: level 1 paused" || true)
+  frame=$(sed -nE 's/.*\(frame ([0-9]+)\).*/\1/p' <<<"$line")
+  [ -n "$frame" ] || { echo "screenshots: the bot did not pause level 1" >&2; return 1; }
+  local button=$((frame - 20)) screen=$((frame + 20))
+  shoot "$before" "$work/pause.png" "$screen" --screenshot-at "$button,$screen" --autoplay \
+    --levels 1 --pause-once
+  [ -s "$work/pause_${button}.png" ] && [ -s "$work/pause_${screen}.png" ] ||
+    { echo "screenshots: no pause pictures" >&2; return 1; }
+  cp "$work/pause_${button}.png" "$out/pause_button.png"
+  cp "$work/pause_${screen}.png" "$out/pause_screen.png"
+  echo "screenshots: $out/pause_button.png $out/pause_screen.png"
 }
 
 running=0
 status=0
+cp -r "$work/progress" "$work/pause"
+if [[ " $only " == *" 1 "* ]]; then
+  shoot_pause "$work/pause" &
+  running=$((running + 1))
+fi
 for k in $(seq 1 "$levels"); do
   before="$work/level_$k"
   cp -r "$work/progress" "$before"

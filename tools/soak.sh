@@ -3,6 +3,8 @@
 # data folder, across many level cycles, and the level starts that share
 # their level data and a wiped land (6, 11, 16, ... with a five-level cycle)
 # must hold the same live objects and components and nearly the same memory.
+# The bot pauses and resumes once in every level (--pause-once) and must still
+# win each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 levels=${SOAK_LEVELS:-100}
@@ -14,7 +16,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 set +e
-./build/release/app/vorn --headless --autoplay --levels "$levels" --seed 1 \
+# The bot pauses and resumes once in every level, through the pause button.
+./build/release/app/vorn --headless --autoplay --levels "$levels" --seed 1 --pause-once \
   --data-dir "$work/data" 2>"$work/err" | tee "$work/out"
 code=${PIPESTATUS[0]}
 set -e
@@ -23,6 +26,11 @@ if [ "$code" -ne 0 ]; then
   tail -5 "$work/err" >&2
   exit 1
 fi
+
+# "autoplay: level N paused and resumed S s into play (frame F)", once a level.
+pauses=$(grep -cE "^autoplay: level [0-9]+ paused and resumed" "$work/out" || true)
+[ "$pauses" -eq "$levels" ] ||
+  { echo "soak: $pauses pauses in $levels levels; the bot pauses once in each" >&2; exit 1; }
 
 # "autoplay: level N starts with O objects, C components, M MB resident"
 start() { grep -E "^autoplay: level $1 starts" "$work/out" | head -1; }
@@ -49,4 +57,4 @@ while read -r _ _ level _ _ seconds _; do
   awk -v s="$seconds" -v lo="$low" -v hi="$high" 'BEGIN { exit !(s >= lo && s <= hi) }' ||
     { echo "soak: level $level took $seconds s of game time, outside $low to $high s" >&2; exit 1; }
 done < <(grep -E "^autoplay: level [0-9]+ won in" "$work/out")
-echo "soak: $levels levels won, each within its window of game time; every fifth level from 6 starts alike"
+echo "soak: $levels levels won with a pause in each, each within its window of game time; every fifth level from 6 starts alike"

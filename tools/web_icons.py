@@ -10,9 +10,9 @@ inside the middle 80 %, the part every launcher's mask keeps.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+import png_file
 
 WATER = (0x0B, 0x2A, 0x3F)
 WAVE = (0x17, 0x4E, 0x6E)
@@ -22,20 +22,6 @@ TRUNK = (0x7A, 0x4B, 0x2A)
 LEAVES = (0x2F, 0x8F, 0x3C)
 # Size in pixels of each file.
 ICONS = {"icon-192.png": 192, "icon-512.png": 512, "apple-touch-icon.png": 180, "favicon.png": 32}
-
-
-def png(path, size, rows):
-    """Writes rows of (r, g, b) bytes, top row first, as an RGB PNG."""
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def ellipse(cx, cy, rx, ry):
@@ -91,7 +77,7 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "web", "icons")
     os.makedirs(out, exist_ok=True)
     for name, size in ICONS.items():
-        png(os.path.join(out, name), size, draw(size))
+        png_file.write(os.path.join(out, name), draw(size))
         print(f"web icons: {name} ({size} px)")
 
 

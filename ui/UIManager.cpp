@@ -29,6 +29,8 @@ void UIManager::Awake() {
         {this, &UIManager::OnMainMenuFirstTouchReceived});
     events->onGameLost.AddListener({this, &UIManager::OnGameLost});
     events->onGameWonStateEntered.AddListener({this, &UIManager::OnGameWonStateEntered});
+    events->onGamePaused.AddListener({this, &UIManager::OnGamePaused});
+    events->onGameResumed.AddListener({this, &UIManager::OnGameResumed});
   } else {
     engine::Log::Error("UIManager on '" + GetObject().Name() + "' finds no GameEvents");
   }
@@ -119,7 +121,9 @@ engine::Routine UIManager::PerformTransition(ScreenDatum screen, ScreenTransitio
   if (fades) SetScreenAlpha(*rect, data.startAlpha);
   float elapsed = 0;
   while (elapsed < data.time) {
-    elapsed += GetRuntime().GetTime().deltaTime;
+    // Game time stands still on the pause screen; its switches still run.
+    const engine::Time& time = GetRuntime().GetTime();
+    elapsed += time.paused ? time.unscaledDeltaTime : time.deltaTime;
     const float t = engine::math::Clamp01(elapsed / data.time);
     rect = screen.screenRect.Get();
     if (!rect) co_return;
@@ -177,6 +181,12 @@ void UIManager::OnGameLost() {
 }
 void UIManager::OnGameWonStateEntered() {
   SwitchToScreen(ScreenType::GameWon);
+}
+void UIManager::OnGamePaused() {
+  SwitchToScreen(ScreenType::Pause);
+}
+void UIManager::OnGameResumed() {
+  SwitchToScreen(ScreenType::Game);
 }
 
 }  // namespace vorn

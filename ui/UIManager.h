@@ -1,5 +1,6 @@
 #pragma once
-// Shows one full screen at a time (loading, main menu, in-game, lost, won)
+// Shows one full screen at a time (loading, main menu, in-game, lost, won,
+// pause)
 // and animates every switch: the outgoing screen plays its outgoing animation
 // and the incoming one its incoming animation, one after the other or both at
 // once, as authored per ordered pair of screens. A switch asked for while
@@ -39,9 +40,10 @@ class UIManager : public engine::Component {
     MainMenu = 2,
     Game = 3,
     GameLost = 4,
-    GameWon = 5
+    GameWon = 5,
+    Pause = 6
   };
-  static constexpr int kScreenCount = 5;
+  static constexpr int kScreenCount = 6;
 
   struct ScreenDatum {
     ScreenType screenType = ScreenType::None;
@@ -103,6 +105,8 @@ class UIManager : public engine::Component {
   void OnMainMenuFirstTouchReceived();
   void OnGameLost();
   void OnGameWonStateEntered();
+  void OnGamePaused();
+  void OnGameResumed();
 
   std::vector<ScreenDatum> screens;
   ScreenPairTransitionData defaultTransition;

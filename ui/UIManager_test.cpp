@@ -278,8 +278,8 @@ TEST_F(ScreensFixture, ValidationKeepsFiveScreensInOrderAndTheirObjects) {
     for (auto& s : manager->screens)
       s.screenType = Screen::GameWon;
     manager->OnValidate();
-    ASSERT_EQ(manager->screens.size(), 5u);
-    for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(manager->screens.size(), size_t{UIManager::kScreenCount});
+    for (int i = 0; i < UIManager::kScreenCount; ++i)
       EXPECT_EQ(manager->screens[i].screenType, static_cast<Screen>(i + 1));
     EXPECT_EQ(manager->screens[1].screenRect.Get(), second);
   }

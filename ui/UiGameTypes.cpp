@@ -5,8 +5,12 @@
 #include "ui/CameraPushIn.h"
 #include "ui/GameUIController.h"
 #include "ui/GameWonUIController.h"
+#include "ui/HandedLayout.h"
 #include "ui/InteractButtonUI.h"
+#include "ui/MoveHint.h"
 #include "ui/OxygenWarningUI.h"
+#include "ui/PauseScreenUI.h"
+#include "ui/PayHereMarker.h"
 #include "ui/UIManager.h"
 #include "ui/WinConfetti.h"
 #include "ui/WorldUIScaler.h"
@@ -55,10 +59,32 @@ void RegisterHudTypes(engine::TypeRegistry& reg) {
       .Field("time", &S::time)
       .Method("GoToWithPlayerScale", &S::GoToWithPlayerScale)
       .Method("GoToWithoutPlayerScale", &S::GoToWithoutPlayerScale);
+  reg.Component<MoveHint>()
+      .Field("panel", &MoveHint::panel)
+      .Field("hand", &MoveHint::hand)
+      .Field("dragFrom", &MoveHint::dragFrom)
+      .Field("dragTo", &MoveHint::dragTo)
+      .Field("loopSeconds", &MoveHint::loopSeconds)
+      .Field("learnDistance", &MoveHint::learnDistance)
+      .Field("level", &MoveHint::level);
+  reg.Component<PayHereMarker>()
+      .Field("sign", &PayHereMarker::sign)
+      .Field("offset", &PayHereMarker::offset);
   reg.Component<GameWonUIController>();
   reg.Component<CameraPushIn>()
       .Field("zoom", &CameraPushIn::zoom)
       .Field("time", &CameraPushIn::time);
+  reg.Component<HandedLayout>().Field("mirrored", &HandedLayout::mirrored);
+  reg.Component<PauseScreenUI>()
+      .Field("soundLabel", &PauseScreenUI::soundLabel)
+      .Field("musicLabel", &PauseScreenUI::musicLabel)
+      .Field("vibrationLabel", &PauseScreenUI::vibrationLabel)
+      .Field("handLabel", &PauseScreenUI::handLabel)
+      .Field("versionLabel", &PauseScreenUI::versionLabel)
+      .Method("ToggleSound", &PauseScreenUI::ToggleSound)
+      .Method("ToggleMusic", &PauseScreenUI::ToggleMusic)
+      .Method("ToggleVibration", &PauseScreenUI::ToggleVibration)
+      .Method("ToggleLeftHanded", &PauseScreenUI::ToggleLeftHanded);
   reg.Component<WinConfetti>().Method("OnGameWonStateEntered", &WinConfetti::OnGameWonStateEntered);
 }
 
@@ -71,7 +97,8 @@ void RegisterUiGameTypes(engine::TypeRegistry& reg) {
                                                    {"MainMenu", M::ScreenType::MainMenu},
                                                    {"Game", M::ScreenType::Game},
                                                    {"GameLost", M::ScreenType::GameLost},
-                                                   {"GameWon", M::ScreenType::GameWon}});
+                                                   {"GameWon", M::ScreenType::GameWon},
+                                                   {"Pause", M::ScreenType::Pause}});
   reg.Record<M::ScreenDatum>("UIManager.ScreenDatum")
       .Field("screenType", &M::ScreenDatum::screenType)
       .Field("screenRect", &M::ScreenDatum::screenRect);

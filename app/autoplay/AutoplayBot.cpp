@@ -16,13 +16,13 @@
 #include "flow/GameLostState.h"
 #include "flow/GameState.h"
 #include "flow/GameWonState.h"
+#include "flow/NextGoal.h"
 #include "level/LevelGenerator.h"
 #include "ui/UIManager.h"
 
 namespace vorn {
 namespace {
 
-using autoplay::Flat;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -93,6 +93,12 @@ AutoplayBot::Outcome AutoplayBot::Frame(const engine::Runtime& rt, engine::Input
     MenuFrame(rt, input);
     return Outcome::Playing;
   }
+  if (pause_ && pause_->Frame(rt, input, finger_)) {
+    if (!pause_->Failed()) return Outcome::Playing;
+    cause_ = pause_->Failure();
+    return Outcome::Stalled;
+  }
+  if (autoplay::PauseOnce::ResumeUnasked(rt, input, finger_)) return Outcome::Playing;
   if (!StateOn<GameState>(rt)) return Outcome::Playing;
   return PlayFrame(rt, input);
 }
@@ -111,6 +117,7 @@ void AutoplayBot::StartLevel(const LevelGenerator& generator) {
   errands_.Clear();
   cause_.clear();
   finger_.Reset();
+  if (pause_) pause_->Reset();
   watchedTarget_.clear();
   lastSeen_.reset();
   idleSeconds_ = 0;
@@ -216,12 +223,11 @@ void AutoplayBot::WatchIdle(const engine::Runtime& rt, const PlayerCharacter& pl
   if (Flat(seen.at, last->at) >= kStillMetres || seen.carried != last->carried ||
       seen.oxygen > last->oxygen || Gathering(rt, player))
     return;
-  using autoplay::Errands;
   const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>();
-  if (goal && Errands::TakesFrom(*goal, player)) return;
-  const std::vector<const UnlockableLand*> plots = Errands::PlotsOnTheWay(rt, route_.Line());
+  if (goal && NextGoal::TakesFrom(*goal, player)) return;
+  const std::vector<const UnlockableLand*> plots = NextGoal::PlotsOnTheWay(rt, route_.Line());
   if (std::any_of(plots.begin(), plots.end(),
-                  [&player](const UnlockableLand* p) { return Errands::TakesFrom(*p, player); }))
+                  [&player](const UnlockableLand* p) { return NextGoal::TakesFrom(*p, player); }))
     return;
   idleSeconds_ += seen.time - last->time;
 }

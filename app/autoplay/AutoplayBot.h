@@ -9,8 +9,10 @@
 // pointer: no game operation is called and no value is set, so a level it
 // wins is a level a player can win.
 //
-// Its parts: the level's route (Route), what stands in the way and the way
-// round it (Terrain, GroundGrid, Way), the plan of errands (Errands) and the
+// Its parts: the level's route (level/Route) and the reading of the way
+// (flow/NextGoal), both shared with the guide arrow, what stands in the way
+// and the way round it (Terrain, GroundGrid, Way), the plan of errands
+// (Errands) and the
 // finger on the pointer (Finger). This class plays the menu and the level's
 // frames with them and watches for progress. What the level does not hold
 // is skipped.
@@ -23,10 +25,11 @@
 
 #include "app/autoplay/Errands.h"
 #include "app/autoplay/Finger.h"
-#include "app/autoplay/Route.h"
+#include "app/autoplay/PauseOnce.h"
 #include "app/autoplay/Way.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Ref.h"
+#include "level/Route.h"
 
 namespace engine {
 class Runtime;
@@ -53,6 +56,14 @@ class AutoplayBot {
   // What ended the level (the loss's cause, the stall's target), or what the
   // bot is doing now.
   const std::string& Cause() const { return cause_; }
+  // Pauses and resumes once in every level, through the pause button.
+  void SetPauseOnce(bool on) {
+    pause_ = on ? std::optional<autoplay::PauseOnce>(std::in_place) : std::nullopt;
+  }
+  // The level's pause ended since the last call.
+  std::optional<autoplay::PauseOnce::Resumed> TakePauseResumed() {
+    return pause_ ? pause_->TakeResumed() : std::nullopt;
+  }
   // A new level scene started since the last call.
   bool TakeLevelStart();
   // Land ids of the plots the bot paid for this level, in order.
@@ -84,10 +95,11 @@ class AutoplayBot {
   bool levelStarted_ = false;
   bool nextLevelRequested_ = false;
   Menu menu_ = Menu::WaitForMenu;
-  autoplay::Route route_;
+  Route route_;
   autoplay::Way way_;
   autoplay::Errands errands_;
   autoplay::Finger finger_;
+  std::optional<autoplay::PauseOnce> pause_;
   std::string cause_;
 
   // Progress watch.

@@ -36,6 +36,10 @@ void AutoplaySession::BeforeFrame(engine::Runtime& rt) {
   ++botFrames_;
   if (bot_.TakeLevelStart()) OnLevelStart(rt);
   if (!inLevel_) return;
+  if (const auto pause = bot_.TakePauseResumed()) {
+    std::fprintf(out_, "autoplay: level %d paused and resumed %.1f s into play (frame %lld)\n",
+                 level_, pause->playSeconds, static_cast<long long>(pause->screenFrame));
+  }
   switch (outcome) {
     case AutoplayBot::Outcome::Won:
       OnWon(rt);

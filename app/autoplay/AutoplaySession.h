@@ -28,6 +28,10 @@ class AutoplaySession {
   static constexpr double kLevelCapSeconds = 15 * 60;
 
   AutoplaySession(int levels, std::FILE* out) : levels_(levels), out_(out) {}
+  // Pause and resume once in the middle of every level ("autoplay: level 2
+  // paused and resumed 10.0 s into play (frame 2380)", the frame in which the
+  // pause screen stood).
+  void SetPauseOnce(bool on) { bot_.SetPauseOnce(on); }
 
   // Called before every frame: lets the bot play it, and asks the runtime to
   // quit once the run has its outcome.

@@ -4,7 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "app/autoplay/Route.h"
 #include "character/OxygenAreaTrigger.h"
 #include "character/PlayerCharacter.h"
 #include "core/AssetAccessor.h"
@@ -15,15 +14,14 @@
 #include "economy/DissolvableObject.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/UnlockableLand.h"
-#include "engine/physics/Collider.h"
 #include "engine/scene/Runtime.h"
-#include "engine/ui/Canvas.h"
 #include "flow/GameStateWinTrigger.h"
+#include "flow/NextGoal.h"
+#include "level/Route.h"
 
 namespace vorn::autoplay {
 namespace {
 
-using engine::Vec2;
 using engine::Vec3;
 using Waypoint = Errands::Waypoint;
 
@@ -43,14 +41,6 @@ constexpr float kPayFirstDistance = 3.0f;
 // Seconds a plot just paid may take to build its land, for the oxygen plan.
 constexpr float kBuildSeconds = 4.0f;
 
-// Where a volume's collider sits, or its object's position.
-Vec3 VolumeCenter(const engine::Component& c) {
-  if (const auto* collider = c.GetComponent<engine::Collider>()) {
-    return collider->WorldBounds().center;
-  }
-  return c.GetTransform().Position();
-}
-
 // Oxygen (percent) lost each second, and the seconds a hand-in takes at most.
 float OxygenLossPerSecond() {
   const GameSettings* settings = AssetAccessor::Settings();
@@ -62,16 +52,6 @@ float HandInSeconds() {
   return settings ? settings->maxHandInTime : 2.f;
 }
 
-// Where the character pays: the relay volume of the point's trigger group
-// (a plot's sits on a child object), else the point's own volume.
-Vec3 PayVolumeCenter(const ResourceHandInPoint& point) {
-  if (const engine::Canvas* group = point.triggerGroup.Get()) {
-    if (const auto* relay = group->GetObject().GetComponentInChildren<engine::Collider>(true))
-      return relay->WorldBounds().center;
-  }
-  return VolumeCenter(point);
-}
-
 int32_t PlotId(const UnlockableLand& plot) {
   return SaveDataManager::LandIdByPosition(plot.GetTransform().Position());
 }
@@ -80,42 +60,7 @@ std::string PlotName(const UnlockableLand& plot) {
   return "plot " + std::to_string(PlotId(plot)) + " (" + plot.GetObject().Name() + ")";
 }
 
-bool PricePaid(const ResourceHandInPoint& point) {
-  return point.resourcesPaid.Satisfies(point.resourceRequirements);
-}
-
-// Shown (its parent plot, if any, unlocked it), set up, and neither paid nor
-// recorded as unlocked.
-bool Locked(const UnlockableLand& plot, const SaveDataManager* save) {
-  if (!plot.Enabled() || !plot.IsSetUp() || !plot.GetObject().ActiveInHierarchy()) return false;
-  if (save && save->GetUnlockableLandState(plot)) return false;
-  return !PricePaid(plot);
-}
-
-// Metres along `line` to where it first crosses the footprint of `bounds`;
-// the largest float when it does not.
-float WhereLineEnters(const std::vector<Vec3>& line, const engine::Bounds& bounds) {
-  const Block footprint = Footprint(bounds);
-  float along = 0;
-  for (size_t i = 0; i + 1 < line.size(); ++i) {
-    const Vec2 a(line[i].x, line[i].z);
-    const Vec2 b(line[i + 1].x, line[i + 1].z);
-    const float leg = glm::length(b - a);
-    const float entry = Entry(footprint, a, b);
-    if (entry <= 1) return along + entry * leg;
-    along += leg;
-  }
-  return std::numeric_limits<float>::max();
-}
-
 }  // namespace
-
-bool Errands::TakesFrom(const ResourceHandInPoint& point, const Character& character) {
-  const ResourceCollection& price = point.resourceRequirements;
-  const ResourceCollection& paid = point.resourcesPaid;
-  return (price.Wood > paid.Wood && character.CurrentWoodAmount() > 0) ||
-         (price.Rock > paid.Rock && character.CurrentRockAmount() > 0);
-}
 
 void Errands::Clear() {
   unlockedPlots_.clear();
@@ -138,7 +83,7 @@ Waypoint Errands::NextTarget(const engine::Runtime& rt, const PlayerCharacter& p
   const OxygenAreaTrigger* area = nullptr;
   float areaDistance = std::numeric_limits<float>::max();
   for (const OxygenAreaTrigger* a : rt.FindObjectsOfType<OxygenAreaTrigger>()) {
-    const float d = route.Distance(here, VolumeCenter(*a));
+    const float d = route.Distance(here, NextGoal::VolumeCenter(*a));
     if (d < areaDistance) {
       areaDistance = d;
       area = a;
@@ -156,7 +101,7 @@ Waypoint Errands::NextTarget(const engine::Runtime& rt, const PlayerCharacter& p
   } else if (const auto* goal = rt.FindObjectOfType<GameStateHandInTrigger>()) {
     plan = HandInTarget(rt, player, route, *goal, "the goal", safety, true);
   } else if (const auto* win = rt.FindObjectOfType<GameStateWinTrigger>()) {
-    const Vec3 at = VolumeCenter(*win);
+    const Vec3 at = NextGoal::VolumeCenter(*win);
     plan = {at, "the goal", OxygenFor(player, route.Distance(here, at)) + kOxygenMargin};
   } else if (route.Empty()) {
     return {here, "a level without segments"};
@@ -168,7 +113,7 @@ Waypoint Errands::NextTarget(const engine::Runtime& rt, const PlayerCharacter& p
   // goal's price may still be paid in the seconds left.
   if (!player.IsInOxygenArea() && player.CurrentOxygen() < OxygenFor(player, areaDistance))
     return plan;
-  if (!player.IsInOxygenArea()) return {VolumeCenter(*area), "oxygen"};
+  if (!player.IsInOxygenArea()) return {NextGoal::VolumeCenter(*area), "oxygen"};
   if (!refilled) return {here, "oxygen"};
   // A full tank does not reach it: wait for something nearer to grow back.
   return {here, "waiting at the oxygen: " + plan.name + " is out of reach"};
@@ -189,7 +134,7 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
   const int wood = price.Wood - paid.Wood - player.CurrentWoodAmount();
   const int rock = price.Rock - paid.Rock - player.CurrentRockAmount();
   const Vec3 here = player.GetTransform().Position();
-  const Vec3 pay = PayVolumeCenter(point);
+  const Vec3 pay = NextGoal::PayVolumeCenter(point);
   const Vec3 safety = oxygen ? oxygen->GetTransform().Position() : pay;
   // A plot leaves the character where it was, with its land still to build.
   const float after =
@@ -198,7 +143,7 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
       OxygenFor(player, route.Distance(here, pay)) + HandInSeconds() * loss + after + kOxygenMargin;
   // At the point with something it still takes: hand that in first, as it
   // frees room in the backpack and the tank may not allow another visit.
-  const bool takes = TakesFrom(point, player);
+  const bool takes = NextGoal::TakesFrom(point, player);
   const bool atPoint = Flat(here, pay) < kPayFirstDistance;
   // A full backpack of blocks the point does not take goes to be sold.
   if ((wood <= 0 && rock <= 0) || (player.FreeSpaceInBackpack() <= 0 && takes) ||
@@ -206,7 +151,7 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
     return {pay, "paying at " + name, payOxygen};
   }
 
-  const float gate = GateAlongLine(rt, route);
+  const float gate = NextGoal::GateAlongLine(rt, route);
   // A backpack without room for what is still needed, holding blocks the
   // point does not take: sell blocks until there is room.
   const int excess = std::max(player.CurrentWoodAmount() - (price.Wood - paid.Wood), 0) +
@@ -215,16 +160,16 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
     const BlockMonetizationTrigger* seller = nullptr;
     float sellerDistance = std::numeric_limits<float>::max();
     for (const BlockMonetizationTrigger* m : rt.FindObjectsOfType<BlockMonetizationTrigger>()) {
-      if (!m->IsActiveAndEnabled() || OnTheLine(route.Line(), VolumeCenter(*m)).first > gate)
+      if (!m->IsActiveAndEnabled() || route.AlongLine(NextGoal::VolumeCenter(*m)).first > gate)
         continue;
-      const float d = route.Distance(here, VolumeCenter(*m));
+      const float d = route.Distance(here, NextGoal::VolumeCenter(*m));
       if (d < sellerDistance) {
         sellerDistance = d;
         seller = m;
       }
     }
     if (seller) {
-      const Vec3 at = VolumeCenter(*seller);
+      const Vec3 at = NextGoal::VolumeCenter(*seller);
       return {at, "selling blocks " + name + " does not take",
               OxygenFor(player, sellerDistance + route.Distance(at, safety)) +
                   kGatherSeconds * loss + kOxygenMargin};
@@ -238,11 +183,9 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
   float bestDistance = std::numeric_limits<float>::max();
   float nearestDistance = bestDistance;
   for (const DissolvableObject* d : rt.FindObjectsOfType<DissolvableObject>()) {
-    const bool wanted =
-        d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? wood > 0 : rock > 0;
-    if (!wanted || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
+    if (!NextGoal::Gives(*d, wood, rock)) continue;
     const Vec3 at = d->GetTransform().Position();
-    if (OnTheLine(route.Line(), at).first > gate || Blocked(at, rt.GetTime().time)) continue;
+    if (route.AlongLine(at).first > gate || Blocked(at, rt.GetTime().time)) continue;
     const float distance = Flat(at, here);
     const Vec3 stand = distance <= reach ? here : at + (here - at) * (reach / distance);
     const float walk = route.Distance(here, stand);
@@ -262,37 +205,6 @@ Waypoint Errands::HandInTarget(const engine::Runtime& rt, const PlayerCharacter&
   return bestDistance < std::numeric_limits<float>::max() ? best : nearest;
 }
 
-std::vector<const UnlockableLand*> Errands::PlotsOnTheWay(const engine::Runtime& rt,
-                                                          const std::vector<Vec3>& line) {
-  const SaveDataManager* save = rt.FindObjectOfType<SaveDataManager>();
-  std::vector<std::pair<float, const UnlockableLand*>> found;
-  for (const UnlockableLand* plot : rt.FindObjectsOfType<UnlockableLand>()) {
-    if (!Locked(*plot, save)) continue;
-    const auto [along, off] = OnTheLine(line, PayVolumeCenter(*plot));
-    if (off <= kPlotReach) found.emplace_back(along, plot);
-  }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<const UnlockableLand*> plots;
-  plots.reserve(found.size());
-  for (const auto& [along, plot] : found)
-    plots.push_back(plot);
-  return plots;
-}
-
-// A plot's land lying across the line is a gap in the ground until it is
-// paid: the way does not go on past where the land begins.
-float Errands::GateAlongLine(const engine::Runtime& rt, const Route& route) {
-  float gate = std::numeric_limits<float>::max();
-  for (const UnlockableLand* plot : PlotsOnTheWay(rt, route.Line())) {
-    const engine::Object* land = plot->landObject.Get();
-    const auto* collider = land ? land->GetComponentInChildren<engine::Collider>(true) : nullptr;
-    if (!collider) continue;
-    gate = std::min(gate, WhereLineEnters(route.Line(), collider->WorldBounds()));
-  }
-  return gate;
-}
-
 bool Errands::Blocked(Vec3 source, double now) const {
   return std::any_of(blockedSources_.begin(), blockedSources_.end(), [&](const BlockedSource& b) {
     return b.until > now && Flat(b.position, source) < 0.1f;
@@ -302,8 +214,8 @@ bool Errands::Blocked(Vec3 source, double now) const {
 bool Errands::InTankReach(const PlayerCharacter& player, const Route& route,
                           const UnlockableLand& plot, const engine::Object* oxygen) {
   if (!oxygen) return true;
-  const float there =
-      OxygenFor(player, route.Distance(oxygen->GetTransform().Position(), PayVolumeCenter(plot)));
+  const float there = OxygenFor(
+      player, route.Distance(oxygen->GetTransform().Position(), NextGoal::PayVolumeCenter(plot)));
   // With room to spare: an errand that only just fits is given up as soon
   // as the tank drops below it on the way out, and tried again once full.
   const float atPlot = (HandInSeconds() + kBuildSeconds) * OxygenLossPerSecond();
@@ -327,8 +239,8 @@ std::optional<Waypoint> Errands::PlotErrand(const engine::Runtime& rt,
   };
   if (payingPlot_) {
     const UnlockableLand* plot = byId(*payingPlot_);
-    if (!plot || !Locked(*plot, save)) {
-      if (plot && PricePaid(*plot)) {
+    if (!plot || !NextGoal::Locked(*plot, save)) {
+      if (plot && NextGoal::PricePaid(*plot)) {
         unlockedPlots_.push_back(*payingPlot_);
         buildingPlot_ = payingPlot_;
       }
@@ -347,7 +259,7 @@ std::optional<Waypoint> Errands::PlotErrand(const engine::Runtime& rt,
     }
     buildingPlot_.reset();
   }
-  for (const UnlockableLand* plot : PlotsOnTheWay(rt, route.Line())) {
+  for (const UnlockableLand* plot : NextGoal::PlotsOnTheWay(rt, route.Line())) {
     const int money = SaturatingSub(plot->resourceRequirements.Money, plot->resourcesPaid.Money);
     if (money > player.Money() || !InTankReach(player, route, *plot, oxygen)) continue;
     payingPlot_ = PlotId(*plot);

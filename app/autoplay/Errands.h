@@ -5,7 +5,9 @@
 // still needs from the nearest source and stand in its volume to pay, and by
 // a plot just paid wait until its land is in place; go back to oxygen before
 // the tank runs low. A plot too far from the oxygen to come back from, or
-// priced in more money than the character has, is left.
+// priced in more money than the character has, is left. Which plots are on
+// the way, how far the way is open and which sources give what a price
+// needs are read as the guide arrow reads them (flow/NextGoal).
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,7 @@ class Runtime;
 
 namespace vorn {
 
+class Route;
 class Character;
 class PlayerCharacter;
 class ResourceHandInPoint;
@@ -29,13 +32,8 @@ class UnlockableLand;
 
 namespace autoplay {
 
-class Route;
-
 class Errands {
  public:
-  // A locked plot whose pay volume lies this close (flat metres) to the line
-  // through the segments' entrances and exits is on the way and paid.
-  static constexpr float kPlotReach = 4.0f;
   static constexpr const char* kNoGoal = "the end of the island (the level holds no goal)";
 
   // A point on the way with what to do there.
@@ -66,14 +64,6 @@ class Errands {
   // Forgets the level's errands.
   void Clear();
 
-  // The locked plots shown whose pay volume lies within kPlotReach of the
-  // line through `line` (the segments' entrances and exits), ordered by how
-  // far along the line they lie.
-  static std::vector<const UnlockableLand*> PlotsOnTheWay(const engine::Runtime& rt,
-                                                          const std::vector<engine::Vec3>& line);
-  // The point still takes blocks of a type the character carries.
-  static bool TakesFrom(const ResourceHandInPoint& point, const Character& character);
-
  private:
   struct BlockedSource {
     engine::Vec3 position{0};
@@ -95,9 +85,6 @@ class Errands {
   static bool InTankReach(const PlayerCharacter& player, const Route& route,
                           const UnlockableLand& plot, const engine::Object* oxygen);
   bool Blocked(engine::Vec3 source, double now) const;
-  // Metres along the line where the first locked plot whose land lies
-  // across it begins: nothing past it is reachable yet.
-  static float GateAlongLine(const engine::Runtime& rt, const Route& route);
   // Oxygen, in percent, that walking `metres` costs.
   static float OxygenFor(const PlayerCharacter& player, float metres);
 

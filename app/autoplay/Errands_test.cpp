@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/Route.h"
+#include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObjectRig.h"
 #include "economy/GameStateHandInTrigger.h"
 #include "economy/HandInTestWorld.h"
 #include "economy/UnlockableLand.h"
+#include "engine/physics/BoxCollider.h"
+#include "flow/NextGoal.h"
+#include "level/Route.h"
 
 namespace vorn {
 namespace {
@@ -54,14 +57,14 @@ TEST(AutoplayPlots, LockedPlotsNearTheRouteAreTakenInRouteOrder) {
   w.Steps(2);
 
   const std::vector<std::string> before{"early", "parent", "late", "beside the bend"};
-  EXPECT_EQ(Names(autoplay::Errands::PlotsOnTheWay(w.t.rt(), line)), before);
+  EXPECT_EQ(Names(NextGoal::PlotsOnTheWay(w.t.rt(), line)), before);
 
   w.Carry(0, 1, 0);
   w.MoveTo(1, 6);
   w.RunReal(3);
   ASSERT_TRUE(w.save->GetUnlockableLandState(parent));
   const std::vector<std::string> after{"early", "child", "late", "beside the bend"};
-  EXPECT_EQ(Names(autoplay::Errands::PlotsOnTheWay(w.t.rt(), line)), after);
+  EXPECT_EQ(Names(NextGoal::PlotsOnTheWay(w.t.rt(), line)), after);
 }
 
 float Flat(const Vec3& a, const Vec3& b) {
@@ -96,7 +99,7 @@ TEST(AutoplayErrands, TheGoalIsPaidFromWhatIsCarriedOrGatheredFromTheNearestSour
     w.Steps(2);
     autoplay::Errands errands;
     if (k.treeBlocked) errands.BlockSource(tree, w.t->GetTime().time + 10);
-    const autoplay::Route route;
+    const Route route;
     const autoplay::Errands::Waypoint plan = errands.NextTarget(w.t.rt(), *w.character, route, "");
     EXPECT_EQ(plan.name, k.plan) << k.what;
     if (k.plan == "wood for the goal") {
@@ -106,6 +109,40 @@ TEST(AutoplayErrands, TheGoalIsPaidFromWhatIsCarriedOrGatheredFromTheNearestSour
     } else {
       EXPECT_LT(Flat(plan.position, {testing::kPointX, 0, 0}), 1e-3f) << k.what;
     }
+  }
+}
+
+// A backpack full of blocks: the goal that takes some of them is paid; one
+// that takes none of them sends the bot to sell, as standing at it would
+// never pay it (the bot waited there for ever, with the tank running down).
+TEST(AutoplayErrands, AFullBackpackOfBlocksTheGoalDoesNotTakeIsSold) {
+  struct Case {
+    const char* what;
+    int wood;  // of a full backpack; the rest is rock
+    std::string plan;
+  };
+  const Case cases[] = {
+      {"all rock, the goal takes wood", 0, "selling blocks the goal does not take"},
+      {"some of its wood", 1, "paying at the goal"},
+  };
+  for (const Case& k : cases) {
+    testing::HandInTestWorld w;
+    w.Point<GameStateHandInTrigger>({0, 0, 2});  // two wood
+    engine::Object& seller = w.t->CreateObject("Seller");
+    seller.GetTransform().SetPosition({-6, 1, 0});
+    seller.AddComponent<BlockMonetizationTrigger>();
+    auto& volume = seller.AddComponent<engine::BoxCollider>();
+    volume.size = {3, 3, 3};
+    volume.isTrigger = true;
+    w.t->AddToScene(DissolvableObjectRig::Create({-4, 0, 3}));  // wood to gather after
+    const int capacity = w.character->FreeSpaceInBackpack();    // carrying nothing yet
+    w.Carry(0, k.wood, capacity - k.wood);
+    w.Steps(2);
+    ASSERT_EQ(w.character->FreeSpaceInBackpack(), 0);
+    autoplay::Errands errands;
+    const Route route;
+    const autoplay::Errands::Waypoint plan = errands.NextTarget(w.t.rt(), *w.character, route, "");
+    EXPECT_EQ(plan.name, k.plan) << k.what;
   }
 }
 

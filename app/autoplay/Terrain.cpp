@@ -1,8 +1,6 @@
 #include "app/autoplay/Terrain.h"
 
 #include <algorithm>
-#include <cmath>
-#include <utility>
 
 #include "character/JumpTrigger.h"
 #include "character/PlayerCharacter.h"
@@ -53,39 +51,17 @@ bool KeptOutOf(const engine::Collider& c) {
 void ReadUnwantedSources(const engine::Runtime& rt, int avoid, Terrain& terrain) {
   const GameSettings* settings = AssetAccessor::Settings();
   if (avoid == 0 || !settings) return;
-  for (const DissolvableObject* d : rt.FindObjectsOfType<DissolvableObject>()) {
+  rt.ForEachOfType<DissolvableObject>([&](const DissolvableObject& d) {
     const int type =
-        d->resourceType == DissolvableObject::ResourceTypeEnum::Wood ? kAvoidWood : kAvoidRock;
-    if ((avoid & type) == 0 || d->IsGrowing() || d->NumberOfChunksLeft() == 0) continue;
-    if (!d->GetObject().ActiveInHierarchy()) continue;
-    const Vec2 at(d->GetTransform().Position().x, d->GetTransform().Position().z);
+        d.resourceType == DissolvableObject::ResourceTypeEnum::Wood ? kAvoidWood : kAvoidRock;
+    if ((avoid & type) == 0 || d.IsGrowing() || d.NumberOfChunksLeft() == 0) return;
+    if (!d.GetObject().ActiveInHierarchy()) return;
+    const Vec2 at(d.GetTransform().Position().x, d.GetTransform().Position().z);
     terrain.unwanted.push_back(Block{at, at}.Grown(settings->pickupRadius + kSourceSize));
-  }
+  });
 }
 
 }  // namespace
-
-float Entry(const Block& block, Vec2 a, Vec2 b) {
-  float enter = 0, leave = 1;
-  for (int axis = 0; axis < 2; ++axis) {
-    const float d = b[axis] - a[axis];
-    if (std::abs(d) < 1e-6f) {
-      if (a[axis] <= block.min[axis] || a[axis] >= block.max[axis]) return 2;
-      continue;
-    }
-    float t0 = (block.min[axis] - a[axis]) / d;
-    float t1 = (block.max[axis] - a[axis]) / d;
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    leave = std::min(leave, t1);
-    if (enter >= leave) return 2;
-  }
-  return enter;
-}
-
-Block Footprint(const engine::Bounds& b) {
-  return {{b.Min().x, b.Min().z}, {b.Max().x, b.Max().z}};
-}
 
 bool Terrain::OnGround(Vec2 p) const {
   return std::any_of(ground.begin(), ground.end(), [p](const Block& g) { return g.Contains(p); });
@@ -96,8 +72,32 @@ bool Terrain::Blocked(Vec2 p) const {
                      [p](const Obstacle& o) { return o.outer.Contains(p); });
 }
 
-Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player, int avoid) {
-  Terrain terrain;
+TerrainReader::Seen& TerrainReader::Look(size_t index, const engine::Collider& c,
+                                         const PlayerCharacter& player) {
+  if (index >= seen_.size()) seen_.resize(index + 1);
+  Seen& seen = seen_[index];
+  const engine::Transform& t = c.GetTransform();
+  const bool same = seen.life.get() == c.Life().get();
+  // A move also covers a new parent, which may make it the character's or
+  // a hand-in point's.
+  if (same && !t.TakeMove(seen.moveSeen)) return seen;
+  if (!same) {
+    seen.life = c.Life();
+    seen.moveSeen = 0;
+    t.NoteSeen(seen.moveSeen);
+  }
+  seen.own = Within(c.GetObject(), player.GetObject());
+  seen.staticBounds = false;
+  seen.movedAt = c.GetRuntime().GetTime().fixedTime;
+  return seen;
+}
+
+const Terrain& TerrainReader::Read(const engine::Runtime& rt, const PlayerCharacter& player,
+                                   int avoid) {
+  Terrain& terrain = terrain_;
+  terrain.ground.clear();
+  terrain.obstacles.clear();
+  terrain.unwanted.clear();
   ReadUnwantedSources(rt, avoid, terrain);
   const engine::CapsuleCollider* capsule = player.capsuleCollider.Get();
   if (!capsule) return terrain;
@@ -109,28 +109,38 @@ Terrain ReadTerrain(const engine::Runtime& rt, const PlayerCharacter& player, in
   // and could swing the way round them back and forth.
   const engine::Vec3 scale = glm::abs(capsule->GetTransform().LossyScale());
   const float radius = capsule->radius * std::max(scale.x, scale.z);
-  for (const engine::Collider* c : rt.FindObjectsOfType<engine::Collider>()) {
-    if (!c->IsActiveAndEnabled() || Within(c->GetObject(), player.GetObject())) continue;
-    const engine::Bounds b = c->WorldBounds();
-    const Block footprint = Footprint(b);
-    if (c->isTrigger) {
-      if (KeptOutOf(*c)) {
+  size_t index = 0;
+  rt.ForEachOfType<engine::Collider>([&](const engine::Collider& c) {
+    Seen& seen = Look(index++, c, player);
+    if (!c.IsActiveAndEnabled() || seen.own) return;
+    // The bounds come from the shape the physics last built, at the pose
+    // of now: a shape without a body is kept once a step has rebuilt it
+    // for where it stands. A body's shape changes as the body does.
+    const engine::Rigidbody* body = c.AttachedRigidbody();
+    if (!seen.staticBounds || body) {
+      seen.bounds = c.WorldBounds();
+      seen.staticBounds = !body && rt.GetTime().fixedTime > seen.movedAt;
+    }
+    const engine::Bounds& b = seen.bounds;
+    const Block footprint = Block::Footprint(b);
+    if (c.isTrigger) {
+      // Asked every time: a component can come or go without a move.
+      if (KeptOutOf(c)) {
         const float keep = radius + kVolumeMargin;
         terrain.obstacles.push_back(
             {footprint.Grown(keep), footprint.Grown(keep + kObstacleMargin), true});
       }
-      continue;
+      return;
     }
-    const engine::Rigidbody* body = c->AttachedRigidbody();
-    if (body && !body->isKinematic) continue;
+    if (body && !body->isKinematic) return;
     if (b.Max().y < feet + kStepHeight) {
       if (b.Max().y > feet - kStepHeight) terrain.ground.push_back(footprint);
-      continue;
+      return;
     }
-    if (b.Min().y > head) continue;
+    if (b.Min().y > head) return;
     terrain.obstacles.push_back(
         {footprint.Grown(radius), footprint.Grown(radius + kObstacleMargin)});
-  }
+  });
   return terrain;
 }
 

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/autoplay/GroundGrid.h"
-#include "app/autoplay/Route.h"
 #include "app/autoplay/Terrain.h"
 #include "character/PlayerCharacter.h"
+#include "level/Route.h"
 
 namespace vorn::autoplay {
 namespace {
@@ -204,14 +204,16 @@ std::optional<Vec2> GridStep(const Terrain& terrain, Vec2 from, Vec2 to, Vec2 ta
 Vec3 Way::NextStep(const engine::Runtime& rt, const PlayerCharacter& player, const Route& route,
                    Vec3 target, int avoid) {
   const Vec3 here = player.GetTransform().Position();
-  const Terrain terrain = ReadTerrain(rt, player, avoid);
+  const Terrain& terrain = terrain_.Read(rt, player, avoid);
   Vec3 step = route.Step(here, target);
   // A route point inside an obstacle (an exit at the foot of a ledge) is
   // passed by heading for the one after it.
   if (Flat(step, target) > 0.1f && terrain.Blocked(OnPlane(step))) step = route.Step(step, target);
   const Vec2 from = OnPlane(here);
-  const Vec2 next = GridStep(terrain, from, OnPlane(step), OnPlane(target), way_)
-                        .value_or(AroundFirst(terrain, from, OnPlane(step), OnPlane(target)));
+  // The way round the first obstacle only when the grid finds none: it
+  // groups the volumes afresh, which costs.
+  const std::optional<Vec2> onGrid = GridStep(terrain, from, OnPlane(step), OnPlane(target), way_);
+  const Vec2 next = onGrid ? *onGrid : AroundFirst(terrain, from, OnPlane(step), OnPlane(target));
   return {next.x, here.y, next.y};
 }
 

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "app/autoplay/Terrain.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -18,11 +19,10 @@ class Runtime;
 
 namespace vorn {
 
+class Route;
 class PlayerCharacter;
 
 namespace autoplay {
-
-class Route;
 
 class Way {
  public:
@@ -31,12 +31,16 @@ class Way {
   // would take the room of those it does.
   engine::Vec3 NextStep(const engine::Runtime& rt, const PlayerCharacter& player,
                         const Route& route, engine::Vec3 target, int avoid = 0);
-  // Forgets the way being followed.
-  void Clear() { way_.clear(); }
+  // Forgets the way being followed and the level's colliders.
+  void Clear() {
+    way_.clear();
+    terrain_.Clear();
+  }
 
  private:
   // The way round obstacles being followed, on the ground plane.
   std::vector<engine::Vec2> way_;
+  TerrainReader terrain_;
 };
 
 }  // namespace autoplay

@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/autoplay/Route.h"
 #include "app/autoplay/Terrain.h"
 #include "character/CharacterTestWorld.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "economy/BlockMonetizationTrigger.h"
 #include "economy/DissolvableObjectRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "level/Route.h"
 
 namespace vorn {
 namespace {
@@ -39,7 +40,7 @@ TEST(AutoplayWay, TurningOnTheSpotDoesNotMoveTheWayRoundATree) {
   w.Steps(1);
   const Vec3 target(0, CharacterTestWorld::kStandingHeight, 4);
   autoplay::Way way;
-  const autoplay::Route route;  // none read: straight toward the target
+  const Route route;  // none read: straight toward the target
   engine::Transform& t = w.character->GetTransform();
   const Vec3 ahead = way.NextStep(w.t.rt(), *w.character, route, target);
   ASSERT_GT(Flat(ahead, target), 0.5f) << "the tree is in the way";
@@ -61,7 +62,7 @@ TEST(AutoplayWay, ALongWallIsPassedAtItsFarEnd) {
   w.Steps(1);
   const Vec3 target(3.5f, CharacterTestWorld::kStandingHeight, -3.6f);
   autoplay::Way way;
-  const autoplay::Route route;  // none read: straight toward the target
+  const Route route;  // none read: straight toward the target
   int moves = 0;
   for (; moves < 300 && Flat(w.character->GetTransform().Position(), target) > 0.2f; ++moves) {
     const Vec3 here = w.character->GetTransform().Position();
@@ -90,7 +91,7 @@ TEST(AutoplayWay, ASourceNotWantedIsPassedOutOfPickupReach) {
     w.Steps(1);
     const Vec3 target(0, CharacterTestWorld::kStandingHeight, 10);
     autoplay::Way way;
-    const autoplay::Route route;  // none read: straight toward the target
+    const Route route;  // none read: straight toward the target
     float closest = 100;
     for (int moves = 0; moves < 300 && Flat(w.character->GetTransform().Position(), target) > 0.2f;
          ++moves) {
@@ -105,6 +106,53 @@ TEST(AutoplayWay, ASourceNotWantedIsPassedOutOfPickupReach) {
     EXPECT_LT(Flat(w.character->GetTransform().Position(), target), 0.25f) << avoid;
     EXPECT_EQ(closest > settings->pickupRadius, outOfReach) << avoid << ": " << closest;
   }
+}
+
+// Boxed in by rock on three sides, with a volume that takes blocks across
+// the fourth and the target behind the rock: the way out is through the
+// volume (it costs blocks; standing costs the tank) and round the rock,
+// where the grid of every obstacle found no way at all and the way round
+// the first obstacle led into the rock.
+TEST(AutoplayWay, BoxedInBetweenRockAndAVolumeItWalksThroughTheVolume) {
+  CharacterTestWorld w;
+  struct Box {
+    Vec3 centre, size;
+  };
+  const Box rock[] = {
+      {{-2, 0.5f, 0.5f}, {1, 1, 6}},  // west, x -2.5..-1.5, z -2.5..3.5
+      {{0, 0.5f, 3}, {5, 1, 1}},      // north, z 2.5..3.5
+      {{0, 0.5f, -2}, {5, 1, 1}},     // south, z -2.5..-1.5
+  };
+  for (const Box& r : rock)
+    Wall(w, r.centre, r.size);
+  engine::Object& seller = w.t->CreateObject("Seller");
+  seller.GetTransform().SetPosition({2.5f, 1, 0.5f});
+  seller.AddComponent<BlockMonetizationTrigger>();
+  auto& volume = seller.AddComponent<engine::BoxCollider>();
+  volume.size = {2, 3, 4};  // x 1.5..3.5, z -1.5..2.5: the east side
+  volume.isTrigger = true;
+  w.Steps(1);
+  const Vec3 target(0, CharacterTestWorld::kStandingHeight, 6);
+  autoplay::Way way;
+  const Route route;  // none read: straight toward the target
+  int moves = 0;
+  int inRock = 0;
+  for (; moves < 400 && Flat(w.character->GetTransform().Position(), target) > 0.2f; ++moves) {
+    const Vec3 here = w.character->GetTransform().Position();
+    for (const Box& r : rock) {
+      const Vec3 d = glm::abs(here - r.centre);
+      if (d.x < r.size.x / 2 && d.z < r.size.z / 2) ++inRock;
+    }
+    const Vec3 next = way.NextStep(w.t.rt(), *w.character, route, target);
+    const float d = Flat(here, next);
+    if (d < 1e-4f) break;
+    const Vec3 step = here + (next - here) * (std::min(d, 0.1f) / d);
+    w.MoveTo(step.x, step.z);
+  }
+  EXPECT_LT(Flat(w.character->GetTransform().Position(), target), 0.25f)
+      << "stopped at " << w.character->GetTransform().Position().x << ", "
+      << w.character->GetTransform().Position().z << " after " << moves << " moves";
+  EXPECT_EQ(inRock, 0) << "moves that went through rock";
 }
 
 }  // namespace

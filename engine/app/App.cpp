@@ -100,9 +100,11 @@ int App::RunWindowed(Runtime& rt, const AppConfig& config) {
   }
   const bool fixedStep = config.fixedFrameTime > 0;
   rt.GetTime().simulatedClock = fixedStep;
-  Renderer& renderer = rt.AddModule<Renderer>(Renderer::Options{config.contentRoot});
-
   const bool wantShot = !config.screenshot.empty();
+  Renderer::Options renderOptions{config.contentRoot};
+  renderOptions.drawEveryPausedFrame = wantShot;
+  Renderer& renderer = rt.AddModule<Renderer>(renderOptions);
+
   const std::vector<Shot> shots = PlanShots(config);
   const int frameLimit = wantShot ? shots.back().frame : config.frames;
   size_t nextShot = 0;
@@ -131,7 +133,12 @@ int App::RunWindowed(Runtime& rt, const AppConfig& config) {
       if (!renderer.SaveScreenshot(shots[nextShot].path)) exitCode = kExitScreenshotFailed;
       ++nextShot;
     }
-    window->Swap();
+    if (renderer.DrewLastFrame()) {
+      window->Swap();
+    } else if (!fixedStep) {
+      // Paused and unchanged: nothing to show until an event comes.
+      SDL_WaitEventTimeout(nullptr, 100);
+    }
   }
   // GPU objects go while their context still exists.
   renderer.Shutdown();

@@ -4,7 +4,8 @@
 //   windowed: opens the window, adds the Renderer as the last module (so it
 //     draws after every module the caller added), paces frames to
 //     Time::targetFrameRate, pauses while the window is unfocused or
-//     minimised (OnApplicationPause), and can save a screenshot;
+//     minimised (OnApplicationPause), shows a paused game's frame only when
+//     it changed (Renderer::DrewLastFrame), and can save a screenshot;
 //   headless: no window and no GPU object at all, a simulated clock stepping
 //     by a fixed frame time.
 // The caller sets up the runtime first: build list, modules (draw list,

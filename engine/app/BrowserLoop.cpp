@@ -143,6 +143,20 @@ EMSCRIPTEN_KEEPALIVE void vorn_page_hide() {
   if (loop) loop->window->SetHidden(true);
 }
 
+// The phone's back key or gesture, as the page hears it (popstate): the
+// game's back key.
+EMSCRIPTEN_KEEPALIVE void vorn_back() {
+  const auto& loop = engine::Loop();
+  if (loop) loop->window->PressBack();
+}
+
+// Whether the game's time stands still on the pause screen (1) or runs (0):
+// read-only, for the browser test.
+EMSCRIPTEN_KEEPALIVE int vorn_game_paused() {
+  const auto& loop = engine::Loop();
+  return loop && loop->rt->GetTime().paused ? 1 : 0;
+}
+
 // Where a tagged object is, one axis at a time (NaN when no active object
 // has the tag): read-only, for the browser test to see the game respond.
 EMSCRIPTEN_KEEPALIVE double vorn_tagged_position(const char* tag, int axis) {

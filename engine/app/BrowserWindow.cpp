@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scene/Runtime.h"
 
@@ -75,6 +76,13 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
   return EM_TRUE;
 }
 
+// Escape is the back key; every other key stays the page's.
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* userData) {
+  if (std::strcmp(e->key, "Escape") != 0) return EM_FALSE;
+  if (!e->repeat) Self(userData)->PressBack();
+  return EM_TRUE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
   Self(userData)->SetHidden(e->hidden);
   return EM_FALSE;
@@ -114,6 +122,7 @@ std::unique_ptr<BrowserWindow> BrowserWindow::Open(Runtime& rt, std::string& err
   emscripten_set_mouseup_callback(kCanvas, self, EM_TRUE, OnMouse);
   emscripten_set_mousemove_callback(kCanvas, self, EM_TRUE, OnMouse);
   emscripten_set_visibilitychange_callback(self, EM_FALSE, OnVisibility);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnResize);
   w->UpdateScreenSize();
   return w;
@@ -155,6 +164,10 @@ void BrowserWindow::SetHidden(bool hidden) {
   // the game stores its progress when it hears of the pause.
   pause_.SetMinimised(hidden);
   pause_.Apply(*rt_);
+}
+
+void BrowserWindow::PressBack() {
+  rt_->GetInput().PressBack();
 }
 
 void BrowserWindow::PumpEvents() {

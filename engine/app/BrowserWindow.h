@@ -7,6 +7,7 @@
 //     inside one frame still gives a down and an up;
 //   - the tab going to the background (page hidden) pauses the application
 //     at once, while the page can still store progress; showing it resumes;
+//   - Escape and the phone's back key are the input's back key;
 //   - the screen is the canvas in device pixels.
 
 #include <cstdint>
@@ -45,6 +46,9 @@ class BrowserWindow {
   // From the page's event handlers.
   void QueuePointer(const PointerEvent& event) { events_.push_back(event); }
   void SetHidden(bool hidden);
+  // Escape, or the phone's back key (the page's history entry, see
+  // web/shell.html).
+  void PressBack();
   void UpdateScreenSize();
   // The part of the canvas clear of the screen's notches, from the page.
   void UpdateSafeArea();

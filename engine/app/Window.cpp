@@ -148,6 +148,13 @@ bool Window::PumpEvents() {
             break;
         }
         break;
+      case SDL_KEYDOWN:
+        // Escape on a keyboard, the back key on a phone.
+        if (!e.key.repeat &&
+            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+          rt_->GetInput().PressBack();
+        }
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
         pause_.SetMinimised(true);
         break;

@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/haptics/module.cmake)
+
 # The platform's window, events and frame loop (SDL2). Only the executable
 # links it; the game reaches the platform through engine headers only.
 if(EMSCRIPTEN)

@@ -45,6 +45,8 @@ Vec2 Input::SafeAreaMax() const {
 void Input::BeginFrame() {
   bool wasHeld = held_;
   position_ = pendingPosition_;
+  back_ = pendingBack_;
+  pendingBack_ = false;
   if (releaseNextFrame_) {
     releaseNextFrame_ = false;
     held_ = false;

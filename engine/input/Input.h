@@ -5,6 +5,10 @@
 // The platform layer, tests and the autoplay bot all feed it through the same
 // calls: SetPointer() states where the pointer is and whether it is held; the
 // runtime turns that into down/up edges at the start of each frame.
+//
+// The back key (Escape on a keyboard, a phone's back key or gesture) is a
+// press without a position: PressBack() now, BackPressed() through the next
+// frame.
 
 #include "engine/math/Math.h"
 
@@ -22,6 +26,7 @@ class Input {
   // How far the screen's notches and rounded corners reach in from each edge,
   // in pixels: (left, bottom) and (right, top). Screen canvases stay clear of them.
   void SetSafeInsets(Vec2 lowerLeft, Vec2 upperRight);
+  void PressBack() { pendingBack_ = true; }
 
   // Called by the runtime at the start of each frame.
   void BeginFrame();
@@ -30,6 +35,7 @@ class Input {
   bool PointerHeld() const { return held_; }
   bool PointerUp() const { return up_; }
   Vec2 PointerPosition() const { return position_; }
+  bool BackPressed() const { return back_; }
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
   // The part of the screen clear of notches, in pixels from the bottom-left.
@@ -46,6 +52,8 @@ class Input {
   bool down_ = false;
   bool up_ = false;
   bool releaseNextFrame_ = false;
+  bool pendingBack_ = false;
+  bool back_ = false;
   Vec2 position_{0};
   int screenWidth_ = 540;
   int screenHeight_ = 960;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,13 @@ namespace engine {
 namespace {
 
 constexpr const char* kTemporaryMarker = ".tmp-";
+
+// Set before the writer's thread reads it, and rarely: relaxed is enough.
+std::atomic<AtomicFile::SyncFunction> syncFunction{&::fsync};
+
+int Sync(int fd) {
+  return syncFunction.load(std::memory_order_relaxed)(fd);
+}
 
 class Fd {
  public:
@@ -55,7 +63,7 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 // The rename is only durable once the folder entry itself is on disk.
 void SyncFolder(const std::filesystem::path& folder) {
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() < 0 || ::fsync(dir.Get()) != 0) {
+  if (dir.Get() < 0 || Sync(dir.Get()) != 0) {
     // Some file systems refuse to sync folders; the file itself is complete.
     if (errno != EINVAL) {
       Log::Warning("atomic file: cannot sync folder '" + folder.string() +
@@ -79,6 +87,10 @@ bool IsTemporaryName(const std::string& name) {
 }
 
 }  // namespace
+
+void AtomicFile::SetSyncFunction(SyncFunction sync) {
+  syncFunction.store(sync ? sync : &::fsync, std::memory_order_relaxed);
+}
 
 int AtomicFile::SweepTemporaries(const std::filesystem::path& folder) {
   std::error_code ec;
@@ -111,7 +123,7 @@ Result<void> AtomicFile::WriteAtomically(const std::filesystem::path& path,
   };
   if (::fchmod(file.Get(), 0644) != 0) return fail("cannot set mode of");
   if (!WriteAll(file.Get(), bytes)) return fail("cannot write");
-  if (::fsync(file.Get()) != 0) return fail("cannot sync");
+  if (Sync(file.Get()) != 0) return fail("cannot sync");
   if (file.Close() != 0) return fail("cannot close");
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     Failure failure = SystemFailure("cannot replace", path);

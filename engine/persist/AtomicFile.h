@@ -32,6 +32,11 @@ class AtomicFile {
   // `folder` (only ours, by their name pattern); returns how many. Run it
   // before anything in the folder is written.
   static int SweepTemporaries(const std::filesystem::path& folder);
+
+  // How writes reach the disk: ::fsync unless replaced (a benchmark that
+  // plays against a slow disk puts a slower one here). Null restores fsync.
+  using SyncFunction = int (*)(int fd);
+  static void SetSyncFunction(SyncFunction sync);
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "engine/persist/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -123,23 +125,61 @@ void KeyValueStore::StmtFinalize::operator()(sqlite3_stmt* stmt) const {
   sqlite3_finalize(stmt);
 }
 
-KeyValueStore::KeyValueStore() = default;
+namespace {
+std::string MomentLogPath() {
+  const char* path = std::getenv(KeyValueStore::kMomentLogVariable);
+  return path ? path : "";
+}
+
+void AppendLine(const std::string& path, const std::string& line) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+  ::close(fd);
+}
+}  // namespace
+
+KeyValueStore::KeyValueStore()
+    : ownWriter_(std::make_unique<DiskWriter>()),
+      writer_(ownWriter_.get()),
+      momentLog_(MomentLogPath()) {}
+KeyValueStore::KeyValueStore(DiskWriter& writer) : writer_(&writer), momentLog_(MomentLogPath()) {}
 KeyValueStore::~KeyValueStore() {
   Close();
 }
 
 void KeyValueStore::Close() {
-  if (db_ && !pending_.empty()) {
+  if (handed_) {
+    // Everything handed over is written (or said) before the file closes;
+    // the connection is the writer's until then.
+    handed_ = false;
+    writer_->Post([this] { CloseOnWriter(); });
+    writer_->Drain();
+    return;
+  }
+  set_.reset();
+  delete_.reset();
+  deleteAll_.reset();
+  db_.reset();
+}
+
+void KeyValueStore::CloseOnWriter() {
+  writer_->SetIdleJob({});
+  if (db_ && (!unsaved_.empty() || unsavedDeleteAll_)) {
     // Quitting is no frame: writes a lock refused may wait for it now,
     // a while, rather than be lost with the process.
     sqlite3_busy_timeout(db_.get(), kCloseWaitMs);
-    RetryPending();
-    if (!pending_.empty()) {
-      Log::Error("progress store: " + std::to_string(pending_.size()) +
-                 " value(s) could not be saved in '" + path_.string() + "' before closing");
+    if (!Commit()) {
+      writer_->Report(LogLevel::Error, "progress store: " + std::to_string(unsaved_.size()) +
+                                           " value(s) could not be saved in '" + path_.string() +
+                                           "' before closing");
     }
-    pending_.clear();
   }
+  unsaved_.clear();
+  unsavedDeleteAll_ = false;
+  refusalSaid_ = false;
+  writer_->SetIdleJob({});
   set_.reset();
   delete_.reset();
   deleteAll_.reset();
@@ -153,11 +193,23 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
   std::error_code sizeError;
   const uintmax_t size = std::filesystem::file_size(path_, sizeError);
   foundBytes_ = sizeError ? -1 : static_cast<int64_t>(size);
+  std::error_code journalError;
+  journalAtOpen_ =
+      std::filesystem::file_size(path_.string() + "-journal", journalError) > 0 && !journalError;
 
   std::string error;
   OpenOutcome outcome = OpenFile(error);
   if (outcome == OpenOutcome::Ok) {
     if (foundBytes_ != 0) return true;
+    std::error_code ec;
+    if (journalAtOpen_ && !std::filesystem::exists(LastGoodCopyPath(), ec)) {
+      // Its journal undid a first save cut off midway: there never was
+      // progress in it to lose.
+      Log::Info("progress store: '" + path_.string() +
+                "' was being made when the game last ended and is empty again; starting with "
+                "empty progress");
+      return true;
+    }
     RestoreAfter("was an empty file (0 bytes)");
     return false;
   }
@@ -211,6 +263,7 @@ bool KeyValueStore::Open(const std::filesystem::path& folder) {
   }
   std::string retryError;
   foundBytes_ = -1;
+  journalAtOpen_ = false;
   if (OpenFile(retryError) != OpenOutcome::Ok) {
     Close();
     values_.clear();
@@ -242,6 +295,8 @@ bool KeyValueStore::RestoreAfter(const std::string& what) {
 }
 
 bool KeyValueStore::ReadLastGoodCopy(std::map<std::string, int32_t>& out, std::string& why) const {
+  // The copy is made on the writer: one still queued is waited for.
+  writer_->Drain();
   std::error_code ec;
   const std::filesystem::path copyPath = LastGoodCopyPath();
   if (!std::filesystem::is_regular_file(copyPath, ec)) return false;
@@ -279,20 +334,22 @@ std::optional<int32_t> KeyValueStore::LastGoodValue(std::string_view key) const 
 }
 
 void KeyValueStore::ReplaceAll(const std::map<std::string, int32_t>& values) {
-  // One transaction: the store holds the old values or all of the copy's.
-  if (db_) sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr);
+  // One moment: the store holds the old values or all of the copy's.
+  Moment moment(*this);
   DeleteAll();
   for (const auto& [key, value] : values)
     SetInt(key, value);
-  if (db_ && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error("progress store: cannot restore into '" + path_.string() +
-               "': " + Message(db_.get(), sqlite3_errcode(db_.get())));
-    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-  }
 }
 
 bool KeyValueStore::KeepLastGoodCopy() {
   if (!db_) return false;
+  handed_ = true;
+  writer_->Post([this] { BackUp(); });
+  return true;
+}
+
+void KeyValueStore::BackUp() {
+  if (!db_) return;
   const std::filesystem::path copyPath = LastGoodCopyPath();
   sqlite3* raw = nullptr;
   int rc =
@@ -309,10 +366,9 @@ bool KeyValueStore::KeepLastGoodCopy() {
       rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
   }
-  if (rc == SQLITE_OK) return true;
-  Log::Error("progress store: cannot keep the last good copy '" + copyPath.string() +
-             "': " + Message(raw, rc));
-  return false;
+  if (rc == SQLITE_OK) return;
+  writer_->Report(LogLevel::Error, "progress store: cannot keep the last good copy '" +
+                                       copyPath.string() + "': " + Message(raw, rc));
 }
 
 KeyValueStore::OpenOutcome KeyValueStore::OpenFile(std::string& error) {
@@ -326,8 +382,9 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenFile(std::string& error) {
     error = Message(raw, rc);
     return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
   }
-  // No waiting on a lock another process holds: the frame would wait
-  // with it. A locked write fails with a line and is written again later.
+  // No waiting on a lock another process holds: the writer's queue would
+  // wait with it. A locked write fails with a line and is written again
+  // with the next one, or when the writer next wakes.
   sqlite3_busy_timeout(raw, 0);
   // Everything is checked and read before anything is written, so that a file
   // that turns out bad is set aside exactly as it was found.
@@ -370,6 +427,13 @@ KeyValueStore::OpenOutcome KeyValueStore::Inspect(std::string& error, bool& fres
   int64_t appId = 0;
   if (int rc = SingleInt(db, "SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) {
     return fail(rc);
+  }
+  if (journalAtOpen_) {
+    // That read rolled a journal left by a cut-off transaction back: the
+    // file is now as it was before it (empty, for a first save).
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path_, ec);
+    foundBytes_ = ec ? -1 : static_cast<int64_t>(size);
   }
   if (int rc = SingleInt(db, "PRAGMA application_id", appId); rc != SQLITE_OK) return fail(rc);
   fresh = objects == 0 && appId == 0;
@@ -433,10 +497,10 @@ KeyValueStore::OpenOutcome KeyValueStore::Configure(std::string& error, bool fre
     return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Unavailable;
   };
   // WAL with synchronous=FULL: a commit is appended to the log and fsynced
-  // before SetInt returns, so it survives a crash of the process and a loss
-  // of power too; one fsync per write instead of the three a rollback journal
-  // needs. Writes are rare (a level won, a land unlocked), reads never touch
-  // the file.
+  // before the writer's job ends, so it survives a crash of the process and
+  // a loss of power too; one fsync per write instead of the three a rollback
+  // journal needs. Writes are rare (a level won, a land unlocked), reads
+  // never touch the file.
   // The schema first: until it is committed the file has no bytes, so a
   // file with bytes and no schema is never one of ours.
   if (fresh) {
@@ -501,17 +565,11 @@ KeyValueStore::OpenOutcome KeyValueStore::Load(std::string& error) {
   return OpenOutcome::Ok;
 }
 
-bool KeyValueStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
-  // One statement in autocommit mode is one transaction, committed (and, with
-  // synchronous=FULL, synced) before step returns.
-  int rc = sqlite3_step(stmt);
+int KeyValueStore::Run(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  if (rc == SQLITE_DONE) return true;
-  std::string line = "progress store: cannot " + std::string(what);
-  if (!key.empty()) line += " '" + std::string(key) + "'";
-  Log::Error(line + " in '" + path_.string() + "': " + Message(db_.get(), rc));
-  return false;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void KeyValueStore::SetInt(std::string_view key, int32_t value) {
@@ -520,71 +578,125 @@ void KeyValueStore::SetInt(std::string_view key, int32_t value) {
   } else {
     values_.emplace(std::string(key), value);
   }
-  if (!db_ || key.size() > INT_MAX) return;
-  if (WriteKey(key)) RetryPending();
+  if (key.size() > INT_MAX) return;
+  Record(Change{std::string(key), value});
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  if (!db_ || key.size() > INT_MAX) return;
-  if (WriteKey(key)) RetryPending();
-}
-
-bool KeyValueStore::WriteKey(std::string_view key) {
-  // The value in memory, or its absence, is what the file must hold.
-  auto it = values_.find(key);
-  bool done = false;
-  if (it == values_.end()) {
-    sqlite3_bind_text(delete_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    done = Run(delete_.get(), "delete", key);
-  } else {
-    sqlite3_bind_text(set_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(set_.get(), 2, it->second);
-    done = Run(set_.get(), "save", key);
-  }
-  if (done) {
-    pending_.erase(std::string(key));
-    if (inMoment_) inMomentKeys_.insert(std::string(key));
-  } else {
-    pending_.insert(std::string(key));
-  }
-  return done;
-}
-
-void KeyValueStore::BeginMoment() {
-  if (momentDepth_++ > 0 || !db_) return;
-  // Immediate: the write lock is taken now, or the moment's writes fail
-  // one by one (and are retried) exactly as they would alone.
-  inMoment_ = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-void KeyValueStore::EndMoment() {
-  if (momentDepth_ == 0 || --momentDepth_ > 0 || !inMoment_) return;
-  inMoment_ = false;
-  std::set<std::string> written = std::move(inMomentKeys_);
-  inMomentKeys_.clear();
-  const int rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return;
-  Log::Error("progress store: cannot save a moment's " + std::to_string(written.size()) +
-             " value(s) in '" + path_.string() + "': " + Message(db_.get(), rc) +
-             "; they are written again with the next save");
-  sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-  pending_.insert(written.begin(), written.end());
-}
-
-void KeyValueStore::RetryPending() {
-  // Writes a lock or a full disk refused, now that one went through.
-  const std::set<std::string> keys = pending_;
-  for (const std::string& key : keys) {
-    if (!WriteKey(key)) return;
-  }
+  if (key.size() > INT_MAX) return;
+  Record(Change{std::string(key), std::nullopt});
 }
 
 void KeyValueStore::DeleteAll() {
   values_.clear();
-  pending_.clear();
-  if (!db_) return;
-  Run(deleteAll_.get(), "delete all progress", {});
+  if (momentDepth_ > 0) {
+    moment_ = Batch{true, {}};
+    return;
+  }
+  Hand(Batch{true, {}});
+}
+
+void KeyValueStore::Record(Change change) {
+  if (momentDepth_ > 0) {
+    moment_.changes.push_back(std::move(change));
+    return;
+  }
+  Batch batch;
+  batch.changes.push_back(std::move(change));
+  Hand(std::move(batch));
+}
+
+void KeyValueStore::BeginMoment() {
+  ++momentDepth_;
+}
+
+void KeyValueStore::EndMoment() {
+  if (momentDepth_ == 0 || --momentDepth_ > 0) return;
+  Batch batch = std::move(moment_);
+  moment_ = Batch{};
+  if (batch.deleteAll || !batch.changes.empty()) Hand(std::move(batch), true);
+}
+
+void KeyValueStore::Hand(Batch batch, bool moment) {
+  if (!db_) return;  // memory only
+  handed_ = true;
+  std::string logLine = moment && !momentLog_.empty() ? DescribeValues() : "";
+  writer_->Post([this, batch = std::move(batch), logLine = std::move(logLine)]() mutable {
+    if (!logLine.empty()) AppendLine(momentLog_, logLine);
+    Save(std::move(batch));
+  });
+}
+
+std::string KeyValueStore::DescribeValues() const {
+  const std::map<std::string_view, int32_t> sorted(values_.begin(), values_.end());
+  std::string line;
+  for (const auto& [key, value] : sorted) {
+    if (!line.empty()) line += ' ';
+    line += std::string(key) + "=" + std::to_string(value);
+  }
+  return line.empty() ? "(none)" : line;
+}
+
+void KeyValueStore::Save(Batch batch) {
+  if (batch.deleteAll) {
+    unsaved_.clear();
+    unsavedDeleteAll_ = true;
+  }
+  for (Change& change : batch.changes)
+    unsaved_.insert_or_assign(std::move(change.key), change.value);
+  Commit();
+}
+
+std::string KeyValueStore::UnsavedNames() const {
+  std::string names = unsavedDeleteAll_ ? "the deletion of all progress" : "";
+  constexpr size_t kNamed = 3;
+  size_t named = 0;
+  for (const auto& entry : unsaved_) {
+    if (named == kNamed) {
+      names += " and " + std::to_string(unsaved_.size() - kNamed) + " more";
+      break;
+    }
+    if (!names.empty()) names += ", ";
+    names += "'" + entry.first + "'";
+    ++named;
+  }
+  return names;
+}
+
+bool KeyValueStore::Commit() {
+  if (!db_ || (unsaved_.empty() && !unsavedDeleteAll_)) return true;
+  sqlite3* db = db_.get();
+  // Everything not on disk yet, in one synced transaction: the file goes
+  // from one state the game was in to a later one, never to a mix.
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && unsavedDeleteAll_) rc = Run(deleteAll_.get());
+  for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
+    const std::string& key = it->first;
+    sqlite3_stmt* stmt = it->second ? set_.get() : delete_.get();
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (it->second) sqlite3_bind_int(stmt, 2, *it->second);
+    rc = Run(stmt);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
+    refusalSaid_ = false;
+    writer_->SetIdleJob({});
+    return true;
+  }
+  const std::string why = Message(db, rc);
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!refusalSaid_) {
+    // Once per run of refusals: a lock held for minutes is one line.
+    refusalSaid_ = true;
+    writer_->Report(LogLevel::Error, "progress store: cannot save " + UnsavedNames() + " in '" +
+                                         path_.string() + "': " + why +
+                                         "; written again with the next save");
+  }
+  writer_->SetIdleJob([this] { Commit(); });
+  return false;
 }
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #pragma once
 // The player's progress: int32 values by key in an SQLite file in the data
 // folder. Reads come from memory (the game reads a key every physics step);
-// every write reaches the disk before SetInt returns. A store that cannot be
-// read is set aside, reported and replaced by the last good copy (kept with
-// KeepLastGoodCopy, through SQLite's backup API) or an empty one: the game
-// goes on. A write refused by a lock or a full disk is said, never waited
-// for, and written again after the next write that goes through.
+// writes change the memory at once and go to the disk through a DiskWriter,
+// in order, each one (or each moment) a synced transaction of its own, so a
+// frame never waits for the disk. Flush waits for them; closing does too.
+// A store that cannot be read is set aside, reported and replaced by the
+// last good copy (kept with KeepLastGoodCopy, through SQLite's backup API)
+// or an empty one: the game goes on. A write refused by a lock or a full
+// disk is said, and written again with the next write or within
+// DiskWriter::kRetrySeconds, whichever comes first.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +20,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/persist/DiskWriter.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,8 +34,16 @@ class KeyValueStore {
   static constexpr std::string_view kFileName = "progress.sqlite";
   // Beside the store: the copy kept at the moments that matter.
   static constexpr std::string_view kLastGoodCopySuffix = ".last-good";
+  // When set to a file path, every moment handed to the writer is first
+  // appended there as one line of all values ("key=value ...", by key), by
+  // the writer just before its commit: the kill test checks that a killed
+  // store holds the values of one moment, never a mix.
+  static constexpr const char* kMomentLogVariable = "VORN_MOMENT_LOG";
 
+  // With a writer of its own.
   KeyValueStore();
+  // Through `writer` (which outlives the store), in order with its other jobs.
+  explicit KeyValueStore(DiskWriter& writer);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -55,13 +69,17 @@ class KeyValueStore {
   size_t Count() const { return values_.size(); }
 
   // A failed disk write is logged; the value is kept in memory regardless.
+  // Returns before the disk is written.
   void SetInt(std::string_view key, int32_t value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
+  // Returns once every write made so far has been tried (and is on disk
+  // unless a line said otherwise).
+  void Flush() { writer_->Drain(); }
 
   // The writes of one moment (a win, a loss, going to the background) reach
   // the disk together or not at all: from the first Moment made to the end
-  // of the last, they are one transaction, committed and synced at its end.
+  // of the last, they are handed to the writer as one transaction.
   class Moment {
    public:
     explicit Moment(KeyValueStore& store) : store_(store) { store_.BeginMoment(); }
@@ -73,8 +91,9 @@ class KeyValueStore {
     KeyValueStore& store_;
   };
 
-  // Copies the store, as it is on disk, to "<file>.last-good" (an error line
-  // when it cannot). The game keeps one after each level won.
+  // Copies the store, as it is on disk once the writes made so far are, to
+  // "<file>.last-good" (an error line when it cannot), on the writer. The
+  // game keeps one after each level won. False when there is no file.
   bool KeepLastGoodCopy();
   std::filesystem::path LastGoodCopyPath() const;
   // A value of the last good copy, or none (no copy, no such key).
@@ -96,6 +115,15 @@ class KeyValueStore {
     void operator()(sqlite3_stmt* stmt) const;
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
+  // What the file must come to hold: a value, or no such key.
+  struct Change {
+    std::string key;
+    std::optional<int32_t> value;
+  };
+  struct Batch {
+    bool deleteAll = false;
+    std::vector<Change> changes;
+  };
   enum class OpenOutcome { Ok, Corrupt, Unavailable, ReadOnly };
 
   OpenOutcome OpenFile(std::string& error);
@@ -105,12 +133,20 @@ class KeyValueStore {
   OpenOutcome Configure(std::string& error, bool fresh);
   OpenOutcome Load(std::string& error);
   static int SingleInt(sqlite3* db, const char* sql, int64_t& out);
-  bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
-  // Writes the key's value in memory (or deletes it); false when refused.
-  bool WriteKey(std::string_view key);
+  static int Run(sqlite3_stmt* stmt);
   void BeginMoment();
   void EndMoment();
-  void RetryPending();
+  void Record(Change change);
+  // `moment`: the batch ends a moment (it is logged, when asked for).
+  void Hand(Batch batch, bool moment = false);
+  std::string DescribeValues() const;
+  // On the writer: the batch joins what is unsaved, and all of it is tried.
+  void Save(Batch batch);
+  // On the writer: every unsaved change in one transaction; false when refused.
+  bool Commit();
+  void CloseOnWriter();
+  void BackUp();
+  std::string UnsavedNames() const;
   // After `what` happened to the store as found: the last good copy, or
   // empty progress, with one line either way. True when the copy was used.
   bool RestoreAfter(const std::string& what);
@@ -123,12 +159,23 @@ class KeyValueStore {
   Statement delete_;
   Statement deleteAll_;
   std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> values_;
-  std::set<std::string> pending_;
+  std::unique_ptr<DiskWriter> ownWriter_;
+  DiskWriter* writer_;
+  // Frame side: the moment being made.
   int momentDepth_ = 0;
-  bool inMoment_ = false;               // a transaction is open
-  std::set<std::string> inMomentKeys_;  // written in it: pending again if it fails
+  Batch moment_;
+  // Writer side: changes not on disk yet (a refused write), and whether a
+  // refusal was said already (one line per run of refusals).
+  std::map<std::string, std::optional<int32_t>> unsaved_;
+  bool unsavedDeleteAll_ = false;
+  bool refusalSaid_ = false;
+  // Frame side: jobs of this file were handed to the writer since it opened.
+  bool handed_ = false;
+  std::string momentLog_;  // from kMomentLogVariable; empty: none
   // The size of the file as Open found it; -1 when there was none.
   int64_t foundBytes_ = -1;
+  // A rollback journal was beside it: a transaction was cut off.
+  bool journalAtOpen_ = false;
 };
 
 }  // namespace engine

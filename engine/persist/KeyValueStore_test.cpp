@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/persist/TempFolder.h"
@@ -37,6 +39,13 @@ class KeyValueStoreTest : public ::testing::Test {
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
+  }
+  // Another connection holding the write lock, as another process would.
+  sqlite3* HoldWriteLock() {
+    sqlite3* other = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    return other;
   }
   std::vector<std::filesystem::path> AsideFiles() const {
     std::vector<std::filesystem::path> found;
@@ -89,21 +98,23 @@ TEST_F(KeyValueStoreTest, WritesSurviveReopen) {
 
   store.DeleteAll();
   EXPECT_FALSE(store.HasKey("Level"));
+  store.Flush();  // another connection sees only what is on disk
   KeyValueStore reopened;
   ASSERT_TRUE(reopened.Open(temp.Path()));
   EXPECT_EQ(reopened.Count(), 0u);
   EXPECT_TRUE(Log::Errors().empty());
 }
 
-// SetInt returns only once the value is on disk: a process killed right
-// after it, without closing the store, loses nothing.
-TEST_F(KeyValueStoreTest, WriteSurvivesKilledProcess) {
+// Once Flush returns the value is on disk: a process killed right after it,
+// without closing the store, loses nothing.
+TEST_F(KeyValueStoreTest, FlushedWriteSurvivesKilledProcess) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     KeyValueStore store;
     store.Open(temp.Path());
     store.SetInt("Level", 12);
+    store.Flush();
     raise(SIGKILL);
   }
   int status = 0;
@@ -137,6 +148,7 @@ TEST_F(KeyValueStoreTest, AMomentReachesTheDiskWholeOrNotAtAll) {
         store.SetInt("Money", 61);
         if (!ended) raise(SIGKILL);
       }
+      store.Flush();
       raise(SIGKILL);
     }
     int status = 0;
@@ -209,6 +221,7 @@ TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
     EXPECT_EQ(store.Count(), 0u);
 
     store.SetInt("Level", 9);
+    store.Flush();
     KeyValueStore reopened;
     EXPECT_TRUE(reopened.Open(temp.Path()));
     EXPECT_EQ(reopened.GetInt("Level"), 9);
@@ -216,21 +229,22 @@ TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
 }
 
 // Another process holding the write lock: the write is refused at once with
-// a line, never waited for, and goes to disk with the next write that can.
+// a line (the writer's queue does not wait on it), and goes to disk with the
+// next write that can.
 TEST_F(KeyValueStoreTest, LockedStoreRefusesAtOnceAndWritesLater) {
   KeyValueStore store;
   ASSERT_TRUE(store.Open(temp.Path()));
   store.SetInt("Level", 1);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3* other = HoldWriteLock();
   store.SetInt("Level", 5);
+  store.Flush();
   EXPECT_TRUE(Log::Contains("cannot save 'Level'"));
   EXPECT_EQ(store.GetInt("Level"), 5);
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
   store.SetInt("Money", 7);
+  store.Flush();
   {
     KeyValueStore reopened;
     ASSERT_TRUE(reopened.Open(temp.Path()));
@@ -240,8 +254,7 @@ TEST_F(KeyValueStoreTest, LockedStoreRefusesAtOnceAndWritesLater) {
 
   // Refused until the end: closing waits for the lock a while rather than
   // lose the write with the process.
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  other = HoldWriteLock();
   store.SetInt("Level", 6);
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
@@ -249,6 +262,73 @@ TEST_F(KeyValueStoreTest, LockedStoreRefusesAtOnceAndWritesLater) {
   KeyValueStore reopened;
   ASSERT_TRUE(reopened.Open(temp.Path()));
   EXPECT_EQ(reopened.GetInt("Level"), 6);
+}
+
+// A write refused by another process's lock reaches the disk once the lock
+// is gone, with no further write to carry it: the writer tries again by
+// itself within a few seconds.
+TEST_F(KeyValueStoreTest, RefusedWriteIsRetriedWithoutAnotherWrite) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(temp.Path()));
+  store.SetInt("Level", 1);
+  store.Flush();
+  sqlite3* other = HoldWriteLock();
+  store.SetInt("Level", 5);
+  store.Flush();
+  EXPECT_TRUE(Log::Contains("cannot save 'Level'"));
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+
+  auto stored = [&] {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(other, "SELECT value FROM kv WHERE key = 'Level'", -1, &stmt, nullptr);
+    int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return value;
+  };
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(DiskWriter::kRetrySeconds * 3);
+  while (stored() != 5 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(stored(), 5);
+  sqlite3_close(other);
+}
+
+// A first save killed midway (pages already in the file, the rollback
+// journal beside it) is undone by the journal: the store starts empty as a
+// new one, with an info line, and is not set aside as damage.
+TEST_F(KeyValueStoreTest, AFirstSaveCutOffMidwayStartsANewStore) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    // A one-page cache spills the transaction's pages into the file early.
+    sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; CREATE TABLE kv(key TEXT, value INTEGER)",
+                 nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+      const std::string insert = "INSERT INTO kv VALUES('key" + std::to_string(i) + "', 1)";
+      sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr);
+    }
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GT(std::filesystem::file_size(file), 0u);
+  ASSERT_TRUE(std::filesystem::exists(file.string() + "-journal"));
+
+  {
+    KeyValueStore store;
+    EXPECT_TRUE(store.Open(temp.Path()));
+    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_TRUE(Log::Errors().empty()) << Log::Errors()[0];
+    EXPECT_TRUE(Log::Contains("was being made when the game last ended", LogLevel::Info));
+    EXPECT_TRUE(AsideFiles().empty());
+    store.SetInt("Level", 2);
+  }
+  KeyValueStore reopened;
+  ASSERT_TRUE(reopened.Open(temp.Path()));
+  EXPECT_EQ(reopened.GetInt("Level"), 2);
 }
 
 // The copy kept at a win stands in for a store found empty or unreadable,

@@ -10,7 +10,7 @@
 namespace engine {
 
 Persistence::Persistence(std::filesystem::path dataFolderOverride)
-    : store_(std::make_unique<KeyValueStore>()) {
+    : store_(std::make_unique<KeyValueStore>(writer_)) {
   folder_.SetOverride(std::move(dataFolderOverride));
 #ifdef SIGXFSZ
   // Under a file-size limit a write past it would end the process; ignored,

@@ -1,3 +1,10 @@
+# The disk writer runs on a thread of its own on the desktop; the browser
+# build has no threads and writes in place.
+if(NOT EMSCRIPTEN)
+  find_package(Threads REQUIRED)
+  target_link_libraries(engine_persist PUBLIC Threads::Threads)
+endif()
+
 # Fuzzing the object-graph reader (libFuzzer, clang only): tools/fuzz.sh.
 option(VORN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 if(VORN_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang)

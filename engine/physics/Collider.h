@@ -91,6 +91,8 @@ class Collider : public Component {
   uint64_t chainVersion_ = ~0ull;  // transform versions the placement was made from
   uint64_t moveSeen_ = 0;          // Transform::TakeMove, for the placement
   uint64_t followSeen_ = 0;        // and for the pose riding on a body
+  uint32_t moveSlot_ = ~0u;        // the world's MoveList slot of its transform
+  bool moved_ = false;             // its transform moved since the world last pushed it
 };
 
 }  // namespace engine

@@ -97,11 +97,27 @@ void PhysicsWorld::AddCollider(Collider& c) {
   c.mode_ = Collider::Mode::None;
   c.body_ = nullptr;
   colliders_.push_back(&c);
+  c.moveSlot_ = Follow(c.GetTransform());
+  if (c.moveSlot_ != MoveList::kNoSlot) followed_[c.moveSlot_].colliders.push_back(&c);
+  c.moved_ = false;
   structureDirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
   DetachCollider(c);
+  if (c.moveSlot_ != MoveList::kNoSlot) {
+    auto& on = followed_[c.moveSlot_].colliders;
+    on.erase(std::remove(on.begin(), on.end(), &c), on.end());
+    Unfollow(c.moveSlot_);
+    c.moveSlot_ = MoveList::kNoSlot;
+  } else {
+    --unfollowed_;
+  }
+  if (c.moved_) {
+    movedColliders_.erase(std::remove(movedColliders_.begin(), movedColliders_.end(), &c),
+                          movedColliders_.end());
+    c.moved_ = false;
+  }
   SwapRemove(colliders_, c);
   removedSerials_.push_back(c.serial_);
   c.world_ = nullptr;
@@ -115,6 +131,9 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   b.shapeDirty_ = true;
   b.stepPosesKept_ = false;
   bodies_.push_back(&b);
+  b.moveSlot_ = Follow(b.GetTransform());
+  if (b.moveSlot_ != MoveList::kNoSlot) followed_[b.moveSlot_].bodies.push_back(&b);
+  b.moved_ = false;
   joinedBodies_.push_back(&b.GetObject());
   structureDirty_ = true;
 }
@@ -141,6 +160,15 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   b.followers_.clear();
   b.compound_.reset();
   if (b.body_) b.body_->setCollisionShape(nullptr);
+  if (b.moveSlot_ != MoveList::kNoSlot) {
+    auto& on = followed_[b.moveSlot_].bodies;
+    on.erase(std::remove(on.begin(), on.end(), &b), on.end());
+    Unfollow(b.moveSlot_);
+    b.moveSlot_ = MoveList::kNoSlot;
+  } else {
+    --unfollowed_;
+  }
+  b.moved_ = false;
   SwapRemove(bodies_, b);
   if (auto it = std::find(joinedBodies_.begin(), joinedBodies_.end(), &b.GetObject());
       it != joinedBodies_.end())

@@ -5,9 +5,10 @@
 //
 // Each engine physics step (OnPhysicsStep, after FixedUpdate):
 //   1. transforms are pushed to Bullet: only those that changed since the last
-//      push or write-back (compared by the transform versions of the object
-//      and its ancestors, walked only for what Transform::TakeMove says
-//      moved), so a still level costs nothing;
+//      push or write-back (the world's MoveList names the bodies and colliders
+//      whose transforms moved; their transform versions, summed up the parent
+//      chain, say whether the pose really changed), so a still level costs
+//      nothing;
 //   2. one Bullet step of the engine's fixed step;
 //   3. dynamic bodies that moved write their world pose back (parents first),
 //      and bodies that interpolate note the pose they were left at;
@@ -30,11 +31,17 @@
 // registration order (overlap) or nearest first (casts). Whether anything must
 // be pushed is told by flags, not by looking: the runtime's transform edit
 // count, joins and leaves, and the setters of colliders and bodies
-// (SetTrigger, SetRadius, SetKinematic...). A query refreshes only the bounds
-// of what moved (pushed bodies and colliders, the bodies the last step moved),
-// and a query with nothing changed since the last one goes straight to Bullet.
-// Bodies without colliders are invisible to queries and are pushed by steps
-// only. Plain field edits (content, tests) are seen by the next step.
+// (SetTrigger, SetRadius, SetKinematic...). What moved is told by a MoveList
+// that follows the transforms of every body and collider: a push visits the
+// bodies and colliders whose transforms moved (their own edit, a parent's, a
+// write-back), never the still rest of the level. A query refreshes only the
+// bounds of what moved (pushed bodies and colliders, the bodies the last step
+// moved), and a query with nothing changed since the last one goes straight
+// to Bullet. Bodies without colliders are invisible to queries and are pushed
+// by steps only. Plain field edits (content, tests) are seen by the next
+// step: each step compares the colliders' shape values, trigger flags and
+// materials and the bodies' settings with what was built from them, a few
+// loads each with no transform read.
 //
 // Static colliders sleep, as Bullet keeps its static bodies, until the game
 // first moves one: steps then refresh only the bounds of what is awake, and a
@@ -149,6 +156,14 @@ class PhysicsWorld : public RuntimeModule {
   void Overlap(const Vec3& center, float radius, const QueryFilter& filter,
                std::vector<Collider*>& out);
   void RefreshMovedBounds();
+  // Following transforms: the MoveList's slot of `t`, with room for its record.
+  uint32_t Follow(Transform& t);
+  void Unfollow(uint32_t slot);
+  // Flags the bodies and colliders whose transforms moved since the last take;
+  // SettleMoves hands back to the list what the push left unread.
+  void TakeMoves();
+  void SettleMoves();
+  void ClearMoved();
   bool UnderDynamicBody(const Object& o) const;
   bool UnderJoinedBody(const Collider& c) const;
   // A body without colliders: queries cannot see it.
@@ -237,6 +252,18 @@ class PhysicsWorld : public RuntimeModule {
   const Runtime* runtime_ = nullptr;
   uint64_t syncedEdits_ = ~0ull;
   float lastDt_ = 0.02f;
+
+  // Which transforms moved: by MoveList slot, the bodies and colliders on
+  // each followed transform; the colliders flagged moved, in no order.
+  MoveList moves_;
+  struct Followed {
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+  };
+  std::vector<Followed> followed_;
+  std::vector<uint32_t> movedSlots_;
+  std::vector<Collider*> movedColliders_;
+  int unfollowed_ = 0;  // bodies and colliders another MoveList follows
 
   std::vector<Pair> pairs_, previous_;
   std::vector<uint32_t> removedSerials_;

@@ -25,6 +25,8 @@ uint64_t PhysicsWorld::ChainVersion(const Object* o, const Object* stopAt) {
 void PhysicsWorld::PushBody(Rigidbody& b, bool forQuery) {
   const Object& obj = b.GetObject();
   // Most bodies have not moved: their chains need no walk.
+  if (!b.moved_ && b.moveSlot_ != MoveList::kNoSlot) return;
+  b.moved_ = false;
   if (!obj.GetTransform().TakeMove(b.moveSeen_)) return;
   uint64_t v = ChainVersion(&obj, nullptr);
   if (v == b.chainVersion_) return;
@@ -62,7 +64,7 @@ void PhysicsWorld::ApplyPending(Rigidbody& b) {
 void PhysicsWorld::PushFollowers(Rigidbody& b, bool forQuery) {
   for (Collider* c : b.followers_) {
     // Bullet still holds the pose of a follower that has not moved.
-    if (!c->object_ || !c->GetTransform().TakeMove(c->followSeen_)) continue;
+    if (!c->object_ || !c->moved_ || !c->GetTransform().TakeMove(c->followSeen_)) continue;
     c->object_->setWorldTransform(Pose(c->GetTransform(), c->center));
     if (forQuery) world_->updateSingleAabb(c->object_.get());
   }
@@ -109,7 +111,7 @@ void PhysicsWorld::CheckCollider(Collider& c, bool fields) {
   using Mode = Collider::Mode;
   if (c.mode_ == Mode::None) return;
   if (fields && !CheckFields(c)) return;
-  if (!c.GetTransform().TakeMove(c.moveSeen_)) return;
+  if (!c.moved_ || !c.GetTransform().TakeMove(c.moveSeen_)) return;
   const Object* stop = c.mode_ == Mode::Static ? nullptr : &c.body_->GetObject();
   uint64_t v = ChainVersion(&c.GetObject(), stop);
   if (v == c.chainVersion_) return;
@@ -152,9 +154,54 @@ void PhysicsWorld::RefreshMovedBounds() {
   }
 }
 
+uint32_t PhysicsWorld::Follow(Transform& t) {
+  const uint32_t slot = moves_.Follow(t);
+  if (slot == MoveList::kNoSlot) {
+    // Followed by another list (a transform of another runtime's world):
+    // such a collider is checked as if it always moved.
+    ++unfollowed_;
+    return slot;
+  }
+  if (followed_.size() < moves_.SlotCount()) followed_.resize(moves_.SlotCount());
+  return slot;
+}
+
+void PhysicsWorld::Unfollow(uint32_t slot) {
+  moves_.Unfollow(slot);
+}
+
+void PhysicsWorld::TakeMoves() {
+  if (moves_.Empty()) return;
+  moves_.Take(movedSlots_);
+  for (uint32_t slot : movedSlots_) {
+    const Followed& f = followed_[slot];
+    for (Collider* c : f.colliders) {
+      if (c->moved_) continue;
+      c->moved_ = true;
+      movedColliders_.push_back(c);
+    }
+    for (Rigidbody* b : f.bodies)
+      b->moved_ = true;
+  }
+}
+
+void PhysicsWorld::SettleMoves() {
+  moves_.Settle(movedSlots_);
+  movedSlots_.clear();
+}
+
+void PhysicsWorld::ClearMoved() {
+  for (Collider* c : movedColliders_)
+    c->moved_ = false;
+  movedColliders_.clear();
+}
+
 void PhysicsWorld::Sync(bool forQuery) {
+  TakeMoves();
   if (forQuery && QueryUpToDate()) {
+    // What moved since is what the step wrote back: flags stay for the next push.
     RefreshMovedBounds();
+    SettleMoves();
     return;
   }
   // Bounds are refreshed one by one as things are pushed (and when Bullet
@@ -169,10 +216,18 @@ void PhysicsWorld::Sync(bool forQuery) {
   }
   // Plain field edits wait for the step; a setter's edit is seen at once.
   const bool fields = !forQuery || settingsEdited_;
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    // Without fields to check, only a collider that moved has anything to do.
-    Collider& c = *colliders_[i];
-    if (fields || c.GetTransform().MovedSince(c.moveSeen_)) CheckCollider(c, fields);
+  if (fields || unfollowed_ > 0) {
+    for (Collider* c : colliders_) {
+      if (c->moveSlot_ == MoveList::kNoSlot) c->moved_ = true;
+      CheckCollider(*c, fields);
+    }
+  } else {
+    // Only a collider that moved has anything to do, in registration order
+    // as Bullet's objects are added and removed in it.
+    std::sort(movedColliders_.begin(), movedColliders_.end(),
+              [](const Collider* x, const Collider* y) { return x->slot_ < y->slot_; });
+    for (size_t i = 0; i < movedColliders_.size(); ++i)
+      CheckCollider(*movedColliders_[i], false);
   }
   if (structureDirty_) {
     // Joints are built from the bodies' Bullet poses.
@@ -191,6 +246,8 @@ void PhysicsWorld::Sync(bool forQuery) {
   if (forQuery) RefreshMovedBounds();
   // A step refreshes every bound before it collides.
   if (!forQuery) movedBoundsStale_ = false;
+  ClearMoved();
+  SettleMoves();
   pushNeeded_ = false;
   settingsEdited_ = false;
   if (runtime_) syncedEdits_ = runtime_->TransformEdits();

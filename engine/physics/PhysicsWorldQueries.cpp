@@ -52,8 +52,12 @@ struct PhysicsWorld::QueryFilter {
     return std::any_of(b->solids_.begin(), b->solids_.end(),
                        [this](const Collider* c) { return c->childIndex_ >= 0 && Accepts(c); });
   }
+  // A collider the narrow phase met. One that is not part of a body was
+  // accepted whole before its narrow phase (MayAccept); a body's part is
+  // asked now.
   Collider* Resolve(const btCollisionObject* o, int childIndex) const {
     Collider* c = world->ResolveCollider(o, childIndex);
+    if (c && !(o->getUserIndex() & kIsRigidbody)) return c;
     return Accepts(c) ? c : nullptr;
   }
 };
@@ -106,9 +110,55 @@ struct PhysicsWorld::OverlapCallback : public Filtered<btCollisionWorld::Contact
   }
 };
 
+// A sphere cast that skips what its sphere touches where it starts. Whether
+// an object is touched there is asked when the sweep meets it and its bounds
+// reach the start sphere's: the same contact test an overlap query would run
+// on it, without a second walk of the broadphase. An object touched in every
+// part it could report costs no sweep; of a body touched in some parts, those
+// parts are skipped when hit.
 struct PhysicsWorld::SweepCallback
     : public Filtered<btCollisionWorld::ClosestConvexResultCallback> {
-  using Filtered::Filtered;
+  SweepCallback(QueryFilter& f, const btVector3& from, const btVector3& to, btCollisionWorld& world,
+                const btCollisionObject& start, std::vector<Collider*>& touched,
+                std::vector<Collider*>& found)
+      : Filtered(f, from, to),
+        world(&world),
+        start(&start),
+        touched(&touched),
+        found(&found),
+        query(&f) {
+    start.getCollisionShape()->getAabb(start.getWorldTransform(), startMin, startMax);
+    touched.clear();
+    f.skipped = &touched;
+  }
+  btCollisionWorld* world;
+  const btCollisionObject* start;
+  std::vector<Collider*>* touched;  // sorted by serial
+  std::vector<Collider*>* found;    // one object's touched parts
+  QueryFilter* query;
+  btVector3 startMin, startMax;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!Filtered::needsCollision(proxy)) return false;
+    if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, startMin, startMax)) return true;
+    return !TouchedEverywhere(static_cast<btCollisionObject*>(proxy->m_clientObject));
+  }
+  // Notes the parts of `o` the start sphere touches; true when nothing of it
+  // is left to report.
+  bool TouchedEverywhere(btCollisionObject* o) const {
+    const std::vector<Collider*>* skipped = query->skipped;
+    query->skipped = nullptr;
+    found->clear();
+    OverlapCallback cb(*query, *start, *found);
+    world->contactPairTest(const_cast<btCollisionObject*>(start), o, cb);
+    query->skipped = skipped;
+    for (Collider* c : *found) {
+      auto at = std::lower_bound(touched->begin(), touched->end(), c, BySerial);
+      if (at == touched->end() || *at != c) touched->insert(at, c);
+    }
+    return !query->MayAccept(o);
+  }
+  static bool BySerial(const Collider* x, const Collider* y) { return x->serial_ < y->serial_; }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     return Closest(r, r.m_hitCollisionObject, normalInWorld);
   }
@@ -162,14 +212,14 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
   if (dir == Vec3(0) || !(maxDistance > 0)) return std::nullopt;
   maxDistance = std::min(maxDistance, 1e6f);
   Sync(true);
-  // What the sphere touches where it starts is never reported: found first,
-  // then skipped by the sweep before the narrow phase.
+  // What the sphere touches where it starts is never reported.
   QueryFilter filter{this, layerMask, triggers};
-  Overlap(origin, radius, filter, castStart_);
-  filter.skipped = &castStart_;
   btSphereShape sphere(std::max(radius, 1e-4f));
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  SweepCallback cb(filter, from, to);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), from));
+  SweepCallback cb(filter, from, to, *world_, probe, castStart_, scratch_);
   world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                           btTransform(btQuaternion::getIdentity(), to), cb, 0);
   if (!cb.hasHit()) return std::nullopt;

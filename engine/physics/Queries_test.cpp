@@ -120,6 +120,49 @@ TEST_F(PhysicsScene, QueriesSeeWhereTheLastStepMovedBodies) {
   EXPECT_TRUE(world.OverlapSphere({0, 5, 0}, 0.1f).empty());
 }
 
+// What the world notices without being told: a static collider moved through
+// its parent (by the very next query, also when the parent was edited twice
+// unread), plain field edits of colliders and bodies (by the next step), and
+// a collider destroyed after its move was noted.
+TEST_F(PhysicsScene, ParentMovesAndPlainFieldEditsReachTheWorld) {
+  Object& holder = t->CreateObject("Holder");
+  Object& box = Make("Box", {0, 0, 0}, Body::None);
+  box.GetTransform().SetParent(&holder.GetTransform());
+  auto& collider = *box.GetComponent<BoxCollider>();
+  t.Frame();
+  const auto boxAt = [&](Vec3 at) {
+    return Names(world.OverlapSphere(at, 0.1f)) == std::vector<std::string>{"Box"};
+  };
+  ASSERT_TRUE(boxAt({0, 0, 0}));
+
+  holder.GetTransform().SetPosition({5, 0, 0});
+  EXPECT_TRUE(boxAt({5, 0, 0}));
+  EXPECT_TRUE(world.OverlapSphere({0, 0, 0}, 0.1f).empty());
+  holder.GetTransform().SetPosition({6, 0, 0});
+  holder.GetTransform().SetPosition({7, 0, 0});
+  EXPECT_TRUE(boxAt({7, 0, 0}));
+
+  collider.center = {0, 3, 0};
+  t.Frame();
+  EXPECT_TRUE(boxAt({7, 3, 0}));
+  collider.size = Vec3(4);
+  t.Frame();
+  EXPECT_TRUE(boxAt({8.8f, 3, 0}));
+
+  Object& crate = Make("Crate", {0, 10, 0}, Body::Kinematic);
+  t.Frames(3);
+  EXPECT_EQ(crate.GetTransform().Position().y, 10.0f);
+  crate.GetComponent<Rigidbody>()->isKinematic = false;
+  t.Frames(25);  // half a second: a fall of 1.2
+  EXPECT_LT(crate.GetTransform().Position().y, 9.5f);
+
+  holder.GetTransform().SetPosition({0, 0, 0});
+  t->Destroy(box);
+  t.Frame();
+  EXPECT_TRUE(world.OverlapSphere({0, 3, 0}, 0.1f).empty());
+  EXPECT_TRUE(world.OverlapSphere({7, 3, 0}, 0.1f).empty());
+}
+
 TEST_F(PhysicsScene, RaycastReturnsTheNearestAcceptedCollider) {
   Ground();
   Object& roof = Make("Roof", {0, 3, 0}, Body::None);

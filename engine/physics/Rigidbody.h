@@ -135,7 +135,9 @@ class Rigidbody : public Component {
   CollisionDetection appliedDetection_ = CollisionDetection::Discrete;
   float appliedDt_ = 0;
   uint64_t chainVersion_ = ~0ull;
-  uint64_t moveSeen_ = 0;  // Transform::TakeMove
+  uint64_t moveSeen_ = 0;    // Transform::TakeMove
+  uint32_t moveSlot_ = ~0u;  // the world's MoveList slot of its transform
+  bool moved_ = false;       // its transform moved since the world last pushed it
   StepPoses stepPoses_;
   bool stepPosesKept_ = false;
   // Constraint flags as content authors them, e.g. ["FreezeRotation"]; they

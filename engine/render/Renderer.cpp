@@ -725,7 +725,12 @@ void Renderer::Shutdown() {
 }
 
 void Renderer::OnPresent(Runtime& rt) {
-  if (gpu_) gpu_->Present(rt);
+  drew_ = false;
+  if (!gpu_) return;
+  // Every frame of a picture run is drawn, so any frame can be captured.
+  if (!gpu_->options.drawEveryPausedFrame && !redraw_.NeedsDraw(rt)) return;
+  gpu_->Present(rt);
+  drew_ = true;
 }
 
 Camera* Renderer::FindMainCamera(const Runtime& rt) {

@@ -21,6 +21,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/RedrawWatch.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ class Renderer : public RuntimeModule {
     // Samples per pixel of the desktop frame (at most what the driver
     // offers); 1 or less: drawn straight into the window.
     int msaaSamples = 4;
+    // Off: while the game is paused, a frame that shows nothing new is not
+    // drawn (see RedrawWatch); the window then keeps showing the last one.
+    bool drawEveryPausedFrame = false;
   };
   explicit Renderer(Options options);
   Renderer() : Renderer(Options{}) {}
@@ -57,6 +61,10 @@ class Renderer : public RuntimeModule {
   bool ShadowsDrawn() const;
   int MsaaSamples() const;
 
+  // The last OnPresent drew a frame (one to show); false when it skipped an
+  // unchanged paused frame or has no GPU.
+  bool DrewLastFrame() const { return drew_; }
+
   // False when a shader failed to build (the error line says which).
   bool Ready() const;
   // Frees every GPU object while the context is still current; from then on
@@ -66,6 +74,8 @@ class Renderer : public RuntimeModule {
  private:
   struct Gpu;
   std::unique_ptr<Gpu> gpu_;
+  RedrawWatch redraw_;
+  bool drew_ = false;
 };
 
 }  // namespace engine

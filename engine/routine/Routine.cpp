@@ -115,7 +115,7 @@ Suspend Routine::promise_type::await_transform(WaitRealSeconds w) {
   const Time& t = state->runtime->GetTime();
   state->wait = WaitKind::RealSeconds;
   state->frame = t.frameCount;
-  state->until = t.unscaledTime + static_cast<double>(w.seconds);
+  state->until = t.unpausedTime + static_cast<double>(w.seconds);
   return {false};
 }
 

@@ -14,7 +14,8 @@
 // once until its first wait. Waits:
 //   co_await WaitFrame{}            resumes in the next frame's routine phase
 //   co_await WaitSeconds{s}         s seconds of scaled (game) time
-//   co_await WaitRealSeconds{s}     s seconds of unscaled time
+//   co_await WaitRealSeconds{s}     s seconds of unscaled time (held while the
+//                                   game is paused, see Time::paused)
 //   co_await handle                 until that routine has ended
 //   co_await SomeRoutine()          starts it on the same component and waits for it
 // A seconds wait resumes in the first routine phase, in a later frame, at

@@ -86,6 +86,38 @@ TEST(Routine, GameSecondsFollowTimeScaleAndRealSecondsDoNot) {
   }
 }
 
+// A pause of 1 s (10 frames) after the first 0.2 s: both kinds of wait
+// wake 10 frames late, at any time scale, and frame waits go on meanwhile.
+TEST(Routine, PauseHoldsGameAndRealSecondWaitsAndLetsFramesRun) {
+  struct Case {
+    const char* name;
+    bool real;
+    float timeScale;
+    int64_t wakeFrame;
+  };
+  for (Case c : {Case{"game at 1x", false, 1.0f, 15}, Case{"real at 1x", true, 1.0f, 15},
+                 Case{"real at 0x", true, 0.0f, 15}, Case{"game at 0.5x", false, 0.5f, 20}}) {
+    SCOPED_TRACE(c.name);
+    Trace trace;
+    Trace frames;
+    TestRuntime t(0.1f);
+    t->GetTime().timeScale = c.timeScale;
+    Host& h = t->CreateObject().AddComponent<Host>();
+    h.StartRoutine(c.real ? SleepReal(t.rt(), trace, 0.5f) : SleepGame(t.rt(), trace, 0.5f));
+    h.StartRoutine(CountFrames(t.rt(), frames, 100));
+    t.Frames(2);
+    t->GetTime().paused = true;
+    const double scaledAtPause = t->GetTime().time;
+    t.Frames(10);
+    EXPECT_EQ(t->GetTime().time, scaledAtPause);
+    EXPECT_EQ(frames.lines.size(), 13u);  // frame 0, then 12 frames
+    t->GetTime().paused = false;
+    t.RunUntil([&] { return !trace.lines.empty(); }, 40);
+    ASSERT_EQ(trace.frames.size(), 1u);
+    EXPECT_EQ(trace.frames[0], c.wakeFrame);
+  }
+}
+
 TEST(Routine, ReusableWaitObjectWaitsAgainEachTime) {
   Trace trace;
   TestRuntime t(0.25f);

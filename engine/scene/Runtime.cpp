@@ -92,8 +92,9 @@ void Runtime::Step(float unscaledDelta) {
   time_.unscaledTime += unscaledDelta;
   time_.realtimeSinceStartup = time_.simulatedClock ? time_.realtimeSinceStartup + unscaledDelta
                                                     : WallSeconds() - startWall_;
-  time_.deltaTime =
-      std::min(unscaledDelta, time_.maximumDeltaTime) * std::max(time_.timeScale, 0.0f);
+  if (!time_.paused) time_.unpausedTime += unscaledDelta;
+  const float scale = time_.paused ? 0.0f : std::max(time_.timeScale, 0.0f);
+  time_.deltaTime = std::min(unscaledDelta, time_.maximumDeltaTime) * scale;
   time_.time += time_.deltaTime;
 
   input_.BeginFrame();
@@ -304,7 +305,7 @@ void Runtime::RunRoutines() {
         ready = later && time_.time >= r.until;
         break;
       case WaitKind::RealSeconds:
-        ready = later && time_.unscaledTime >= r.until;
+        ready = later && time_.unpausedTime >= r.until;
         break;
       case WaitKind::Routine:
       case WaitKind::None:

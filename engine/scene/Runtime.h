@@ -103,6 +103,7 @@ class Runtime {
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
   Input& GetInput() { return input_; }
+  const Input& GetInput() const { return input_; }
   Random& GetRandom() { return random_; }
   Resources& GetResources() { return resources_; }
   // Counts edits of any transform in the scene, so a module can tell at once

@@ -29,22 +29,26 @@ TEST(Runtime, PhysicsStepsFollowAccumulatedScaledTime) {
     float timeScale;
     int frames;
     int expectedSteps;
+    bool gamePaused = false;
   };
   const Case cases[] = {
-      {0.02f, 1, 10, 10},      // one per frame
-      {1.0f / 60, 1, 60, 50},  // 1 s of frames → 50 steps
-      {0.05f, 1, 4, 10},       // 2.5 per frame, remainder carried
-      {0.02f, 0.5f, 10, 5},    // half speed
-      {0.02f, 0, 10, 0},       // paused
-      {1.0f, 1, 1, 17},        // capped at 1/3 s: 16.67 steps plus the first frame's remainder
+      {0.02f, 1, 10, 10},       // one per frame
+      {1.0f / 60, 1, 60, 50},   // 1 s of frames → 50 steps
+      {0.05f, 1, 4, 10},        // 2.5 per frame, remainder carried
+      {0.02f, 0.5f, 10, 5},     // half speed
+      {0.02f, 0, 10, 0},        // paused
+      {1.0f, 1, 1, 17},         // capped at 1/3 s: 16.67 steps plus the first frame's remainder
+      {0.02f, 1, 10, 0, true},  // the game's pause, whatever the scale
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "frame " << c.frame << " scale " << c.timeScale);
+    SCOPED_TRACE(::testing::Message()
+                 << "frame " << c.frame << " scale " << c.timeScale << " paused " << c.gamePaused);
     TestRuntime t(c.frame);
     t->GetTime().timeScale = c.timeScale;
     Stepper& s = t->CreateObject().AddComponent<Stepper>();
     t.Frame();  // Start
     s.steps = 0;
+    t->GetTime().paused = c.gamePaused;
     t.Frames(c.frames);
     EXPECT_EQ(s.steps, c.expectedSteps);
   }

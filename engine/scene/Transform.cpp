@@ -1,9 +1,94 @@
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+
 #include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
+
+// --- MoveList ---------------------------------------------------------------------
+
+MoveList::~MoveList() {
+  for (Entry& e : entries_) {
+    if (e.transform) e.transform->moveList_ = nullptr;
+  }
+}
+
+uint32_t MoveList::Follow(Transform& t) {
+  if (t.moveList_ == this) {
+    ++entries_[t.moveSlot_].followers;
+    return t.moveSlot_;
+  }
+  if (t.moveList_) return kNoSlot;
+  uint32_t slot = 0;
+  if (free_.empty()) {
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  } else {
+    slot = free_.back();
+    free_.pop_back();
+  }
+  entries_[slot] = {&t, 1, false};
+  t.moveList_ = this;
+  t.moveSlot_ = slot;
+  // Stale already: it may move again without turning stale, so it is listed now.
+  if (t.dirty_) Moved(slot);
+  return slot;
+}
+
+void MoveList::Unfollow(uint32_t slot) {
+  if (slot >= entries_.size() || entries_[slot].followers == 0) return;
+  Entry& e = entries_[slot];
+  if (--e.followers > 0) return;
+  if (e.transform) {
+    e.transform->moveList_ = nullptr;
+    e.transform->moveSlot_ = kNoSlot;
+  }
+  e.transform = nullptr;
+  // A listed slot is reused only once the list has been taken.
+  if (e.listed) {
+    e.listed = false;
+    moved_.erase(std::remove(moved_.begin(), moved_.end(), slot), moved_.end());
+  }
+  free_.push_back(slot);
+}
+
+void MoveList::Take(std::vector<uint32_t>& out) {
+  out.clear();
+  for (uint32_t slot : moved_) {
+    Entry& e = entries_[slot];
+    e.listed = false;
+    if (e.transform) out.push_back(slot);
+  }
+  moved_.clear();
+}
+
+void MoveList::Settle(const std::vector<uint32_t>& taken) {
+  for (uint32_t slot : taken) {
+    if (slot >= entries_.size()) continue;
+    const Entry& e = entries_[slot];
+    if (e.transform && e.transform->dirty_) Moved(slot);
+  }
+}
+
+void MoveList::Moved(uint32_t slot) {
+  Entry& e = entries_[slot];
+  if (e.listed) return;
+  e.listed = true;
+  moved_.push_back(slot);
+}
+
+void MoveList::Gone(uint32_t slot) {
+  entries_[slot].transform = nullptr;
+}
+
+// --- Transform --------------------------------------------------------------------
+
+Transform::~Transform() {
+  // The followers unfollow the slot when they go; until then it names nothing.
+  if (moveList_) moveList_->Gone(moveSlot_);
+}
 
 Transform* Transform::Parent() const {
   Object* p = owner_->Parent();
@@ -27,6 +112,7 @@ void Transform::Invalidate() {
   // since any reader last saw it, as seeing it makes it fresh.
   Runtime* rt = owner_->GetRuntime();
   moveStamp_ = rt ? ++rt->moveStamps_ : kUnknownMove;
+  if (moveList_) moveList_->Moved(moveSlot_);
   for (const auto& ch : owner_->Children())
     ch->GetTransform().Invalidate();
 }

@@ -5,18 +5,65 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Math.h"
 
 namespace engine {
 
 class Object;
+class Transform;
 
 enum class Space { Self, World };
+
+// The transforms one reader follows, and which of them moved since the reader
+// last looked: a followed transform puts itself on the list when its world
+// pose goes stale (its own edit, an ancestor's, a reparent), once until the
+// reader takes the list. A reader pays for what moved, not for all it follows.
+// A transform is followed by one list at most; followers of one transform
+// share its slot and are counted.
+class MoveList {
+ public:
+  static constexpr uint32_t kNoSlot = ~0u;
+  MoveList() = default;
+  MoveList(const MoveList&) = delete;
+  MoveList& operator=(const MoveList&) = delete;
+  ~MoveList();
+
+  // The slot `t` is followed by (kNoSlot when another list follows it). A
+  // stale transform is on the list at once.
+  uint32_t Follow(Transform& t);
+  void Unfollow(uint32_t slot);
+  // The slots that moved since the last take, in the order they moved. Slots
+  // whose transform is gone are left out.
+  void Take(std::vector<uint32_t>& out);
+  // After the reader has read what it took: a taken transform it left stale
+  // (read nothing of) may move again without turning stale, so it is listed
+  // again for the next take.
+  void Settle(const std::vector<uint32_t>& taken);
+  bool Empty() const { return moved_.empty(); }
+  // How many slots were ever handed out (slots are reused once unfollowed).
+  size_t SlotCount() const { return entries_.size(); }
+
+ private:
+  friend class Transform;
+  void Moved(uint32_t slot);
+  void Gone(uint32_t slot);
+
+  struct Entry {
+    Transform* transform = nullptr;
+    uint32_t followers = 0;
+    bool listed = false;
+  };
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> free_;
+  std::vector<uint32_t> moved_;
+};
 
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(&owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -96,6 +143,7 @@ class Transform {
  private:
   friend class Object;
   friend class Runtime;
+  friend class MoveList;
   void Invalidate();
   void ForceInvalidate();
   void Recompute() const;
@@ -113,6 +161,8 @@ class Transform {
   // (treated as moved) until this transform is first seen in a scene.
   static constexpr uint64_t kUnknownMove = ~0ull;
   mutable uint64_t moveStamp_ = kUnknownMove;
+  MoveList* moveList_ = nullptr;  // the list that follows this transform
+  uint32_t moveSlot_ = MoveList::kNoSlot;
 };
 
 }  // namespace engine

@@ -52,7 +52,20 @@ export async function launchBrowser(extraArgs = []) {
   throw new Error('chromium did not open its debugging port');
 }
 
-// One page of the browser as a phone: touch emulation, console lines kept.
+// Put in every document before its own scripts: navigator.vibrate records
+// what the game asks for in window.vornVibrations (a headless browser has
+// no motor to drive, and a real call would only be refused there).
+const RECORD_VIBRATIONS = `(() => {
+  const calls = [];
+  Object.defineProperty(window, 'vornVibrations', { value: calls });
+  Object.defineProperty(navigator, 'vibrate', {
+    configurable: true,
+    value: (pattern) => { calls.push({ pattern, at: performance.now() }); return true; },
+  });
+})()`;
+
+// One page of the browser as a phone: touch emulation, console lines kept,
+// vibrations recorded (see RECORD_VIBRATIONS).
 // Console errors, uncaught exceptions and the browser's own error and
 // intervention reports (a 404, an ignored preventDefault) are kept in `faults`
 // for the whole life of the page, across reloads.
@@ -63,6 +76,7 @@ export async function openPhonePage(client) {
   await Page.enable();
   await Runtime.enable();
   await Log.enable();
+  await Page.addScriptToEvaluateOnNewDocument({ source: RECORD_VIBRATIONS });
   Runtime.consoleAPICalled((e) => {
     const text = e.args.map((a) => a.value ?? a.description).join(' ');
     lines.push(text);

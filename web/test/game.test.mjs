@@ -2,7 +2,8 @@
 // way to the main menu, a touch on "TAP TO PLAY" starts the level, touches on
 // the stick walk the character into a tree until the HUD counts wood, and
 // that progress is there again after the tab was hidden and reloaded, and
-// after a plain reload. The game is read through the page's read-only hooks
+// after a plain reload; collecting is felt (navigator.vibrate is recorded).
+// The game is read through the page's read-only hooks
 // (the HUD's labels and rectangles, the player's position, the store); only
 // the step that proves the level is read from the store writes through one.
 //
@@ -36,6 +37,8 @@ const menuShown = (png) =>
 const menuClosed = (png) => share(png, isGold, titleBand) < 0.001 && !buttonShown(png);
 
 const HUD = 'Game/UI/GameScreen/TopBar';
+// The haptics layer's light tap (engine/app/haptics/Haptics.h), in ms.
+const LIGHT_TAP_MS = 12;
 // The one error line the test brings about itself, by changing the store's level.
 const landOfAnotherLevel = /CurrentLevel\.dat' is of level 1 and the progress store of level 3; no land of level 3 is unlocked/;
 const STORE_KEYS = { level: 'CurrentLevel', wood: 'CurrentWood', rock: 'CurrentRock', money: 'CurrentMoney' };
@@ -149,6 +152,13 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
     // Chopping goes on a moment after the finger lifts.
     await sleep(1500);
     console.log(`wood earned by touch: ${(await hud(page)).wood}`);
+  });
+
+  await t.test('collecting wood is felt: a light tap on navigator.vibrate', async () => {
+    const calls = await page.eval('window.vornVibrations');
+    console.log(`vibrations while collecting: ${JSON.stringify(calls.map((c) => c.pattern))}`);
+    assert.ok(calls.some((c) => c.pattern === LIGHT_TAP_MS),
+              `a light tap while collecting: ${JSON.stringify(calls)}`);
   });
 
   let kept;
@@ -308,6 +318,54 @@ test('a phone plays the browser build and keeps its progress', async (t) => {
     const control = page.lines.find((l) => /time to control/.test(l));
     if (control) console.log(control);
     assert.ok(frames.length > 0, 'frames were drawn');
+  });
+
+  // Where to touch a drawn element of the screen, in page pixels.
+  const centreOf = async (path) => {
+    const rect = (await page.eval(`Module.vornUiRects('${path}')`)).find((r) => r.path === path);
+    assert.ok(rect, `${path} is on the screen`);
+    const canvas = await page.eval(`(() => { const c = document.getElementById('canvas')
+      .getBoundingClientRect(); return { x: c.left, y: c.top }; })()`);
+    return { x: canvas.x + rect.x + rect.width / 2, y: canvas.y + rect.y + rect.height / 2 };
+  };
+  const paused = () => page.eval('Module.vornGamePaused()');
+  const escape = () => page.eval(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
+
+  await t.test('the pause button opens the pause screen, where the game stands still', async () => {
+    assert.equal(await paused(), false);
+    const button = await centreOf('Game/UI/GameScreen/PauseButton');
+    await page.tap(button.x, button.y);
+    await page.waitFor('Module.vornGamePaused()', 'the pause screen');
+    assert.equal(await page.eval(`Module.vornUiText('Game/UI/PauseScreen/Title')`), 'PAUSED');
+    assert.match(await page.eval(`Module.vornUiText('Game/UI/PauseScreen/Version')`), /^VERSION \d/);
+    // Touches on the paused screen move no one.
+    const at = await where(page);
+    await page.drag(stickFrom, { x: stickFrom.x, y: stickFrom.y - stickReach }, 500);
+    assert.ok(flat(at, await where(page)) < 1e-6, 'the character stands still while paused');
+    // A toggle shows its state and keeps it in the store under its own key.
+    const vibration = await centreOf('Game/UI/PauseScreen/VibrationButton');
+    const vibrationLabel = `Module.vornUiText('Game/UI/PauseScreen/VibrationButton/Label')`;
+    assert.equal(await page.eval(vibrationLabel), 'VIBRATION: ON');
+    await page.tap(vibration.x, vibration.y);
+    await page.waitFor(`${vibrationLabel} === 'VIBRATION: OFF'`, 'the vibration toggle');
+    assert.equal(await page.eval(`Module.vornStore.get('SettingVibration', -1)`), 0);
+    await page.tap(vibration.x, vibration.y);
+    await page.waitFor(`${vibrationLabel} === 'VIBRATION: ON'`, 'the vibration toggle back on');
+    const resume = await centreOf('Game/UI/PauseScreen/ResumeButton');
+    await page.tap(resume.x, resume.y);
+    await page.waitFor('!Module.vornGamePaused()', 'play to resume');
+  });
+
+  await t.test('a hidden tab comes back paused; the back key and Escape close and open the pause', async () => {
+    await page.setHidden(true);
+    await page.setHidden(false);
+    await page.waitFor('Module.vornGamePaused()', 'the pause screen once the tab is back');
+    await page.eval('history.back()');
+    await page.waitFor('!Module.vornGamePaused()', "the phone's back key to resume");
+    await escape();
+    await page.waitFor('Module.vornGamePaused()', 'Escape to pause');
+    await escape();
+    await page.waitFor('!Module.vornGamePaused()', 'Escape to resume');
   });
 
   await t.test('no console error and no touch intervention the whole time', () => {

@@ -2,13 +2,13 @@
 // meets its exit, the end kept short of the island's edge, and the steps
 // and distances along it.
 
-#include "app/autoplay/Route.h"
+#include "level/Route.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace vorn::autoplay {
+namespace vorn {
 namespace {
 
 using engine::Vec3;
@@ -27,7 +27,7 @@ void ExpectPoints(const std::vector<Vec3>& got, const std::vector<Vec3>& want) {
     EXPECT_LT(glm::distance(got[i], want[i]), 1e-4f) << i;
 }
 
-TEST(AutoplayRoute, SegmentsJoinOnceBendWhereTheyTurnAndStopShortOfTheEdge) {
+TEST(Route, SegmentsJoinOnceBendWhereTheyTurnAndStopShortOfTheEdge) {
   const Route route = LRoute();
   ExpectPoints(route.Points(),
                {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {10 - Route::kEdgeMargin, 0, 20}});
@@ -35,7 +35,7 @@ TEST(AutoplayRoute, SegmentsJoinOnceBendWhereTheyTurnAndStopShortOfTheEdge) {
   ExpectPoints(route.Line(), {{0, 0, 0}, {0, 0, 10}, {10, 0, 20}});
 }
 
-TEST(AutoplayRoute, NothingReadLeadsStraightToTheTarget) {
+TEST(Route, NothingReadLeadsStraightToTheTarget) {
   Route route = LRoute();
   route.Clear();
   EXPECT_TRUE(route.Empty());
@@ -47,7 +47,7 @@ TEST(AutoplayRoute, NothingReadLeadsStraightToTheTarget) {
   ExpectPoints(route.Points(), {{0, 0, 0}, {0, 0, 10}, {0, 0, 20 - Route::kEdgeMargin}});
 }
 
-TEST(AutoplayRoute, StepsFollowTheLegsRoundTheBendEitherWay) {
+TEST(Route, StepsFollowTheLegsRoundTheBendEitherWay) {
   const Route route = LRoute();
   struct Case {
     const char* what;
@@ -70,7 +70,7 @@ TEST(AutoplayRoute, StepsFollowTheLegsRoundTheBendEitherWay) {
     EXPECT_LT(glm::distance(route.Step(k.from, k.target), k.step), 1e-4f) << k.what;
 }
 
-TEST(AutoplayRoute, DistanceIsWalkedAlongTheLegsTheSameBothWays) {
+TEST(Route, DistanceIsWalkedAlongTheLegsTheSameBothWays) {
   const Route route = LRoute();
   // 8 m to the first joint, the 10 m leg, 5 m along the last.
   EXPECT_FLOAT_EQ(route.Distance({0, 0, 2}, {5, 0, 20}), 23);
@@ -81,7 +81,7 @@ TEST(AutoplayRoute, DistanceIsWalkedAlongTheLegsTheSameBothWays) {
   EXPECT_EQ(route.NearestLeg({1, 0, 15}), 1u);
 }
 
-TEST(AutoplayRoute, OnTheLineMeasuresAlongAndOff) {
+TEST(Route, OnTheLineMeasuresAlongAndOff) {
   const std::vector<Vec3> line{{0, 0, 0}, {0, 0, 10}, {10, 0, 20}};
   const auto [along, off] = OnTheLine(line, {-3, 0, 4});
   EXPECT_FLOAT_EQ(along, 4);
@@ -90,5 +90,28 @@ TEST(AutoplayRoute, OnTheLineMeasuresAlongAndOff) {
   EXPECT_EQ(OnTheLine({{0, 0, 0}}, {3, 0, 4}), std::make_pair(0.f, 5.f));
 }
 
+// The answers a route keeps for points asked again are those of the route
+// read last: a level's way never answers for the next level's.
+TEST(Route, KeptAnswersFollowTheRouteReadLast) {
+  Route route = LRoute();
+  // A mirrored L: north, then west.
+  Route mirrored;
+  mirrored.Build({{{0, 0, 0}, {0, 0, 1}, {0, 0, 10}}, {{0, 0, 10}, {0, 0, 1}, {-10, 0, 20}}});
+  const Vec3 points[] = {{3, 0, 18}, {-3, 0, 18}, {0, 0, 5}, {8, 0, 21}, {-8, 0, 21}};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Vec3& p : points) {
+      EXPECT_EQ(route.NearestLeg(p), LRoute().NearestLeg(p));
+      EXPECT_EQ(route.AlongLine(p), OnTheLine(route.Line(), p));
+    }
+    // Read again as the mirrored level: every kept answer goes.
+    route.Build({{{0, 0, 0}, {0, 0, 1}, {0, 0, 10}}, {{0, 0, 10}, {0, 0, 1}, {-10, 0, 20}}});
+    for (const Vec3& p : points) {
+      EXPECT_EQ(route.NearestLeg(p), mirrored.NearestLeg(p));
+      EXPECT_EQ(route.AlongLine(p), OnTheLine(mirrored.Line(), p));
+    }
+    route = LRoute();
+  }
+}
+
 }  // namespace
-}  // namespace vorn::autoplay
+}  // namespace vorn

@@ -1,12 +1,18 @@
-#include "app/autoplay/Route.h"
+#include "level/Route.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <utility>
 
+#include "engine/math/Bounds.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelSegment.h"
 
-namespace vorn::autoplay {
+namespace vorn {
 
 using engine::Vec2;
 using engine::Vec3;
@@ -40,9 +46,57 @@ std::pair<float, float> OnTheLine(const std::vector<Vec3>& line, Vec3 p) {
   return {bestAlong, best};
 }
 
+GroundRect GroundRect::Footprint(const engine::Bounds& b) {
+  return {{b.Min().x, b.Min().z}, {b.Max().x, b.Max().z}};
+}
+
+float GroundRect::Entry(Vec2 a, Vec2 b) const {
+  float enter = 0, leave = 1;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float d = b[axis] - a[axis];
+    if (std::abs(d) < 1e-6f) {
+      if (a[axis] <= min[axis] || a[axis] >= max[axis]) return 2;
+      continue;
+    }
+    float t0 = (min[axis] - a[axis]) / d;
+    float t1 = (max[axis] - a[axis]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter >= leave) return 2;
+  }
+  return enter;
+}
+
+namespace {
+
+// A point's exact bits: equal floats of another sign or a NaN are other points.
+std::array<uint32_t, 3> Bits(Vec3 p) {
+  std::array<uint32_t, 3> bits{};
+  std::memcpy(bits.data(), &p.x, sizeof(float));
+  std::memcpy(bits.data() + 1, &p.y, sizeof(float));
+  std::memcpy(bits.data() + 2, &p.z, sizeof(float));
+  return bits;
+}
+
+}  // namespace
+
+template <class T>
+template <class F>
+T Route::Memo<T>::Get(Vec3 p, F find) {
+  if (slots.empty()) slots.resize(kSlots);
+  const std::array<uint32_t, 3> bits = Bits(p);
+  const uint32_t hash = (bits[0] * 73856093u) ^ (bits[1] * 19349663u) ^ (bits[2] * 83492791u);
+  Slot& slot = slots[(hash ^ (hash >> 15)) % kSlots];
+  if (!slot.used || Bits(slot.p) != bits) slot = {p, find(p), true};
+  return slot.value;
+}
+
 void Route::Clear() {
   route_.clear();
   line_.clear();
+  legs_.slots.clear();
+  along_.slots.clear();
 }
 
 void Route::Build(const LevelGenerator& generator) {
@@ -88,6 +142,14 @@ void Route::Build(const std::vector<Segment>& segments) {
 }
 
 size_t Route::NearestLeg(Vec3 p) const {
+  return legs_.Get(p, [this](Vec3 q) { return FindNearestLeg(q); });
+}
+
+std::pair<float, float> Route::AlongLine(Vec3 p) const {
+  return along_.Get(p, [this](Vec3 q) { return OnTheLine(line_, q); });
+}
+
+size_t Route::FindNearestLeg(Vec3 p) const {
   size_t best = 0;
   float bestDistance = std::numeric_limits<float>::max();
   for (size_t i = 0; i + 1 < route_.size(); ++i) {
@@ -115,6 +177,20 @@ float Route::Distance(Vec3 a, Vec3 b) const {
   return length;
 }
 
+float Route::WhereLineEnters(const engine::Bounds& bounds) const {
+  const GroundRect footprint = GroundRect::Footprint(bounds);
+  float along = 0;
+  for (size_t i = 0; i + 1 < line_.size(); ++i) {
+    const Vec2 a(line_[i].x, line_[i].z);
+    const Vec2 b(line_[i + 1].x, line_[i + 1].z);
+    const float leg = glm::length(b - a);
+    const float entry = footprint.Entry(a, b);
+    if (entry <= 1) return along + entry * leg;
+    along += leg;
+  }
+  return std::numeric_limits<float>::max();
+}
+
 // Along the route's legs from where the character is to the leg nearest the
 // target, then straight to the target: straight lines across a bend could
 // cross water.
@@ -132,4 +208,4 @@ Vec3 Route::Step(Vec3 from, Vec3 target) const {
   return here < there ? route_[leg + 1] : route_[leg];
 }
 
-}  // namespace vorn::autoplay
+}  // namespace vorn
