@@ -7,6 +7,8 @@
 #include "flow/GameWonState.h"
 #include "flow/LevelFlow.h"
 #include "flow/MainMenuState.h"
+#include "testing/ShippedContent.h"
+#include "ui/UIManager.h"
 
 namespace vorn::testing {
 
@@ -49,6 +51,21 @@ bool TouchToPlay(engine::testing::TestRuntime& t) {
   t.Release();
   // A scene without a play state never starts play.
   return t.RunUntil([] { return LevelFlow::In(LevelPhase::Playing); }, 600);
+}
+
+bool PlayShippedGame(engine::testing::TestRuntime& t) {
+  InstallShippedContent(t.rt());
+  t->LoadSceneNow(0);
+  t.Frame();
+  return TouchToPlay(t);
+}
+
+bool WinAndShowWonScreen(engine::testing::TestRuntime& t) {
+  engine::Component* won = LevelFlow::StateOf(LevelPhase::Won);
+  const UIManager* ui = t->FindObjectOfType<UIManager>();
+  if (!won || !ui) return false;
+  won->SetEnabled(true);
+  return t.RunUntil([&] { return ui->CurrentScreenType() == UIManager::ScreenType::GameWon; }, 600);
 }
 
 }  // namespace vorn::testing

@@ -31,5 +31,11 @@ bool MainMenuShown();
 // From loading through the main menu's first touch (a tap at the menu's
 // centre-bottom) until play begins; false when either wait runs out.
 bool TouchToPlay(engine::testing::TestRuntime& t);
+// The shipped game from its preload scene through the first touch (the
+// runtime's store decides the level); false when play never begins.
+bool PlayShippedGame(engine::testing::TestRuntime& t);
+// Wins the level in play: the won state comes on and the run goes on until
+// the won screen is in place; false when it never is.
+bool WinAndShowWonScreen(engine::testing::TestRuntime& t);
 
 }  // namespace vorn::testing

@@ -12,8 +12,6 @@
 #include "engine/testing/TestRuntime.h"
 #include "testing/FlowStates.h"
 #include "testing/ScreenshotWindow.h"
-#include "testing/ShippedContent.h"
-#include "ui/UIManager.h"
 #include "ui/WinConfetti.h"
 
 namespace vorn {
@@ -36,16 +34,9 @@ TEST(WonScreenScreenshot, ConfettiShowsThroughTheWonScreen) {
   ASSERT_TRUE(window.Ready()) << window.Error();
   engine::Renderer& renderer = window.Renderer();
 
-  testing::InstallShippedContent(t.rt());
-  t->LoadSceneNow(0);
-  t.Frame();
-  ASSERT_TRUE(testing::TouchToPlay(t));
-  testing::SceneFlowStates().won->SetEnabled(true);
-  auto* ui = t->FindObjectOfType<UIManager>();
-  ASSERT_NE(ui, nullptr);
-  ASSERT_TRUE(
-      t.RunUntil([&] { return ui->CurrentScreenType() == UIManager::ScreenType::GameWon; }, 600));
-  t.Frames(45);  // the camera's move to the won view is under way, the bursts in the air
+  ASSERT_TRUE(testing::PlayShippedGame(t));
+  ASSERT_TRUE(testing::WinAndShowWonScreen(t));
+  t.Frames(45);  // the camera pushes in, the bursts are in the air
 
   auto* confetti = t->FindObjectOfType<WinConfetti>();
   ASSERT_NE(confetti, nullptr);

@@ -1,5 +1,6 @@
 #include "character/camera/FollowCamera.h"
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/render/DrawPoses.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
@@ -26,8 +27,13 @@ void FollowCamera::LateUpdate() {
   // Read before moving: the goal is a child of this object.
   const engine::Quat goalRotation = goal.Rotation();
 
-  const float dt = GetRuntime().GetTime().deltaTime;
   engine::Transform& own = GetObject().GetTransform();
+  const engine::VirtualCamera* camera = GetObject().GetComponent<engine::VirtualCamera>();
+  if (camera && camera->JustEnabled()) {
+    own.SetPositionAndRotation(goalPosition, goalRotation);
+    return;
+  }
+  const float dt = GetRuntime().GetTime().deltaTime;
   const engine::Vec3 position = own.Position();
   const engine::Quat turned = engine::math::Slerp(own.Rotation(), goalRotation,
                                                   engine::math::Clamp01(rotationDamping * dt));

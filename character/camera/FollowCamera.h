@@ -6,7 +6,10 @@
 // `rotation` about its own right, up and forward axes in that order, each
 // turn about the axes as the previous one left them. This object then covers
 // the fraction damping × frame time of the remaining gap, so the smoothing
-// depends on the frame rate.
+// depends on the frame rate. On the first frame of a virtual camera beside it
+// that has just been switched on, this object goes to the goal at once: the
+// pose it kept from when it was last on says nothing about where the target
+// is now.
 //
 // The target is followed where it is drawn, not where it was simulated: a
 // body that interpolates is drawn between physics steps, and a camera held to

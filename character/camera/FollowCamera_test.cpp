@@ -9,6 +9,8 @@
 #include "character/camera/TopDownCamera.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/DrawPoses.h"
@@ -75,6 +77,48 @@ TEST_F(FollowTest, EachFrameCoversDampingTimesFrameOfTheGap) {
   t.Frame();
   EXPECT_TRUE(VecNear(follow.GetObject().GetTransform().Position(), Vec3(0.57f, 0, -1.14f)));
   EXPECT_TRUE(SameRotation(follow.GetObject().GetTransform().Rotation(), math::Identity()));
+}
+
+// A virtual camera switched on kept the pose it had when it went off, which
+// says nothing of where its target is now: it starts at its goal, then eases
+// as ever; swapping the follow behaviour of a camera that stays on eases too.
+TEST_F(FollowTest, ACameraSwitchedOnStartsAtItsGoalAndEasesFromThere) {
+  engine::Object& main = t->CreateObject("Main");
+  main.AddComponent<engine::Camera>();
+  main.AddComponent<engine::CameraBrain>();
+  auto& top = Make<TopDownCamera>({0, 0, -10}, 6, 0);
+  engine::Object& cam = top.GetObject();
+  cam.AddComponent<engine::VirtualCamera>();
+  auto& third = cam.AddComponent<ThirdPersonCamera>();
+  third.target = target;
+  third.offset = {0, 0, -10};
+  third.positionDamping = 6;
+  third.SetEnabled(false);
+  const engine::Transform& own = cam.GetTransform();
+  cam.SetActive(false);
+  t.Frame();
+
+  cam.SetActive(true);
+  t.Frame();
+  EXPECT_TRUE(VecNear(own.Position(), Vec3(3, 0, -6))) << "at the goal at once";
+  target->GetTransform().SetPosition({4, 0, 4});
+  t.Frame();
+  EXPECT_TRUE(VecNear(own.Position(), Vec3(3.1f, 0, -6))) << "then a tenth of the gap a frame";
+
+  cam.SetActive(false);
+  target->GetTransform().SetPosition({24, 0, 40});
+  t.Frames(2);
+  cam.SetActive(true);
+  t.Frame();
+  EXPECT_TRUE(VecNear(own.Position(), Vec3(24, 0, 30))) << "switched on again, far away";
+
+  // The third-person goal from a target facing +z is the same point: turn
+  // the target so the swap has somewhere else to go.
+  target->GetTransform().SetRotation(math::Euler(0, 90, 0));
+  top.SetEnabled(false);
+  third.SetEnabled(true);
+  t.Frame();
+  EXPECT_TRUE(VecNear(own.Position(), Vec3(24 - 1, 0, 30 + 1))) << "a swap eases";
 }
 
 TEST_F(FollowTest, ExtraTurnIsAboutTheGoalsOwnAxesRightThenUpThenForward) {

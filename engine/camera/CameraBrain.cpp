@@ -93,6 +93,8 @@ VirtualCamera* CameraBrain::PickLive() {
   uint64_t bestStamp = 0;
   GetRuntime().ForEachOfType<VirtualCamera>([&](VirtualCamera& c) {
     if (!c.IsActiveAndEnabled()) return;
+    // What moves the cameras has run this frame (LateUpdate, before the brain).
+    c.EndFirstFrame();
     const uint64_t stamp = StampOf(c);
     if (!best || c.priority > best->priority ||
         (c.priority == best->priority && stamp > bestStamp)) {

@@ -11,7 +11,8 @@
 // then keeps following its transform, or its last pose once it is destroyed).
 // Switching in the middle of a blend blends from the blend in progress.
 // With no active virtual camera nothing is live and the main camera stays
-// where it is.
+// where it is. Each frame ends the first frame of every active camera (see
+// VirtualCamera::JustEnabled).
 
 #include <cstdint>
 #include <vector>

@@ -8,6 +8,7 @@
 namespace engine {
 
 void VirtualCamera::OnEnable() {
+  justEnabled_ = true;
   GetRuntime().ForEachOfType<CameraBrain>(
       [this](CameraBrain& brain) { brain.NoteActivation(*this); });
 }

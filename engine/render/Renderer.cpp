@@ -23,6 +23,7 @@
 #include "engine/render/RenderSpace.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadowCasterCache.h"
 #include "engine/render/SunShadow.h"
 
 namespace engine {
@@ -30,8 +31,11 @@ namespace {
 
 enum SceneMode { kModeLit = 0, kModePrintable = 1, kModeUnlit = 2 };
 enum TextureMode { kNoTexture = 0, kColorTexture = 1, kAlphaTexture = 2 };
-// The shadow map's texture unit; unit 0 carries sprites and glyphs.
-constexpr int kShadowUnit = 1;
+// The shadow maps' texture units; unit 0 carries sprites and glyphs.
+constexpr int kShadowUnit = 1, kMovingShadowUnit = 2;
+// The room a shadow map gets around what the camera sees, as a share of its
+// side: the follow camera moves that far before the map is fitted anew.
+constexpr float kShadowSlack = 0.25f;
 
 struct QuadVertex {
   Vec3 position;
@@ -82,12 +86,20 @@ void AppendQuad(std::vector<QuadVertex>& out, const Vec3 corners[4], const Vec2 
 struct Renderer::Gpu {
   Options options;
   GlProgram scene, water, quad, depth;
-  ShadowTarget shadow;
+  // The sun's shadows in two maps: what stands still, kept from frame to
+  // frame, and what moves, drawn every frame; the frame's depth textures (0:
+  // not drawn).
+  ShadowTarget keptShadow, movingShadow;
+  SunShadowFit keptFit;
+  ShadowCasterCache casters;
+  GLuint keptMap = 0, movingMap = 0;
   bool shadowFailed = false;
   MsaaTarget msaa;
   int msaaInUse = 0;
-  bool shadowDrawn = false;
   GLuint quadVao = 0, quadVbo = 0;
+  // The casters of a shadow map, in world space with their print heights.
+  GLuint casterVao = 0, casterVbo = 0;
+  std::vector<Vec4> casterVertices;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::map<std::string, GLuint, std::less<>> sprites;  // 0: failed to load
   std::map<int, GLuint> atlases;                       // by baked pixel size
@@ -107,6 +119,8 @@ struct Renderer::Gpu {
       glDeleteTextures(1, &t);
     if (quadVbo) glDeleteBuffers(1, &quadVbo);
     if (quadVao) glDeleteVertexArrays(1, &quadVao);
+    if (casterVbo) glDeleteBuffers(1, &casterVbo);
+    if (casterVao) glDeleteVertexArrays(1, &casterVao);
   }
 
   static void Release(GpuMesh& m) {
@@ -132,6 +146,12 @@ struct Renderer::Gpu {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(QuadVertex, uv));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(QuadVertex, color));
+    glGenVertexArrays(1, &casterVao);
+    glGenBuffers(1, &casterVbo);
+    glBindVertexArray(casterVao);
+    glBindBuffer(GL_ARRAY_BUFFER, casterVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
     glBindVertexArray(0);
   }
 
@@ -350,6 +370,7 @@ struct Renderer::Gpu {
     p.Set("uShadowTexel", fit.texelSize);
     p.Set("uShadowStrength", l.shadowStrength);
     p.Set("uShadowMap", kShadowUnit);
+    p.Set("uMovingShadowMap", kMovingShadowUnit);
     p.Set("uSunDirection", l.sunDirection);
     p.Set("uSunColor", l.sunColor);
     p.Set("uAmbient", l.ambient);
@@ -372,6 +393,8 @@ struct Renderer::Gpu {
     Mat4 model;
     float distance;
   };
+  // The frame's casters; members, so their room is kept between frames.
+  std::vector<const MeshDraw*> stillCasters, movingCasters;
 
   void DrawMesh(const MeshDraw& d, const Vec3& sky, float time) {
     GpuMesh* g = Upload(d.mesh);
@@ -381,7 +404,8 @@ struct Renderer::Gpu {
     p.Use();
     p.Set("uModel", d.model);
     p.Set("uColor", color.ToVec4());
-    p.Set("uShadows", shadowDrawn && d.renderer->receiveShadows ? 1 : 0);
+    const int shadowMaps = !keptMap ? 0 : movingMap ? 2 : 1;
+    p.Set("uShadows", d.renderer->receiveShadows ? shadowMaps : 0);
     if (m.shader == ShaderKind::Water) {
       p.Set("uSkyColor", sky);
       p.Set("uTime", time);
@@ -442,14 +466,89 @@ struct Renderer::Gpu {
 
   // --- the frame -------------------------------------------------------------
 
-  // Draws what casts into the sun's shadow map; false when nothing was drawn
-  // (no sun, shadows off, a driver without depth targets).
-  bool DrawShadowMap(const std::vector<MeshDraw>& opaque, const std::vector<MeshDraw>& transparent,
-                     const SunShadowFit& fit) {
-    if (!fit.valid) return false;
-    if (!shadow.Valid() && !shadowFailed) shadowFailed = !shadow.Create(options.shadowMapSize);
-    if (!shadow.Valid()) return false;
-    shadow.Begin();
+  // The sun's shadow map for the frame, fitted anew only when the kept fit no
+  // longer serves the camera; invalid when there are no shadows to draw.
+  SunShadowFit FitShadows(const Camera& camera, const Lighting& lights, float aspect,
+                          bool& refitted) {
+    refitted = false;
+    if (!options.shadows || !lights.haveSun || lights.shadowStrength <= 0) return {};
+    SunShadowView view;
+    const Transform& ct = camera.GetTransform();
+    view.cameraPosition = ct.Position();
+    view.cameraRotation = ct.Rotation();
+    view.lens = camera.lens;
+    view.aspect = aspect;
+    view.sunDirection = lights.sunDirection;
+    view.distance = lights.shadowDistance;
+    view.mapSize = options.shadowMapSize;
+    view.slack = kShadowSlack;
+    if (StillCovers(keptFit, view)) return keptFit;
+    refitted = true;
+    return FitSunShadow(view);
+  }
+
+  // Draws what casts into the sun's shadow maps and sets the frame's maps
+  // (none without a sun, with shadows off or on a driver without depth
+  // targets). What stands still is drawn into the kept map only when that
+  // changes; what moves into a map of its own, when anything does.
+  void DrawShadowMaps(const std::vector<MeshDraw>& opaque, const std::vector<MeshDraw>& transparent,
+                      const SunShadowFit& fit, bool refitted) {
+    keptMap = movingMap = 0;
+    if (fit.valid && !shadowFailed && !keptShadow.Valid()) {
+      shadowFailed =
+          !keptShadow.Create(options.shadowMapSize) || !movingShadow.Create(options.shadowMapSize);
+    }
+    if (!fit.valid || !keptShadow.Valid() || !movingShadow.Valid()) {
+      casters.Clear();
+      keptFit = {};
+      return;
+    }
+    keptFit = fit;
+    SortCasters(opaque, transparent, fit, refitted);
+    if (casters.KeptMapDue()) {
+      keptShadow.Begin();
+      DrawCasters(stillCasters, fit);
+    }
+    keptMap = keptShadow.Texture();
+    if (movingCasters.empty()) return;
+    movingShadow.Begin();
+    DrawCasters(movingCasters, fit);
+    movingMap = movingShadow.Texture();
+  }
+
+  void SortCasters(const std::vector<MeshDraw>& opaque, const std::vector<MeshDraw>& transparent,
+                   const SunShadowFit& fit, bool refitted) {
+    stillCasters.clear();
+    movingCasters.clear();
+    casters.BeginFrame(refitted);
+    for (const auto* draws : {&opaque, &transparent}) {
+      for (const MeshDraw& d : *draws) {
+        const Material& m = *d.material;
+        if (!d.renderer->castShadows || m.shader == ShaderKind::Water) continue;
+        const bool printable = m.shader == ShaderKind::Printable;
+        ShadowCasterCache::Caster c;
+        c.id = d.renderer;
+        c.model = d.model;
+        c.mesh = d.mesh.get();
+        c.meshVersion = d.mesh->Version();
+        c.cut = printable ? m.PrintHeight() : 0;
+        // Most of a long level lies outside the map: its vertices need not
+        // be transformed a second time.
+        c.reaches = ReachesShadowMap(fit, d.model, d.mesh->Bounds());
+        const bool still = casters.Sort(c);
+        if (c.reaches) (still ? stillCasters : movingCasters).push_back(&d);
+      }
+    }
+  }
+
+  // The casters go to the GPU as one batch of world-space triangles: the
+  // casters of a frame are many small meshes (a character's limbs, what it
+  // carries), and one draw costs far less than one per mesh.
+  void DrawCasters(const std::vector<const MeshDraw*>& draws, const SunShadowFit& fit) {
+    casterVertices.clear();
+    for (const MeshDraw* d : draws)
+      AppendCaster(*d);
+    if (casterVertices.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Both sides cast: planes and cut-open prints have no back to stand in.
@@ -462,27 +561,26 @@ struct Renderer::Gpu {
     glPolygonOffset(1.5f, 2.0f);
     depth.Use();
     depth.Set("uViewProj", fit.viewProj);
-    for (const auto* draws : {&opaque, &transparent}) {
-      for (const MeshDraw& d : *draws)
-        DrawCaster(d, fit);
-    }
+    glBindVertexArray(casterVao);
+    glBindBuffer(GL_ARRAY_BUFFER, casterVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterVertices.size() * sizeof(Vec4)),
+                 casterVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(casterVertices.size()));
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
   }
 
-  void DrawCaster(const MeshDraw& d, const SunShadowFit& fit) {
+  void AppendCaster(const MeshDraw& d) {
     const Material& m = *d.material;
-    if (!d.renderer->castShadows || m.shader == ShaderKind::Water) return;
-    // Most of a long level lies outside the map: its vertices need not be
-    // transformed a second time.
-    if (!ReachesShadowMap(fit, d.model, d.mesh->Bounds())) return;
-    GpuMesh* g = Upload(d.mesh);
-    depth.Set("uModel", d.model);
-    depth.Set("uCut", m.shader == ShaderKind::Printable ? 1 : 0);
-    depth.Set("uPrintHeight", m.PrintHeight());
-    glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    // Above any world height: nothing is cut.
+    const float cut = m.shader == ShaderKind::Printable ? m.PrintHeight() : 3.0e38f;
+    const std::vector<Vec3>& v = d.mesh->Vertices();
+    const std::vector<uint32_t>& t = d.mesh->Triangles();
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      if (t[i] >= v.size() || t[i + 1] >= v.size() || t[i + 2] >= v.size()) continue;
+      for (size_t k = i; k < i + 3; ++k)
+        casterVertices.emplace_back(math::TransformPoint(d.model, v[t[k]]), cut);
+    }
   }
 
   // Binds what the frame is drawn into (the multisampled target or the
@@ -523,22 +621,14 @@ struct Renderer::Gpu {
       (m->IsTransparent() ? transparent : opaque).push_back(std::move(d));
     }
 
-    SunShadowFit fit;
-    if (options.shadows && lights.haveSun && lights.shadowStrength > 0) {
-      SunShadowView view;
-      view.cameraPosition = camPos;
-      view.cameraRotation = camRot;
-      view.lens = camera.lens;
-      view.aspect = aspect;
-      view.sunDirection = lights.sunDirection;
-      view.distance = lights.shadowDistance;
-      view.mapSize = options.shadowMapSize;
-      fit = FitSunShadow(view);
-    }
-    shadowDrawn = DrawShadowMap(opaque, transparent, fit);
+    bool refitted = false;
+    const SunShadowFit fit = FitShadows(camera, lights, aspect, refitted);
+    DrawShadowMaps(opaque, transparent, fit, refitted);
     BeginFrame(camera.backgroundColor);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadow.Valid() ? shadow.Texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, keptMap);
+    glActiveTexture(GL_TEXTURE0 + kMovingShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, movingMap);
     glActiveTexture(GL_TEXTURE0);
     ApplyFrame(scene, viewProj, lights, camPos, fit);
     ApplyFrame(water, viewProj, lights, camPos, fit);
@@ -581,7 +671,7 @@ struct Renderer::Gpu {
 #else
     msaaInUse = ready ? msaa.Ensure(width, height, options.msaaSamples) : 0;
 #endif
-    shadowDrawn = false;
+    keptMap = movingMap = 0;
     const Camera* camera = FindMainCamera(rt);
     const UiDrawListModule* ui = rt.GetModule<UiDrawListModule>();
     const UiDrawList* list = ui ? &ui->list : nullptr;
@@ -623,7 +713,7 @@ void Renderer::SetMsaaSamples(int samples) {
 }
 
 bool Renderer::ShadowsDrawn() const {
-  return gpu_ && gpu_->shadowDrawn;
+  return gpu_ && gpu_->keptMap != 0;
 }
 
 int Renderer::MsaaSamples() const {

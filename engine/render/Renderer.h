@@ -5,10 +5,12 @@
 //   the scene from the main camera (opaque meshes, lines, then transparent
 //   meshes and water, far to near), particle quads, world-space canvases,
 //   then the screen UI over everything.
-// Before the scene, what casts is drawn into the sun's shadow map (fitted as
-// engine/render/SunShadow.h says); the desktop window's frame is drawn into a
-// multisampled target and resolved into the window (engine/render/
-// RenderTargets.h), the browser's context antialiases by itself.
+// Before the scene, what casts is drawn into the sun's shadow maps (fitted as
+// engine/render/SunShadow.h says; what stands still is kept from frame to
+// frame, engine/render/ShadowCasterCache.h); the desktop window's frame is
+// drawn into a multisampled target and resolved into the window
+// (engine/render/RenderTargets.h), the browser's context antialiases by
+// itself.
 // Meshes are placed where engine/render/DrawPoses.h says (bodies that
 // interpolate, and what they carry, between their last two step poses).
 // It needs a current OpenGL 3.3 core context (made by engine/app); headless

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSpace.h"
+#include "engine/render/ShadowCasterCache.h"
 #include "engine/testing/GlDriver.h"
 #include "engine/testing/TestRuntime.h"
 
@@ -372,30 +374,37 @@ TEST(RendererScreenshot, BoxCastsItsShadowExactlyWhereTheSunPutsIt) {
   const Image plain = renderer.Capture();
   const Color ground = ScreenProbe(plain, cam, camera.lens)({0, 0, -4});
 
+  // A printed box casts only what is printed: printed to half its height,
+  // its shadow ends one unit past its face.
+  auto printed = std::make_shared<Material>(ShaderKind::Printable, Color{0.9f, 0.2f, 0.2f, 1});
+  printed->SetFloat(Material::kPrintHeight, 1);
   struct Case {
     const char* name;
-    bool shadows, boxCasts, groundReceives, wantShadow;
+    bool shadows, boxCasts, groundReceives, printedToHalf;
+    float shadowEnd;  // along +Z from the box's centre; 0: no shadow
   };
   const Case cases[] = {
-      {"shadows on", true, true, true, true},
-      {"shadows off", false, true, true, false},
-      {"box casts none", true, false, true, false},
-      {"ground receives none", true, true, false, false},
+      {"shadows on", true, true, true, false, 3},
+      {"shadows off", false, true, true, false, 0},
+      {"box casts none", true, false, true, false, 0},
+      {"ground receives none", true, true, false, false, 0},
+      {"printed to half its height", true, true, true, true, 2},
   };
   for (const Case& c : cases) {
     renderer.SetShadows(c.shadows);
     box.GetComponent<MeshRenderer>()->castShadows = c.boxCasts;
+    box.GetComponent<MeshRenderer>()->SetSharedMaterial(c.printedToHalf ? printed : lit);
     plane.GetComponent<MeshRenderer>()->receiveShadows = c.groundReceives;
     t.Frame();
     EXPECT_EQ(renderer.ShadowsDrawn(), c.shadows) << c.name;
     const Image img = renderer.Capture();
     const ScreenProbe at(img, cam, camera.lens);
-    // In the shadow: just past the box's +Z face (none lifted off its
-    // caster), the middle, and near its far edge.
-    for (float z : {1.15f, 2.0f, 2.8f}) {
+    // Past the box's +Z face: in the shadow up to its end (none lifted off
+    // its caster), lit beyond it.
+    for (float z : {1.15f, 1.8f, 2.3f, 2.8f}) {
       for (float x : {-0.8f, 0.0f, 0.8f}) {
         const float l = Luminance(at({x, 0, z}));
-        if (c.wantShadow) {
+        if (z < c.shadowEnd) {
           EXPECT_LT(l, Luminance(ground) * 0.8f) << c.name << ": shadow at " << x << ", " << z;
         } else {
           EXPECT_TRUE(Near(at({x, 0, z}), ground, 4.0f / 255))
@@ -417,8 +426,88 @@ TEST(RendererScreenshot, BoxCastsItsShadowExactlyWhereTheSunPutsIt) {
       }
     }
     // The box's top faces the sun at 45 degrees and is never in its own shadow.
-    EXPECT_TRUE(Near(at({0, 2, 0}), ScreenProbe(plain, cam, camera.lens)({0, 2, 0}), 4.0f / 255))
-        << c.name << ": the box's lit top";
+    if (!c.printedToHalf) {
+      EXPECT_TRUE(Near(at({0, 2, 0}), ScreenProbe(plain, cam, camera.lens)({0, 2, 0}), 4.0f / 255))
+          << c.name << ": the box's lit top";
+    }
+  }
+}
+
+// The still part of the shadow map is kept from frame to frame: a box's
+// shadow is where the box is whether it stood still for a while, has just
+// moved, has come to rest again, has gone or the camera has moved on; the
+// kept map never shows a shadow where the box no longer is.
+TEST(RendererScreenshot, AShadowStaysWithItsCasterThroughRestMovesAndCameraMoves) {
+  if (!App::DisplayAvailable())
+    GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
+  testing::TestRuntime t;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open({200, 200, "vorn test", false}, t.rt(), error);
+  ASSERT_TRUE(window) << error;
+  testing::PinGlDriver();
+  t->AddModule<RenderSettings>();
+  Renderer& renderer = t->AddModule<Renderer>();
+  const ShutdownFirst guard{renderer};
+  ASSERT_TRUE(renderer.Ready());
+
+  Object& cam = t->CreateObject("Camera");
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.lens.fieldOfView = 30;
+  cam.GetTransform().SetPosition({0, 40, 0});
+  cam.GetTransform().SetRotation(math::Euler(90, 0, 0));
+  Object& sun = t->CreateObject("Sun");
+  sun.AddComponent<Light>().intensity = 0.5f;
+  sun.GetTransform().SetRotation(math::Euler(45, 0, 0));
+  auto lit = std::make_shared<Material>(ShaderKind::Lit);
+  AddMesh(t.rt(), "Ground", MeshBuilder::Plane(24, 24, 4, 4), lit, {0, 0, 0});
+  Object& box =
+      AddMesh(t.rt(), "Box", MeshBuilder::Box(Vec3(2), {0.9f, 0.2f, 0.2f, 1}), lit, {-4, 1, 0});
+  const int settle = ShadowCasterCache::kStillFrames + 3;
+
+  renderer.SetShadows(false);
+  t.Frame();
+  const Image plain = renderer.Capture();
+  const Color ground = ScreenProbe(plain, cam, camera.lens)({0, 0, -6});
+  renderer.SetShadows(true);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int frames;
+    bool shadowAtLeft, shadowAtRight;  // behind the box at x -4 and at x 4
+  };
+  const Step steps[] = {
+      {"standing still", [] {}, settle, true, false},
+      {"just moved",
+       [&] {
+         box.GetTransform().SetPosition({4, 1, 0});
+       },
+       1, false, true},
+      {"at rest again", [] {}, settle, false, true},
+      {"the camera moved on",
+       [&] {
+         cam.GetTransform().SetPosition({3, 40, 0});
+       },
+       1, false, true},
+      {"and stays", [] {}, settle, false, true},
+      {"gone", [&] { box.SetActive(false); }, 1, false, false},
+      {"back where it was", [&] { box.SetActive(true); }, settle, false, true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    t.Frames(step.frames);
+    ASSERT_TRUE(renderer.ShadowsDrawn()) << step.what;
+    const Image img = renderer.Capture();
+    const ScreenProbe at(img, cam, camera.lens);
+    for (float boxX : {-4.0f, 4.0f}) {
+      const bool want = boxX < 0 ? step.shadowAtLeft : step.shadowAtRight;
+      const Color behind = at({boxX, 0, 2});
+      if (want) {
+        EXPECT_LT(Luminance(behind), Luminance(ground) * 0.8f) << step.what << ": at " << boxX;
+      } else {
+        EXPECT_TRUE(Near(behind, ground, 4.0f / 255)) << step.what << ": lit at " << boxX;
+      }
+    }
   }
 }
 

@@ -23,14 +23,24 @@ void main() {
 
 // How much of the sun reaches a point: the shadow map looked up a little off
 // the surface along its normal (more where the sun grazes it), so a lit
-// surface never shadows itself, with nine comparison taps around it for a
-// soft edge. Outside the map everything is lit.
+// surface never shadows itself. Each lookup compares and filters 2x2 texels;
+// four of them a texel apart diagonally cover 4x4 texels for a soft edge.
+// uShadows: 0 none, 1 the kept map of what stands still, 2 that and the map
+// of what moves (the darker of the two counts). Outside the map all is lit.
 #define VORN_SHADOW                                                                         \
   "uniform int uShadows;\n"                                                                 \
   "uniform mat4 uShadowMatrix;\n"                                                           \
   "uniform highp sampler2DShadow uShadowMap;\n"                                             \
+  "uniform highp sampler2DShadow uMovingShadowMap;\n"                                       \
   "uniform float uShadowTexel;\n"                                                           \
   "uniform float uShadowStrength;\n"                                                        \
+  "float ShadowTaps(highp sampler2DShadow map, vec3 c) {\n"                                 \
+  "  float t = 1.0 / float(textureSize(map, 0).x);\n"                                       \
+  "  return 0.25 * (texture(map, vec3(c.xy + vec2(-t, -t), c.z)) +\n"                       \
+  "                 texture(map, vec3(c.xy + vec2(t, -t), c.z)) +\n"                        \
+  "                 texture(map, vec3(c.xy + vec2(-t, t), c.z)) +\n"                        \
+  "                 texture(map, vec3(c.xy + vec2(t, t), c.z)));\n"                         \
+  "}\n"                                                                                     \
   "float SunVisibility(vec3 n, vec3 world) {\n"                                             \
   "  if (uShadows == 0) return 1.0;\n"                                                      \
   "  float facing = clamp(dot(n, -uSunDirection), 0.0, 1.0);\n"                             \
@@ -38,14 +48,9 @@ void main() {
   "  vec4 s = uShadowMatrix * vec4(p, 1.0);\n"                                              \
   "  vec3 c = s.xyz / s.w * 0.5 + 0.5;\n"                                                   \
   "  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;\n" \
-  "  float texel = 1.0 / float(textureSize(uShadowMap, 0).x);\n"                            \
-  "  float sum = 0.0;\n"                                                                    \
-  "  for (int y = -1; y <= 1; ++y) {\n"                                                     \
-  "    for (int x = -1; x <= 1; ++x) {\n"                                                   \
-  "      sum += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * texel, c.z));\n" \
-  "    }\n"                                                                                 \
-  "  }\n"                                                                                   \
-  "  return mix(1.0, sum / 9.0, uShadowStrength);\n"                                        \
+  "  float lit = ShadowTaps(uShadowMap, c);\n"                                              \
+  "  if (uShadows == 2) lit = min(lit, ShadowTaps(uMovingShadowMap, c));\n"                 \
+  "  return mix(1.0, lit, uShadowStrength);\n"                                              \
   "}\n"
 
 // Shared by the scene and water fragment shaders.
@@ -179,26 +184,27 @@ void main() {
 }
 )";
 
-// The sun's shadow map: depth only. A printable mesh casts only what is printed.
+// The sun's shadow map: depth only, every caster of a map in one draw of
+// world positions, each carrying its mesh's print height (a printable mesh
+// casts only what is printed; others carry a height nothing reaches).
 const char* const kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 0) in vec4 aWorldAndCut;
 uniform mat4 uViewProj;
 out float vHeight;
+out float vCut;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vHeight = world.y;
-  gl_Position = uViewProj * world;
+  vHeight = aWorldAndCut.y;
+  vCut = aWorldAndCut.w;
+  gl_Position = uViewProj * vec4(aWorldAndCut.xyz, 1.0);
 }
 )";
 
 const char* const kDepthFragment = R"(
 precision highp float;
 in float vHeight;
-uniform int uCut;
-uniform float uPrintHeight;
+in float vCut;
 void main() {
-  if (uCut == 1 && vHeight > uPrintHeight) discard;
+  if (vHeight > vCut) discard;
 }
 )";
 

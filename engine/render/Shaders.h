@@ -16,7 +16,7 @@ extern const char* const kWaterFragment;
 // 1 colour texture, 2 alpha-only (glyph atlas).
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
-// The sun's shadow map (depth only; uCut 1 cuts at uPrintHeight).
+// The sun's shadow map (depth only): world positions with a print height in w.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 

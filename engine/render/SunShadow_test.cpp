@@ -114,6 +114,49 @@ TEST(SunShadow, OnlyCastersWhollyOutsideTheMapAreLeftOut) {
   EXPECT_FALSE(ReachesShadowMap(SunShadowFit{}, Mat4(1), unit)) << "no map";
 }
 
+// A fit made with slack serves the frames after it while the camera follows
+// the player a little way, and a fresh one is needed once it no longer covers
+// the view or has grown coarse for it.
+TEST(SunShadow, AFitWithSlackServesTheCameraUntilItLeavesItOrZoomsIn) {
+  SunShadowView v = FollowView();
+  v.slack = 0.25f;
+  const SunShadowFit kept = FitSunShadow(v);
+  ASSERT_TRUE(kept.valid);
+  EXPECT_FALSE(StillCovers(SunShadowFit{}, v)) << "no map";
+  struct Case {
+    const char* what;
+    Vec3 move;
+    float fieldOfView;
+    Vec3 sunDirection;
+    bool covers;
+  };
+  const SunShadowView base = v;
+  const Case cases[] = {
+      {"the same view", {0, 0, 0}, base.lens.fieldOfView, base.sunDirection, true},
+      {"a step aside", {1.5f, 0, 0}, base.lens.fieldOfView, base.sunDirection, true},
+      {"a step ahead", {0, 0, 1.5f}, base.lens.fieldOfView, base.sunDirection, true},
+      {"far ahead", {0, 0, 12}, base.lens.fieldOfView, base.sunDirection, false},
+      {"far aside", {12, 0, 0}, base.lens.fieldOfView, base.sunDirection, false},
+      {"a wider lens", {0, 0, 0}, base.lens.fieldOfView * 1.4f, base.sunDirection, false},
+      {"pushed in far", {0, 0, 0}, base.lens.fieldOfView * 0.5f, base.sunDirection, false},
+      {"another sun",
+       {0, 0, 0},
+       base.lens.fieldOfView,
+       math::Euler(60, 30, 0) * math::kForward,
+       false},
+  };
+  for (const Case& c : cases) {
+    v = base;
+    v.cameraPosition += c.move;
+    v.lens.fieldOfView = c.fieldOfView;
+    v.sunDirection = c.sunDirection;
+    EXPECT_EQ(StillCovers(kept, v), c.covers) << c.what;
+  }
+  // The ground in view a step aside lies inside the kept map.
+  for (float x : {-6.0f, 0.0f, 8.0f})
+    EXPECT_TRUE(InsideMap(ToMap(kept, Vec3(x + 1.5f, 0, 12)))) << x;
+}
+
 TEST(SunShadow, NothingToCoverWhenAllTheCameraSeesIsBelowTheGround) {
   SunShadowView v = FollowView();
   v.cameraPosition.y = -5;
