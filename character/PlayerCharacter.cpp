@@ -59,6 +59,15 @@ void PlayerCharacter::Start() {
   LoadCharacterResources();
 }
 
+// Switched off under a held stick (a win takes control away mid-stride), the
+// finger's lift never reaches the steering; on its frictionless capsule the
+// character would slide on under the won screen, off its island and into the
+// water. On the ground it stops as a lift stops it; in the air it keeps its arc.
+void PlayerCharacter::OnDisable() {
+  releasePending_ = false;
+  if (isOnGround && characterRigidbody) characterRigidbody->SetVelocity(engine::Vec3(0));
+}
+
 void PlayerCharacter::OnDestroy() {
   if (GameEvents* events = GameEvents::SceneInstance()) {
     events->onLevelAwake.RemoveListener(&SwitchCharacterGravityOff);

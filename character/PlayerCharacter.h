@@ -49,6 +49,7 @@ class PlayerCharacter : public Character {
   void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   float CurrentSpeed() const override;

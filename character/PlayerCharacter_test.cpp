@@ -120,6 +120,24 @@ TEST(Steering, LiftingTheFingerStopsDeadAlsoAfterAFrameWithoutAStep) {
   }
 }
 
+TEST(Steering, SwitchedOffUnderAHeldStickItStopsOnTheGroundAndKeepsItsArcInTheAir) {
+  SteeringWorld ground;
+  ground.Hold({0, 100});
+  ground.t.Frames(10);
+  ASSERT_GT(glm::length(ground.Velocity()), 4);
+  ground.character->SetEnabled(false);  // as a win takes control away
+  ground.t.Frames(30);
+  EXPECT_NEAR(glm::length(ground.Velocity()), 0, 0.3f);
+
+  SteeringWorld air;
+  air.character->GetTransform().SetPosition({0, 30, 0});
+  air.t.Frames(2);
+  air.Body().SetVelocity({3, 0, 0});
+  air.character->SetEnabled(false);
+  air.t.Frames(2);
+  EXPECT_NEAR(air.Velocity().x, 3, 0.1f);
+}
+
 TEST(Steering, SpeedAboveTheTopIsCappedSidewaysOnly) {
   SteeringWorld w;
   w.character->GetTransform().SetPosition({0, 5, 0});  // in the air: no steering
