@@ -61,7 +61,6 @@ class ShapePool {
            t == typeid(btCapsuleShapeX) || t == typeid(btCapsuleShapeZ);
   }
 
-
  private:
   static constexpr size_t kMaxSpare = 512;
 
