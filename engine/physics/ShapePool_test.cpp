@@ -6,17 +6,23 @@
 namespace engine::physics_test {
 namespace {
 
+// An address kept as a number: the pool may have freed what it pointed at.
+template <class T>
+uintptr_t Address(const T* p) {
+  return reinterpret_cast<uintptr_t>(p);
+}
+
 TEST(ShapePool, ASpareIsReusedOnlyForItsOwnTypeAndIsBuiltAfresh) {
   ShapePool pool;
   std::unique_ptr<btCollisionShape> sphere = pool.Make<btSphereShape>(1.0f);
-  const btCollisionShape* memory = sphere.get();
+  const uintptr_t memory = Address(sphere.get());
   pool.Recycle(std::move(sphere));
   // Another type leaves the spare sphere alone.
   std::unique_ptr<btCollisionShape> box = pool.Make<btBoxShape>(btVector3(1, 2, 3));
-  EXPECT_NE(box.get(), memory);
+  EXPECT_NE(Address(box.get()), memory);
   EXPECT_EQ(pool.SpareShapes(), 1u);
   std::unique_ptr<btCollisionShape> again = pool.Make<btSphereShape>(2.5f);
-  EXPECT_EQ(again.get(), memory);
+  EXPECT_EQ(Address(again.get()), memory);
   EXPECT_FLOAT_EQ(static_cast<btSphereShape&>(*again).getRadius(), 2.5f);
   EXPECT_EQ(pool.SpareShapes(), 0u);
   // Hulls and meshes carry data worth rebuilding for: not kept.
@@ -31,10 +37,10 @@ TEST(ShapePool, AReusedObjectKeepsNothingOfItsEarlierUse) {
   o->setUserIndex(7);
   o->setFriction(0.1f);
   o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  const btCollisionObject* memory = o.get();
+  const uintptr_t memory = Address(o.get());
   pool.Recycle(std::move(o));
   std::unique_ptr<btCollisionObject> again = pool.TakeObject();
-  EXPECT_EQ(again.get(), memory);
+  EXPECT_EQ(Address(again.get()), memory);
   EXPECT_EQ(again->getUserIndex(), fresh.getUserIndex());
   EXPECT_EQ(again->getFriction(), fresh.getFriction());
   EXPECT_EQ(again->getCollisionFlags(), fresh.getCollisionFlags());
@@ -53,7 +59,8 @@ TEST_F(PhysicsScene, CollidersGetShapesOfTheirOwnSizeFromTheSpares) {
   Make("Zone", {-5, 0, 0}, Body::Kinematic, true, Vec3(2));
   auto names = [&](Vec3 at) {
     std::vector<std::string> out;
-    for (const auto& c : world.OverlapSphere(at, 0.05f, kAllLayers, QueryTriggerInteraction::Collide))
+    for (const auto& c :
+         world.OverlapSphere(at, 0.05f, kAllLayers, QueryTriggerInteraction::Collide))
       out.push_back(c->GetObject().Name());
     return out;
   };
