@@ -10,27 +10,13 @@
 
 namespace vorn {
 
-namespace {
-
-ItemJumper::TargetFunction TargetPositionOf(const ItemJumper::Target& target) {
-  if (!target.object) {
-    engine::Vec3 fixed = target.position;
-    return [fixed] { return fixed; };
-  }
-  engine::Ref<engine::Object> object(target.object);
-  engine::Vec3 last = target.object->GetTransform().Position();
-  return [object, last]() mutable {
-    if (object) last = object->GetTransform().Position();
-    return last;
-  };
-}
-
-}  // namespace
-
 ItemJumper& ItemJumper::Create(engine::Object& direct, const Target& moveTarget) {
   ItemJumper& jumper = direct.AddComponent<ItemJumper>();
   jumper.onArrival = [](ItemJumper&) {};
-  jumper.getTargetPosition = TargetPositionOf(moveTarget);
+  jumper.hasTarget_ = true;
+  jumper.targetObject_ = moveTarget.object;
+  jumper.targetLast_ =
+      moveTarget.object ? moveTarget.object->GetTransform().Position() : moveTarget.position;
   jumper.targetScale = engine::Vec3(1);
   jumper.evaluatePositionOffset = [](float) { return engine::Vec3(0); };
   jumper.evaluateScale = [](const engine::Vec3& a, const engine::Vec3& b, float t) {
@@ -76,6 +62,13 @@ float ItemJumper::FlightTime() {
   return settings->chunkDissolveTime;
 }
 
+engine::Vec3 ItemJumper::TargetPosition() const {
+  if (getTargetPosition) return getTargetPosition();
+  if (!hasTarget_) return startingPosition;
+  if (targetObject_) targetLast_ = targetObject_->GetTransform().Position();
+  return targetLast_;
+}
+
 void ItemJumper::Start() {
   engine::Transform& t = GetTransform();
   startingPosition = t.Position();
@@ -94,7 +87,7 @@ void ItemJumper::Update() {
   timePassed += GetRuntime().GetTime().deltaTime;
   const float t = timePassed / total;
   engine::Transform& tr = GetTransform();
-  const engine::Vec3 target = getTargetPosition ? getTargetPosition() : startingPosition;
+  const engine::Vec3 target = TargetPosition();
   engine::Vec3 position = startingPosition + engine::math::Clamp01(t) * (target - startingPosition);
   if (evaluatePositionOffset) position += evaluatePositionOffset(t);
   tr.SetPosition(position);
@@ -103,7 +96,7 @@ void ItemJumper::Update() {
 
 void ItemJumper::Arrive() {
   engine::Transform& tr = GetTransform();
-  if (getTargetPosition) tr.SetPosition(getTargetPosition());
+  if (HasTarget()) tr.SetPosition(TargetPosition());
   tr.SetLocalScale(targetScale);
   if (onArrival) onArrival(*this);
   SetEnabled(false);

@@ -32,6 +32,7 @@ class ItemJumper : public engine::Component {
   };
 
   ArrivalCallback onArrival;
+  // Replaces the Create target when set.
   TargetFunction getTargetPosition;
   OffsetFunction evaluatePositionOffset;
   ScaleFunction evaluateScale;
@@ -58,8 +59,19 @@ class ItemJumper : public engine::Component {
   // The whole flight time T; 0 (arrive at once) when no settings are packaged.
   static float FlightTime();
 
+  // Where the item flies now: getTargetPosition when set, else the Create
+  // target; HasTarget is false when neither is.
+  bool HasTarget() const { return getTargetPosition || hasTarget_; }
+  engine::Vec3 TargetPosition() const;
+
  private:
   void Arrive();
+
+  // The Create target, kept here rather than in a callable so that following
+  // an object costs no allocation.
+  bool hasTarget_ = false;
+  engine::Ref<engine::Object> targetObject_;
+  mutable engine::Vec3 targetLast_{0};  // its last known position
 };
 
 }  // namespace vorn

@@ -40,8 +40,8 @@ void UnlockableAssembledLand::Start() {
     // flies to, not the gun.
     getLookAtTarget = [](const engine::Object& chunk) {
       const auto* jumper = chunk.GetComponent<ItemJumper>();
-      return jumper && jumper->getTargetPosition ? jumper->getTargetPosition()
-                                                 : chunk.GetTransform().Position();
+      return jumper && jumper->HasTarget() ? jumper->TargetPosition()
+                                           : chunk.GetTransform().Position();
     };
   } else {
     engine::Ref<engine::Object> self(&GetObject());

@@ -141,17 +141,19 @@ engine::Routine UIManager::PerformTransition(ScreenDatum screen, ScreenTransitio
 
 void UIManager::SetScreenAlpha(engine::UiRect& screen, float alpha) {
   alpha = engine::math::Clamp01(alpha);
-  for (engine::UiGraphic* graphic :
-       screen.GetObject().GetComponentsInChildren<engine::UiGraphic>(true)) {
-    auto known = std::find_if(authoredColors_.begin(), authoredColors_.end(),
-                              [&](const auto& entry) { return entry.first.Get() == graphic; });
-    if (known == authoredColors_.end()) {
-      authoredColors_.emplace_back(graphic, graphic->color);
-      known = authoredColors_.end() - 1;
-    }
-    graphic->color = known->second;
-    graphic->color.a *= alpha;
+  screen.GetObject().ForEachInChildren<engine::UiGraphic>(
+      [this, alpha](engine::UiGraphic* graphic) { ApplyAlpha(graphic, alpha); }, true);
+}
+
+void UIManager::ApplyAlpha(engine::UiGraphic* graphic, float alpha) {
+  auto known = std::find_if(authoredColors_.begin(), authoredColors_.end(),
+                            [&](const auto& entry) { return entry.first.Get() == graphic; });
+  if (known == authoredColors_.end()) {
+    authoredColors_.emplace_back(graphic, graphic->color);
+    known = authoredColors_.end() - 1;
   }
+  graphic->color = known->second;
+  graphic->color.a *= alpha;
 }
 
 void UIManager::FinishTransition(const ScreenDatum& from, const ScreenDatum& to) {

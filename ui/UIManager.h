@@ -124,6 +124,8 @@ class UIManager : public engine::Component {
   void FinishTransition(const ScreenDatum& from, const ScreenDatum& to);
   // Draws every graphic of `screen` at `alpha` times its authored opacity.
   void SetScreenAlpha(engine::UiRect& screen, float alpha);
+  // One graphic at `alpha` times its authored colour.
+  void ApplyAlpha(engine::UiGraphic* graphic, float alpha);
 
   // The authored colour of each graphic a fade has touched, so fades never
   // compound.

@@ -8,9 +8,8 @@ namespace vorn {
 
 void ParticleEffectController::Start() {
   particleSystems.clear();
-  for (engine::ParticleSystem* system :
-       GetObject().GetComponentsInChildren<engine::ParticleSystem>())
-    particleSystems.emplace_back(system);
+  GetObject().ForEachInChildren<engine::ParticleSystem>(
+      [this](engine::ParticleSystem* system) { particleSystems.emplace_back(system); });
   // Each found system on its own: playing with children would also start
   // systems under inactive children, which are neither found nor waited for.
   for (const auto& system : particleSystems)

@@ -17,7 +17,8 @@ class BoxCollider : public Collider {
   void OnValidate() override { size = glm::max(size, Vec3(0)); }
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex) const override;
+  std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex,
+                                               ShapePool& pool) const override;
   ShapeKey Key() const override { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
 };
 

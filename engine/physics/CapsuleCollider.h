@@ -19,7 +19,8 @@ class CapsuleCollider : public Collider {
   void OnValidate() override;
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex) const override;
+  std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex,
+                                               ShapePool& pool) const override;
   ShapeKey Key() const override {
     return {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
   }

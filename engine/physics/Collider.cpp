@@ -4,6 +4,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapePool.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Runtime.h"
 
@@ -34,7 +35,8 @@ Bounds Collider::WorldBounds() const {
   std::unique_ptr<btCollisionShape> temp;
   const btCollisionShape* shape = shape_.get();
   if (!shape) {
-    temp = BuildShape(glm::abs(t.LossyScale()), false);
+    ShapePool none;
+    temp = BuildShape(glm::abs(t.LossyScale()), false, none);
     shape = temp.get();
   }
   if (!shape) return {t.TransformPoint(center), Vec3(0)};

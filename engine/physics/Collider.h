@@ -27,6 +27,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+class ShapePool;
 
 class Collider : public Component {
  public:
@@ -58,8 +59,10 @@ class Collider : public Component {
 
  protected:
   // A shape at world `scale`, centred on the collider's centre. `convex` asks
-  // for a shape a moving body can carry. nullptr: nothing to collide with.
-  virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex) const = 0;
+  // for a shape a moving body can carry, `pool` spare memory for it. nullptr:
+  // nothing to collide with.
+  virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex,
+                                                       ShapePool& pool) const = 0;
   virtual ShapeKey Key() const = 0;
   // Setters call this so the world re-checks before its next query.
   void NoteEdit();
@@ -79,9 +82,6 @@ class Collider : public Component {
   bool resolveStale_ = false;  // moved within its body: which body owns it is asked again
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // Static and Follower modes
-  // The object of an earlier placement, out of Bullet: made new in place at
-  // the next placement, so pieces that come and go allocate nothing.
-  std::unique_ptr<btCollisionObject> spareObject_;
   // What the current shape and placement were made from.
   ShapeKey builtKey_{};
   Vec3 builtScale_{0};

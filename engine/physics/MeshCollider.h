@@ -35,7 +35,8 @@ class MeshCollider : public Collider {
   void OnValidate() override;
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex) const override;
+  std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex,
+                                               ShapePool& pool) const override;
   ShapeKey Key() const override {
     return {center.x, center.y, center.z, convex ? 1.0f : 0.0f, static_cast<float>(version_)};
   }

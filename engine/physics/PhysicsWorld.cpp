@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/ShapePool.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -45,7 +46,8 @@ PhysicsWorld::PhysicsWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())),
-      filter_(std::make_unique<PairFilter>()) {
+      filter_(std::make_unique<PairFilter>()),
+      pool_(std::make_unique<ShapePool>()) {
   gCalculateCombinedRestitutionCallback = &CombineRestitution;
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Steps refresh the bounds of what is awake: static colliders sleep until
@@ -105,6 +107,12 @@ void PhysicsWorld::AddCollider(Collider& c) {
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
   DetachCollider(c);
+  // A plain shape goes back to the pool (a return builds it again); a mesh is
+  // worth keeping.
+  if (c.shape_ && ShapePool::Poolable(*c.shape_)) {
+    pool_->Recycle(std::move(c.shape_));
+    c.builtScale_ = Vec3(-1);
+  }
   if (c.moveSlot_ != MoveList::kNoSlot) {
     auto& on = followed_[c.moveSlot_].colliders;
     on.erase(std::remove(on.begin(), on.end(), &c), on.end());
@@ -145,7 +153,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
   RemoveBodyFromBullet(b);
   for (Collider* c : b.followers_) {
     if (c->object_) world_->removeCollisionObject(c->object_.get());
-    c->spareObject_ = std::move(c->object_);
+    pool_->Recycle(std::move(c->object_));
   }
   for (Collider* c : b.solids_) {
     c->mode_ = Collider::Mode::None;

@@ -231,6 +231,7 @@ class PhysicsWorld : public RuntimeModule {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<PairFilter> filter_;
+  std::unique_ptr<ShapePool> pool_;  // spare shapes and objects of colliders
 
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/ShapePool.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ void PhysicsWorld::DetachCollider(Collider& c) {
   using Mode = Collider::Mode;
   if (c.object_) {
     world_->removeCollisionObject(c.object_.get());
-    c.spareObject_ = std::move(c.object_);
+    pool_->Recycle(std::move(c.object_));
   }
   if (c.mode_ == Mode::Follower && c.body_) {
     auto& f = c.body_->followers_;
@@ -72,7 +73,9 @@ bool PhysicsWorld::RefreshShape(Collider& c, bool convex) {
   Collider::ShapeKey key = c.Key();
   if (c.builtScale_ == scale && c.builtConvex_ == convex && c.builtKey_ == key)
     return c.shape_ != nullptr;
-  c.shape_ = c.BuildShape(scale, convex);
+  // The old shape is out of Bullet by now: nothing points at it.
+  pool_->Recycle(std::move(c.shape_));
+  c.shape_ = c.BuildShape(scale, convex, *pool_);
   c.builtScale_ = scale;
   c.builtConvex_ = convex;
   c.builtKey_ = key;
@@ -101,14 +104,7 @@ void PhysicsWorld::PlaceCollider(Collider& c) {
   c.chainVersion_ = ChainVersion(&c.GetObject(), stop);
   if (c.mode_ == Mode::Follower) c.body_->followers_.push_back(&c);
   if (!RefreshShape(c, false)) return;
-  if (c.spareObject_) {
-    // As new: nothing of the earlier placement is kept.
-    c.object_ = std::move(c.spareObject_);
-    c.object_->~btCollisionObject();
-    new (c.object_.get()) btCollisionObject();
-  } else {
-    c.object_ = std::make_unique<btCollisionObject>();
-  }
+  c.object_ = pool_->TakeObject();
   btCollisionObject& o = *c.object_;
   o.setCollisionShape(c.shape_.get());
   o.setUserPointer(&c);

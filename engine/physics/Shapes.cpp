@@ -7,6 +7,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/ShapePool.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Object.h"
 
@@ -59,15 +60,17 @@ std::unique_ptr<btCollisionShape> MakeMesh(const std::vector<Vec3>& positions,
 
 }  // namespace
 
-std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale, bool) const {
+std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale, bool,
+                                                          ShapePool& pool) const {
   Vec3 half = glm::max(size * scale * 0.5f, Vec3(1e-4f));
-  auto box = std::make_unique<btBoxShape>(ToBt(half));
+  auto box = pool.Make<btBoxShape>(ToBt(half));
   box->setMargin(std::min(kMargin, std::min({half.x, half.y, half.z}) * 0.25f));
   return box;
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale, bool) const {
-  return std::make_unique<btSphereShape>(std::max(radius * MaxOf(scale), 1e-4f));
+std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale, bool,
+                                                             ShapePool& pool) const {
+  return pool.Make<btSphereShape>(std::max(radius * MaxOf(scale), 1e-4f));
 }
 
 void CapsuleCollider::OnValidate() {
@@ -96,16 +99,17 @@ void CapsuleCollider::SetDirection(int axis) {
   NoteEdit();
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale, bool) const {
+std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale, bool,
+                                                              ShapePool& pool) const {
   int axis = (direction >= 0 && direction <= 2) ? direction : 1;
   float across = 0;
   for (int i = 0; i < 3; ++i)
     if (i != axis) across = std::max(across, scale[i]);
   float r = std::max(radius * across, 1e-4f);
   float length = std::max(height * scale[axis] - 2 * r, 0.0f);
-  if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, length);
-  if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, length);
-  return std::make_unique<btCapsuleShape>(r, length);
+  if (axis == 0) return pool.Make<btCapsuleShapeX>(r, length);
+  if (axis == 2) return pool.Make<btCapsuleShapeZ>(r, length);
+  return pool.Make<btCapsuleShape>(r, length);
 }
 
 MeshCollider::MeshCollider(std::vector<Vec3> positions, std::vector<uint32_t> indices) {
@@ -133,8 +137,8 @@ bool MeshCollider::Valid() const {
                      [&](uint32_t i) { return i < positions_.size(); });
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale,
-                                                           bool wantConvex) const {
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bool wantConvex,
+                                                           ShapePool&) const {
   std::string where = "MeshCollider on '" + (HasRuntime() ? GetObject().Name() : "?") + "'";
   if (!Valid()) {
     Log::Error(where + ": the index list does not make triangles of its " +

@@ -17,7 +17,8 @@ class SphereCollider : public Collider {
   void OnValidate() override { radius = std::max(radius, 0.0f); }
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex) const override;
+  std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool convex,
+                                               ShapePool& pool) const override;
   ShapeKey Key() const override { return {center.x, center.y, center.z, radius}; }
 };
 

@@ -98,8 +98,21 @@ class Object : public Tracked {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    CollectInChildren<T>(out, includeInactive);
+    ForEachInChildren<T>([&out](T* t) { out.push_back(t); }, includeInactive);
     return out;
+  }
+  // Calls f on each T in the order GetComponentsInChildren lists them, with no
+  // list built: for code that runs in play.
+  template <class T, class F>
+  void ForEachInChildren(F&& f, bool includeInactive = false) const {
+    if (!includeInactive && InScene() && !activeInHierarchy_) return;
+    for (const auto& c : components_) {
+      if (auto* t = As<T>(c.get())) f(t);
+    }
+    for (const auto& ch : children_) {
+      if (!includeInactive && !ch->activeSelf_) continue;
+      ch->ForEachInChildren<T>(f, includeInactive);
+    }
   }
   // This object first, then its ancestors.
   template <class T>
@@ -124,16 +137,6 @@ class Object : public Tracked {
   friend class Transform;
   friend class Component;
 
-  template <class T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && InScene() && !activeInHierarchy_) return;
-    for (T* t : GetComponents<T>())
-      out.push_back(t);
-    for (const auto& ch : children_) {
-      if (!includeInactive && !ch->activeSelf_) continue;
-      ch->CollectInChildren<T>(out, includeInactive);
-    }
-  }
   std::unique_ptr<Object> DetachFromParent();
   void NotifyTransformChanged();
   void InsertChild(std::unique_ptr<Object> child, size_t index);
