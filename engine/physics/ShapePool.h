@@ -20,7 +20,8 @@ class ShapePool {
   template <class T, class... Args>
   std::unique_ptr<btCollisionShape> Make(Args&&... args) {
     for (size_t i = shapes_.size(); i-- > 0;) {
-      if (typeid(*shapes_[i]) != typeid(T)) continue;
+      const btCollisionShape& spare = *shapes_[i];
+      if (typeid(spare) != typeid(T)) continue;
       btCollisionShape* memory = shapes_[i].release();
       shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(i));
       memory->~btCollisionShape();
