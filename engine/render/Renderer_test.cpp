@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/App.h"
@@ -103,8 +105,11 @@ bool Dominant(Color c, char channel) {
 
 // Frees the renderer's GPU objects before the window and its context go.
 struct ShutdownFirst {
-  Renderer& r;
+  explicit ShutdownFirst(Renderer& renderer) : r(renderer) {}
+  ShutdownFirst(const ShutdownFirst&) = delete;
+  ShutdownFirst& operator=(const ShutdownFirst&) = delete;
   ~ShutdownFirst() { r.Shutdown(); }
+  Renderer& r;
 };
 
 // Under a display (tools/test.sh runs every test under Xvfb): a known scene
@@ -336,36 +341,61 @@ float Luminance(Color c) {
   return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
 
+// A 2-unit box on a plane seen from 40 units straight above (+Z up on the
+// screen), under a sun shining down and along +Z at 45 degrees.
+class SunLitBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!App::DisplayAvailable())
+      GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
+    std::string error;
+    window = Window::Open({200, 200, "vorn test", false}, t.rt(), error);
+    ASSERT_TRUE(window) << error;
+    testing::PinGlDriver();
+    t->AddModule<RenderSettings>();
+    renderer_ = &t->AddModule<Renderer>();
+    guard.emplace(*renderer_);
+    ASSERT_TRUE(renderer_->Ready());
+  }
+
+  void Build(float fieldOfView, float planeSize, Vec3 boxAt) {
+    cam = &t->CreateObject("Camera");
+    camera = &cam->AddComponent<Camera>();
+    camera->lens.fieldOfView = fieldOfView;
+    cam->GetTransform().SetPosition({0, 40, 0});
+    cam->GetTransform().SetRotation(math::Euler(90, 0, 0));
+    Object& sun = t->CreateObject("Sun");
+    sun.AddComponent<Light>().intensity = 0.5f;
+    sun.GetTransform().SetRotation(math::Euler(45, 0, 0));
+    lit = std::make_shared<Material>(ShaderKind::Lit);
+    plane =
+        &AddMesh(t.rt(), "Ground", MeshBuilder::Plane(planeSize, planeSize, 4, 4), lit, {0, 0, 0});
+    box = &AddMesh(t.rt(), "Box", MeshBuilder::Box(Vec3(2), {0.9f, 0.2f, 0.2f, 1}), lit, boxAt);
+  }
+
+  testing::TestRuntime t;
+  std::unique_ptr<Window> window;
+  Renderer* renderer_ = nullptr;
+  std::optional<ShutdownFirst> guard;
+  Object* cam = nullptr;
+  Camera* camera = nullptr;
+  std::shared_ptr<Material> lit;
+  Object* plane = nullptr;
+  Object* box = nullptr;
+};
+
 // A 2-unit box on a plane, seen from straight above, under a sun shining
 // down and along +Z at 45 degrees: its shadow covers the plane from the
 // box's +Z face out to two units past it, and nothing on the lit side.
-TEST(RendererScreenshot, BoxCastsItsShadowExactlyWhereTheSunPutsIt) {
-  if (!App::DisplayAvailable())
-    GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
-  testing::TestRuntime t;
-  std::string error;
-  std::unique_ptr<Window> window = Window::Open({200, 200, "vorn test", false}, t.rt(), error);
-  ASSERT_TRUE(window) << error;
-  testing::PinGlDriver();
-  t->AddModule<RenderSettings>();
-  Renderer& renderer = t->AddModule<Renderer>();
-  const ShutdownFirst guard{renderer};
-  ASSERT_TRUE(renderer.Ready());
-
-  Object& cam = t->CreateObject("Camera");
-  Camera& camera = cam.AddComponent<Camera>();
+TEST_F(SunLitBox, BoxCastsItsShadowExactlyWhereTheSunPutsIt) {
   // Far and narrow: nearly straight down everywhere, so the box's top hides
   // little more of the plane than its footprint.
-  camera.lens.fieldOfView = 20;
-  cam.GetTransform().SetPosition({0, 40, 0});
-  cam.GetTransform().SetRotation(math::Euler(90, 0, 0));  // +Z up on the screen
-  Object& sun = t->CreateObject("Sun");
-  sun.AddComponent<Light>().intensity = 0.5f;
-  sun.GetTransform().SetRotation(math::Euler(45, 0, 0));
-  auto lit = std::make_shared<Material>(ShaderKind::Lit);
-  Object& plane = AddMesh(t.rt(), "Ground", MeshBuilder::Plane(14, 14, 4, 4), lit, {0, 0, 0});
-  Object& box =
-      AddMesh(t.rt(), "Box", MeshBuilder::Box(Vec3(2), {0.9f, 0.2f, 0.2f, 1}), lit, {0, 1, 0});
+  Build(20, 14, {0, 1, 0});
+  Renderer& renderer = *renderer_;
+  Object& cam = *this->cam;
+  Camera& camera = *this->camera;
+  Object& plane = *this->plane;
+  Object& box = *this->box;
 
   // The picture without shadows: the plane's lit colour everywhere.
   renderer.SetShadows(false);
@@ -437,31 +467,12 @@ TEST(RendererScreenshot, BoxCastsItsShadowExactlyWhereTheSunPutsIt) {
 // shadow is where the box is whether it stood still for a while, has just
 // moved, has come to rest again, has gone or the camera has moved on; the
 // kept map never shows a shadow where the box no longer is.
-TEST(RendererScreenshot, AShadowStaysWithItsCasterThroughRestMovesAndCameraMoves) {
-  if (!App::DisplayAvailable())
-    GTEST_SKIP() << "no display; tools/test.sh runs this test under Xvfb";
-  testing::TestRuntime t;
-  std::string error;
-  std::unique_ptr<Window> window = Window::Open({200, 200, "vorn test", false}, t.rt(), error);
-  ASSERT_TRUE(window) << error;
-  testing::PinGlDriver();
-  t->AddModule<RenderSettings>();
-  Renderer& renderer = t->AddModule<Renderer>();
-  const ShutdownFirst guard{renderer};
-  ASSERT_TRUE(renderer.Ready());
-
-  Object& cam = t->CreateObject("Camera");
-  Camera& camera = cam.AddComponent<Camera>();
-  camera.lens.fieldOfView = 30;
-  cam.GetTransform().SetPosition({0, 40, 0});
-  cam.GetTransform().SetRotation(math::Euler(90, 0, 0));
-  Object& sun = t->CreateObject("Sun");
-  sun.AddComponent<Light>().intensity = 0.5f;
-  sun.GetTransform().SetRotation(math::Euler(45, 0, 0));
-  auto lit = std::make_shared<Material>(ShaderKind::Lit);
-  AddMesh(t.rt(), "Ground", MeshBuilder::Plane(24, 24, 4, 4), lit, {0, 0, 0});
-  Object& box =
-      AddMesh(t.rt(), "Box", MeshBuilder::Box(Vec3(2), {0.9f, 0.2f, 0.2f, 1}), lit, {-4, 1, 0});
+TEST_F(SunLitBox, AShadowStaysWithItsCasterThroughRestMovesAndCameraMoves) {
+  Build(30, 24, {-4, 1, 0});
+  Renderer& renderer = *renderer_;
+  Object& cam = *this->cam;
+  Camera& camera = *this->camera;
+  Object& box = *this->box;
   const int settle = ShadowCasterCache::kStillFrames + 3;
 
   renderer.SetShadows(false);
