@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/AutoplaySession.h"
+#include "app/autoplay/HeadlessSessionRun.h"
 #include "core/AssetAccessor.h"
 #include "core/GameSettings.h"
 #include "core/SaveDataManager.h"
@@ -182,24 +182,10 @@ TEST(AutoplayInProcess, TurnAndWalkSteeringWinsLevelOneWithTheThirdPersonCamera)
   settings->cameraType = GameSettings::CameraType::ThirdPerson;
   t->LoadSceneNow(0);
 
-  std::FILE* out = std::tmpfile();  // NOLINT(cppcoreguidelines-owning-memory): closed below
-  ASSERT_NE(out, nullptr);
-  AutoplaySession session(1, out);
-  engine::AppConfig config;
-  config.headless = true;
-  config.headlessDefaultFrames = -1;
-  config.fixedFrameTime = 1.0f / 60.0f;
-  config.beforeFrame = [&session](engine::Runtime& rt) { session.BeforeFrame(rt); };
-  engine::App::Run(t.rt(), config);
-  session.Finish(t.rt());
-
-  std::rewind(out);
-  std::string lines;
-  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
-    lines += static_cast<char>(c);
-  std::fclose(out);  // NOLINT(cppcoreguidelines-owning-memory)
+  const HeadlessSessionRun run = PlayOneLevelHeadless(t.rt());
+  const std::string& lines = run.lines;
   EXPECT_EQ(AssetAccessor::Settings()->cameraType, GameSettings::CameraType::ThirdPerson);
-  EXPECT_EQ(session.ExitCode(), 0) << lines;
+  EXPECT_EQ(run.exitCode, 0) << lines;
   EXPECT_NE(lines.find("autoplay: level 1 won in"), std::string::npos) << lines;
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/autoplay/AutoplayBot.h"
-#include "app/autoplay/AutoplaySession.h"
+#include "app/autoplay/HeadlessSessionRun.h"
 #include "character/Character.h"
 #include "character/DissolvableEnemy.h"
 #include "character/ProjectileDamageTrigger.h"
@@ -213,24 +213,9 @@ TEST(Pause, TheBotPausesThroughTheButtonResumesAndStillWinsLevelOne) {
   testing::InstallShippedContent(t.rt());
   t->LoadSceneNow(0);
 
-  std::FILE* out = std::tmpfile();  // NOLINT(cppcoreguidelines-owning-memory): closed below
-  ASSERT_NE(out, nullptr);
-  AutoplaySession session(1, out);
-  session.SetPauseOnce(true);
-  engine::AppConfig config;
-  config.headless = true;
-  config.headlessDefaultFrames = -1;
-  config.fixedFrameTime = 1.0f / 60.0f;
-  config.beforeFrame = [&session](engine::Runtime& rt) { session.BeforeFrame(rt); };
-  engine::App::Run(t.rt(), config);
-  session.Finish(t.rt());
-
-  std::rewind(out);
-  std::string lines;
-  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
-    lines += static_cast<char>(c);
-  std::fclose(out);  // NOLINT(cppcoreguidelines-owning-memory)
-  EXPECT_EQ(session.ExitCode(), 0) << lines;
+  const HeadlessSessionRun run = PlayOneLevelHeadless(t.rt(), true);
+  const std::string& lines = run.lines;
+  EXPECT_EQ(run.exitCode, 0) << lines;
   EXPECT_NE(lines.find("autoplay: level 1 paused and resumed 10."), std::string::npos) << lines;
   EXPECT_NE(lines.find("autoplay: level 1 won in"), std::string::npos) << lines;
   EXPECT_FALSE(t->GetTime().paused);
