@@ -221,5 +221,21 @@ TEST(Pause, TheBotPausesThroughTheButtonResumesAndStillWinsLevelOne) {
   EXPECT_FALSE(t->GetTime().paused);
 }
 
+// Many components set their poses every frame, paused or not; while paused
+// those sets change nothing, so the paused picture is not drawn again (the
+// redraw watch reads the count of changed poses).
+TEST(Pause, APausedLevelChangesNoPoseSoItsPictureIsNotDrawnAgain) {
+  BotRun run(1);
+  run.PlayFrames(600);
+  run.LetGo();
+  ASSERT_TRUE(PauseControl::SceneInstance()->Open());
+  run.t.Frames(5);
+  const uint64_t edits = run.world.rt().TransformEdits();
+  const uint64_t changes = run.world.rt().PoseChanges();
+  run.t.Frames(30);
+  ASSERT_GT(run.world.rt().TransformEdits(), edits) << "nothing set a pose: the case shows nothing";
+  EXPECT_EQ(run.world.rt().PoseChanges(), changes);
+}
+
 }  // namespace
 }  // namespace vorn

@@ -67,7 +67,7 @@ void AddItem(Hash& h, const UiDrawItem& item) {
 
 uint64_t RedrawWatch::Signature(const Runtime& rt) {
   Hash h;
-  h.Add(rt.TransformEdits());
+  h.Add(rt.PoseChanges());
   h.Add(rt.GetInput().ScreenWidth());
   h.Add(rt.GetInput().ScreenHeight());
   const UiDrawListModule* ui = rt.GetModule<UiDrawListModule>();

@@ -109,6 +109,10 @@ class Runtime {
   // Counts edits of any transform in the scene, so a module can tell at once
   // that nothing moved.
   uint64_t TransformEdits() const { return transformEdits_; }
+  // Counts only the edits that changed a transform's value: a component
+  // setting the same pose every frame (as many do while the game is paused)
+  // changes nothing a picture shows.
+  uint64_t PoseChanges() const { return poseChanges_; }
 
   // Runs one frame; `unscaledDelta` is the real time since the last frame.
   void Step(float unscaledDelta);
@@ -350,6 +354,7 @@ class Runtime {
   std::vector<Component*> pendingRegister_;
   uint64_t nextSequence_ = 1;
   uint64_t transformEdits_ = 0;
+  uint64_t poseChanges_ = 0;
   uint64_t moveStamps_ = 0;  // Transform::TakeMove
   size_t objectCount_ = 0;
   size_t componentCount_ = 0;

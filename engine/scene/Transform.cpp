@@ -117,9 +117,12 @@ void Transform::Invalidate() {
     ch->GetTransform().Invalidate();
 }
 
-void Transform::ForceInvalidate() {
+void Transform::ForceInvalidate(bool changed) {
   ++version_;
-  if (Runtime* rt = owner_->GetRuntime()) ++rt->transformEdits_;
+  if (Runtime* rt = owner_->GetRuntime()) {
+    ++rt->transformEdits_;
+    if (changed) ++rt->poseChanges_;
+  }
   Invalidate();
   if (owner_->transformListened_) owner_->NotifyTransformChanged();
 }
@@ -149,18 +152,22 @@ void Transform::Recompute() const {
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+  const bool changed = p != localPosition_;
   localPosition_ = p;
-  ForceInvalidate();
+  ForceInvalidate(changed);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-  localRotation_ = math::Normalize(q);
-  ForceInvalidate();
+  const Quat r = math::Normalize(q);
+  const bool changed = r != localRotation_;
+  localRotation_ = r;
+  ForceInvalidate(changed);
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+  const bool changed = s != localScale_;
   localScale_ = s;
-  ForceInvalidate();
+  ForceInvalidate(changed);
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {
@@ -200,9 +207,12 @@ void Transform::SetRotation(const Quat& q) {
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   Transform* parent = Parent();
-  localPosition_ = parent ? parent->InverseTransformPoint(p) : p;
-  localRotation_ = math::Normalize(parent ? math::Inverse(parent->Rotation()) * q : q);
-  ForceInvalidate();
+  const Vec3 lp = parent ? parent->InverseTransformPoint(p) : p;
+  const Quat lr = math::Normalize(parent ? math::Inverse(parent->Rotation()) * q : q);
+  const bool changed = lp != localPosition_ || lr != localRotation_;
+  localPosition_ = lp;
+  localRotation_ = lr;
+  ForceInvalidate(changed);
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {

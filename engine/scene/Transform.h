@@ -145,7 +145,7 @@ class Transform {
   friend class Runtime;
   friend class MoveList;
   void Invalidate();
-  void ForceInvalidate();
+  void ForceInvalidate(bool changed = true);
   void Recompute() const;
 
   Object* owner_;
